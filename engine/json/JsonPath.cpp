@@ -1,0 +1,34 @@
+#include "engine/json/JsonPath.h"
+
+#include "engine/json/JsonError.h"
+
+namespace engine {
+
+namespace {
+
+std::string Describe(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
+    case Json::value_t::string: {
+      std::string text = value.dump();
+      if (text.size() > 40) text = text.substr(0, 37) + "...";
+      return "the string " + text;
+    }
+    case Json::value_t::object: return "an object";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::binary: return "binary data";
+    case Json::value_t::discarded: return "nothing";
+    default: return "the number " + value.dump();
+  }
+}
+
+}  // namespace
+
+void JsonPath::Fail(std::string_view expected, const Json& found) const {
+  const std::string where = text_.empty() ? "JSON root" : "JSON field '" + text_ + "'";
+  throw JsonError(where + ": expected " + std::string(expected) + ", found " + Describe(found), text_);
+}
+
+}  // namespace engine
+
