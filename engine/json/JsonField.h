@@ -179,13 +179,14 @@ struct JsonField<std::array<T, N>> {
   }
 };
 
-/// A nested record is a JSON object. Members the record lacks are ignored; fields the object lacks keep their
+/// A value written as a JSON object of named members; `Fields::VisitRecordFields(visitor)` calls
+/// `visitor(name, &T::member)` for each. Members the value lacks are ignored; members the object lacks keep their
 /// values; a null reads as an empty object.
-template <JsonRecord T>
-struct JsonField<T> {
+template <class T, class Fields>
+struct JsonObjectField {
   static void Write(const T& value, Json& out) {
     out = Json::object();
-    T::VisitRecordFields([&](std::string_view name, auto member) {
+    Fields::VisitRecordFields([&](std::string_view name, auto member) {
       using Field = std::remove_cvref_t<decltype(value.*member)>;
       Json& slot = out[std::string(name)];
       JsonField<Field>::Write(value.*member, slot);
@@ -194,7 +195,7 @@ struct JsonField<T> {
   static void Check(const Json& in, JsonPath& path) {
     if (in.is_null()) return;
     if (!in.is_object()) path.Fail("an object", in);
-    T::VisitRecordFields([&](std::string_view name, auto member) {
+    Fields::VisitRecordFields([&](std::string_view name, auto member) {
       using Field = std::remove_cvref_t<decltype(std::declval<T&>().*member)>;
       const auto it = in.find(name);
       if (it == in.end()) return;
@@ -205,12 +206,16 @@ struct JsonField<T> {
   }
   static void Read(const Json& in, T& value) {
     if (in.is_null()) return;
-    T::VisitRecordFields([&](std::string_view name, auto member) {
+    Fields::VisitRecordFields([&](std::string_view name, auto member) {
       using Field = std::remove_cvref_t<decltype(value.*member)>;
       const auto it = in.find(name);
       if (it != in.end()) JsonField<Field>::Read(*it, value.*member);
     });
   }
 };
+
+/// A nested record is a JSON object of its serialised fields.
+template <JsonRecord T>
+struct JsonField<T> : JsonObjectField<T, T> {};
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/json/JsonError.h"
 #include "engine/json/JsonField.h"
 #include "engine/json/JsonRecord.h"
+#include "engine/json/MathJson.h"
 
 namespace engine {
 

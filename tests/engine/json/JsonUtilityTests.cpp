@@ -60,6 +60,13 @@ struct WithHiddenField {
   ENGINE_RECORD(WithHiddenField, shown)
 };
 
+struct Placement {
+  engine::Vector3 position{1.0f, 2.5f, -3.0f};
+  engine::Quaternion rotation;
+  engine::Color tint{1.0f, 0.5f, 0.25f, 1.0f};
+  ENGINE_RECORD(Placement, position, rotation, tint)
+};
+
 struct OneFloat {
   float value = 0;
   ENGINE_RECORD(OneFloat, value)
@@ -150,6 +157,9 @@ TEST(JsonUtilityTest, WritesGoldenTexts) {
             R"({"enableDebugLog":false,"delay":0.1,"stores":["google","apple"],"range":[1.0,2.5],"minStars":4,)"
             R"("installedAt":1700000000123,"url":""})");
   EXPECT_EQ(JsonUtility::ToJson(WithHiddenField{}), R"({"shown":1})");
+  EXPECT_EQ(JsonUtility::ToJson(Placement{}),
+            R"({"position":{"x":1.0,"y":2.5,"z":-3.0},"rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},)"
+            R"("tint":{"r":1.0,"g":0.5,"b":0.25,"a":1.0}})");
   EXPECT_EQ(JsonUtility::ToJson(Many{}), R"({"f0":0,"f1":1,"f2":2,"f3":3,"f4":4,"f5":5,"f6":6,"f7":7,"f8":8,"f9":9,"f10":10,"f11":11,"f12":12,"f13":13,"f14":14,"f15":15,"f16":16,"f17":17,"f18":18,"f19":19,"f20":20,"f21":21,"f22":22,"f23":23,"f24":24,"f25":25,"f26":26,"f27":27,"f28":28,"f29":29,"f30":30,"f31":31,"f32":32,"f33":33,"f34":34,"f35":35,"f36":36,"f37":37,"f38":38,"f39":39,"f40":40,"f41":41,"f42":42,"f43":43,"f44":44,"f45":45,"f46":46,"f47":47,"f48":48,"f49":49,"f50":50,"f51":51,"f52":52,"f53":53,"f54":54,"f55":55,"f56":56,"f57":57,"f58":58,"f59":59,"f60":60,"f61":61,"f62":62,"f63":63,"f64":64,"f65":65,"f66":66,"f67":67,"f68":68,"f69":69})");
 }
 
@@ -203,6 +213,11 @@ TEST(JsonUtilityTest, ReadsPresentFieldsAndKeepsTheRest) {
   EXPECT_TRUE(config.enableDebugLog);
   EXPECT_EQ(config.url, "");
   EXPECT_TRUE(config.stores.empty());
+
+  Placement placement;
+  JsonUtility::FromJsonOverwrite(R"({"position":{"y":7},"tint":null})", placement);
+  EXPECT_EQ(placement.position, (engine::Vector3{1.0f, 7.0f, -3.0f}));
+  EXPECT_EQ(placement.tint.g, 0.5f);
 
   const auto language = JsonUtility::FromJson<SelectedLanguage>(R"({"language":6})");
   EXPECT_EQ(language.language, Language::Chinese);
