@@ -34,7 +34,9 @@ namespace engine
         /// A finger event. Began adds the finger, Moved/Stationary update it, Ended/Canceled report it for one
         /// frame and then drop it. A finger without a new event becomes Stationary in the next frame.
         void InjectTouch(int fingerId, Vector2 position, TouchPhase phase);
-        /// A tap of the primary pointer: pressed in the next frame, released in the frame after it.
+        /// A tap of the primary pointer: pressed in the next frame, released in the frame after it. A tap injected
+        /// while earlier primary-pointer events still wait goes down after them, so every tap gets its own
+        /// press frame.
         void InjectTap(Vector2 position);
 
         bool GetKeyDown(KeyCode key) const;

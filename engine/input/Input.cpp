@@ -1,0 +1,19 @@
+#include "engine/input/Input.h"
+
+namespace engine
+{
+    namespace
+    {
+        InputSystem* current = nullptr;
+
+        InputSystem& ProcessDefault()
+        {
+            static InputSystem system;
+            return system;
+        }
+    }
+
+    InputSystem& Input::Current() { return current != nullptr ? *current : ProcessDefault(); }
+
+    void Input::SetCurrent(InputSystem* system) { current = system; }
+}

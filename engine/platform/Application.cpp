@@ -1,0 +1,21 @@
+#include "engine/platform/Application.h"
+
+#include "engine/platform/DesktopPlatform.h"
+
+namespace engine
+{
+    namespace
+    {
+        Platform* current = nullptr;
+
+        Platform& ProcessDefault()
+        {
+            static DesktopPlatform platform;
+            return platform;
+        }
+    }
+
+    Platform& Application::GetPlatform() { return current != nullptr ? *current : ProcessDefault(); }
+
+    void Application::SetPlatform(Platform* platform) { current = platform; }
+}
