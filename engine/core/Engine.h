@@ -1,0 +1,178 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FramePhase.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/DelayedCalls.h"
+
+namespace engine {
+
+class InputSystem;
+class Platform;
+class RandomService;
+
+/// Identifies a frame hook for removal.
+struct FrameHookToken {
+  std::uint64_t id = 0;
+};
+
+/// One run of the engine: its objects, scenes, clock, routines, delayed calls, input and random service, and the
+/// frame loop. One instance is current at a time (`Current()`); creating one makes it current, destroying it destroys
+/// all its objects and restores the previous one. Tests create a fresh engine per test.
+///
+/// One frame (`Step`): input; the fixed steps that are due (FixedUpdate, physics, contacts, routines waiting for the
+/// fixed step); Update; routines and due delayed calls; animation; LateUpdate; deferred destruction and scene loads;
+/// layout and rendering; routines waiting for the end of the frame.
+class Engine {
+ public:
+  struct Settings {
+    Ticks frameTicks = kTicksPerSecond / 60;
+    Ticks fixedTicks = kTicksPerSecond / 50;
+    std::uint64_t randomSeed = 0;
+    /// The platform facade to install while this engine is current; null keeps the one installed.
+    Platform* platform = nullptr;
+  };
+
+  Engine();
+  explicit Engine(const Settings& settings);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The current engine. Calling engine functions with none is a programming error (it aborts with a message).
+  static Engine& Current();
+  static bool HasCurrent();
+
+  /// One frame of the configured frame length.
+  void Step();
+  /// One frame of `deltaTicks` of driver time (what a real-time driver measured).
+  void Step(Ticks deltaTicks);
+  void RunFrames(int frames);
+  /// Steps whole frames until at least `seconds` of unscaled time have passed.
+  void RunSeconds(double seconds);
+  /// Steps until `done` holds (checked before each frame) or `maxFrames` ran; returns whether it held.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames);
+
+  /// Sends OnApplicationPause / OnApplicationFocus to every active and enabled behaviour.
+  void SendApplicationPause(bool paused);
+  void SendApplicationFocus(bool focused);
+  /// Sends OnApplicationQuit once; the driver stops stepping afterwards.
+  void SendApplicationQuit();
+
+  FrameHookToken AddFrameHook(FramePhase phase, std::function<void()> hook);
+  void RemoveFrameHook(FrameHookToken token);
+  /// True when something is registered for the phase (the render phase is empty in headless runs).
+  bool HasFrameHooks(FramePhase phase) const;
+
+  Clock& GetClock() { return clock_; }
+  const Clock& GetClock() const { return clock_; }
+  InputSystem& Input() { return *input_; }
+  RandomService& Random() { return *random_; }
+  RoutineScheduler& Routines() { return routines_; }
+  DelayedCalls& Invokes() { return delayedCalls_; }
+
+  /// Every live game object, in creation order.
+  std::vector<GameObject*> AllObjects() const;
+
+  /// The first (or every) component of type `T` on live objects, in creation order.
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& object : objects_) {
+      if (!object || (!includeInactive && !object->ActiveInHierarchy())) continue;
+      if (T* found = object->GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> found;
+    for (const auto& object : objects_) {
+      if (!object || (!includeInactive && !object->ActiveInHierarchy())) continue;
+      for (T* component : object->GetComponents<T>()) found.push_back(component);
+    }
+    return found;
+  }
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  friend class Object;
+  friend class Transform;
+  friend class AwakeBatch;
+  friend class SceneManager;
+
+  struct Scene {
+    std::string name;
+    std::function<void()> build;
+  };
+  struct PendingDestroy {
+    ObjectRef<Object> object;
+    Ticks dueTicks;
+  };
+
+  // Objects.
+  GameObject* AddObject(std::unique_ptr<GameObject> object);
+  void RegisterBehaviour(Behaviour* behaviour);
+  void RequestDestroy(Object* object, float delaySeconds);
+  void DestroyNow(Object* object);
+  void DestroyObjectTree(GameObject* object);
+  void DestroyComponent(Component* component);
+  void RunDeferredDestroys();
+
+  // Life cycle.
+  void OnAttached(GameObject* object, Component* component);
+  void ActivateTree(GameObject* object);
+  void DeactivateTree(GameObject* object);
+  void AwakeAndEnable(Behaviour* behaviour);
+  void DisableBehaviour(Behaviour* behaviour);
+  void CallStarts();
+  bool InBatch() const { return batchDepth_ > 0; }
+  void EndBatch();
+
+  // Frame.
+  void FixedStep();
+  void RunHooks(FramePhase phase);
+  void LoadPendingScene();
+  void CompactLists();
+
+  Settings settings_;
+  Engine* previous_ = nullptr;
+  Clock clock_;
+  std::unique_ptr<InputSystem> input_;
+  std::unique_ptr<RandomService> random_;
+  InputSystem* previousInput_ = nullptr;
+  RandomService* previousRandom_ = nullptr;
+  Platform* previousPlatform_ = nullptr;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null slots are compacted after each frame
+  std::vector<Behaviour*> behaviours_;                // creation order; null slots likewise
+  std::vector<PendingDestroy> pendingDestroys_;
+  RoutineScheduler routines_;
+  DelayedCalls delayedCalls_;
+
+  std::array<std::vector<std::pair<std::uint64_t, std::function<void()>>>, kFramePhaseCount> hooks_;
+  std::uint64_t nextHookId_ = 1;
+
+  std::map<int, Scene> scenes_;
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+
+  int batchDepth_ = 0;
+  std::vector<ObjectRef<GameObject>> batchObjects_;
+  bool quitSent_ = false;
+  bool tearingDown_ = false;
+  bool listsDirty_ = false;
+};
+
+}  // namespace engine
