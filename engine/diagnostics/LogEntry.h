@@ -4,12 +4,10 @@
 
 #include <string>
 
-namespace engine
-{
-    /// One written log line, as sinks receive it.
-    struct LogEntry
-    {
-        LogLevel level = LogLevel::Info;
-        std::string message;
-    };
-}
+namespace engine {
+/// One written log line, as sinks receive it.
+struct LogEntry {
+  LogLevel level = LogLevel::Info;
+  std::string message;
+};
+}  // namespace engine

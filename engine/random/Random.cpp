@@ -1,19 +1,16 @@
 #include "engine/random/Random.h"
 
-namespace engine
-{
-    namespace
-    {
-        RandomService* current = nullptr;
+namespace engine {
+namespace {
+RandomService* current = nullptr;
 
-        RandomService& ProcessDefault()
-        {
-            static RandomService service(0);
-            return service;
-        }
-    }
-
-    RandomService& Random::Current() { return current != nullptr ? *current : ProcessDefault(); }
-
-    void Random::SetCurrent(RandomService* service) { current = service; }
+RandomService& ProcessDefault() {
+  static RandomService service(0);
+  return service;
 }
+}  // namespace
+
+RandomService& Random::Current() { return current != nullptr ? *current : ProcessDefault(); }
+
+void Random::SetCurrent(RandomService* service) { current = service; }
+}  // namespace engine
