@@ -1,0 +1,131 @@
+#pragma once
+
+#include "engine/events/EventToken.h"
+#include "engine/events/ScopedSubscription.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Corvane::Core
+{
+    template <class T>
+    class StatefulEvent;
+
+    /// The subscriber list of one notification of an observable value. Subscribing and unsubscribing replace the
+    /// whole list atomically (compare-and-swap, retried), so they are safe from any thread and never lose each other.
+    /// A raise calls the list as it stood when the raise began: a handler added meanwhile is not called by it, and
+    /// a handler removed meanwhile still is. The same handler may be subscribed more than once and then runs once per
+    /// subscription. Only the owning value raises.
+    template <class... Args>
+    class HandlerList final : public engine::detail::EventListBase,
+                              public std::enable_shared_from_this<HandlerList<Args...>>
+    {
+    public:
+        using Handler = std::function<void(Args...)>;
+
+        HandlerList() : entries(std::make_shared<const Entries>()) {}
+
+        /// Appends a handler; an empty function adds nothing and returns an empty token.
+        engine::EventToken Subscribe(Handler handler) { return Add(nullptr, std::move(handler)); }
+
+        /// Appends a handler under a key (usually the subscriber's address) for removal by key: the key stands for
+        /// "the same handler".
+        engine::EventToken Subscribe(const void* key, Handler handler) { return Add(key, std::move(handler)); }
+
+        /// Appends a handler owned by the returned subscription; it is removed when the subscription ends.
+        [[nodiscard]] engine::ScopedSubscription SubscribeScoped(Handler handler)
+        {
+            engine::EventToken token = Subscribe(std::move(handler));
+            return engine::ScopedSubscription(this->weak_from_this(), token);
+        }
+
+        /// Removes one subscription; false when it is not there.
+        bool Unsubscribe(engine::EventToken token)
+        {
+            if (!token)
+                return false;
+            return RemoveWhere([token](const Entry& entry) { return entry.token == token; });
+        }
+
+        /// Removes the most recent subscription made with this key; false when the key has none.
+        bool Unsubscribe(const void* key)
+        {
+            return RemoveWhere([key](const Entry& entry) { return entry.key == key; });
+        }
+
+        std::size_t HandlerCount() const { return entries.load()->size(); }
+
+        bool Remove(engine::EventToken token) override { return Unsubscribe(token); }
+
+    private:
+        template <class T>
+        friend class StatefulEvent;
+
+        struct Entry
+        {
+            engine::EventToken token;
+            const void* key = nullptr;
+            Handler handler;
+        };
+        using Entries = std::vector<std::shared_ptr<const Entry>>;
+
+        /// Calls every handler of the current list in order. A handler's exception stops the raise and propagates.
+        void Raise(Args... args) const
+        {
+            const std::shared_ptr<const Entries> snapshot = entries.load(std::memory_order_acquire);
+            for (const auto& entry : *snapshot)
+                entry->handler(args...);
+        }
+
+        engine::EventToken Add(const void* key, Handler handler)
+        {
+            if (!handler)
+                return {};
+            auto entry = std::make_shared<const Entry>(
+                Entry{engine::EventToken{engine::detail::NextEventTokenId()}, key, std::move(handler)});
+            std::shared_ptr<const Entries> current = entries.load(std::memory_order_acquire);
+            for (;;)
+            {
+                auto next = std::make_shared<Entries>(*current);
+                next->push_back(entry);
+                if (entries.compare_exchange_weak(current, std::shared_ptr<const Entries>(std::move(next)),
+                                                  std::memory_order_acq_rel, std::memory_order_acquire))
+                    return entry->token;
+            }
+        }
+
+        // Removes the last entry that matches.
+        template <class Match>
+        bool RemoveWhere(Match match)
+        {
+            std::shared_ptr<const Entries> current = entries.load(std::memory_order_acquire);
+            for (;;)
+            {
+                auto found = current->end();
+                for (auto it = current->begin(); it != current->end(); ++it)
+                {
+                    if (match(**it))
+                        found = it;
+                }
+                if (found == current->end())
+                    return false;
+                auto next = std::make_shared<Entries>();
+                next->reserve(current->size() - 1);
+                for (auto it = current->begin(); it != current->end(); ++it)
+                {
+                    if (it != found)
+                        next->push_back(*it);
+                }
+                if (entries.compare_exchange_weak(current, std::shared_ptr<const Entries>(std::move(next)),
+                                                  std::memory_order_acq_rel, std::memory_order_acquire))
+                    return true;
+            }
+        }
+
+        std::atomic<std::shared_ptr<const Entries>> entries;
+    };
+}
