@@ -34,9 +34,14 @@ class Application {
     GetPlatform().RequestAdvertisingId(std::move(callback));
   }
   static void Vibrate() { GetPlatform().Vibrate(); }
+  static void VibrateFor(std::int64_t milliseconds) { GetPlatform().VibrateFor(milliseconds); }
+  static void VibratePattern(const std::vector<std::int64_t>& pattern, int repeat) {
+    GetPlatform().VibratePattern(pattern, repeat);
+  }
   static NetworkReachability InternetReachability() { return GetPlatform().InternetReachability(); }
   static bool OpenURL(std::string_view url) { return GetPlatform().OpenURL(url); }
   static std::int64_t DeviceUnixTime() { return GetPlatform().DeviceUnixTime(); }
+  static int DeviceUtcOffsetSeconds(std::int64_t unixTime) { return GetPlatform().DeviceUtcOffsetSeconds(unixTime); }
   static int TargetFrameRate() { return GetPlatform().TargetFrameRate(); }
   static void SetTargetFrameRate(int framesPerSecond) { GetPlatform().SetTargetFrameRate(framesPerSecond); }
   static int SleepTimeout() { return GetPlatform().SleepTimeout(); }

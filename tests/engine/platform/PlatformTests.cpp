@@ -251,8 +251,8 @@ TEST(FakePlatformTests, RecordsWhatTheGameAskedForAndCleansUp) {
     EXPECT_EQ(fake.Vibrations()[1].milliseconds, 250);
     EXPECT_EQ(fake.Vibrations()[2].pattern.size(), 4u);
 
-    fake.SetInstalledPackages({"com.brickly.client"});
-    EXPECT_TRUE(fake.IsPackageInstalled("com.brickly.client"));
+    fake.SetInstalledPackages({"com.example.client"});
+    EXPECT_TRUE(fake.IsPackageInstalled("com.example.client"));
     EXPECT_FALSE(fake.IsPackageInstalled("com.other"));
 
     fake.SetAdvertisingIdAnswer("ad-id", true, "", false);
