@@ -1,0 +1,401 @@
+#include "engine/physics/bullet/SceneQueries.h"
+
+#include "engine/physics/bullet/SceneRecords.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+constexpr float parallelEpsilon = 1e-12f;
+
+struct RayResult {
+  float t = 0.0f;
+  btVector3 normal{0, 0, 0};
+  int triangleIndex = -1;
+};
+
+bool PassesFilter(const SceneCollider& collider, const QueryFilter& filter) {
+  int layer = collider.settings.layer;
+  if (layer < 0 || layer > 31 || !((filter.layerMask >> layer) & 1u)) return false;
+  if (collider.settings.isTrigger && !filter.hitTriggers) return false;
+  return true;
+}
+
+template <class Visit>
+void ForEachCollider(const btBroadphaseProxy* proxy, Visit& visit) {
+  auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  const ObjectTag* tag = TagOf(object);
+  if (!tag) return;
+  if (tag->collider) {
+    visit(*tag->collider);
+    return;
+  }
+  for (SceneCollider* solid : tag->body->solids) visit(*solid);
+}
+
+template <class Visit>
+struct AabbVisitor : btBroadphaseAabbCallback {
+  explicit AabbVisitor(Visit& visit) : visit(visit) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    ForEachCollider(proxy, visit);
+    return true;
+  }
+  Visit& visit;
+};
+
+template <class Visit>
+struct RayVisitor : btBroadphaseRayCallback {
+  RayVisitor(const btVector3& from, const btVector3& to, Visit& visit) : visit(visit) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    ForEachCollider(proxy, visit);
+    return true;
+  }
+  Visit& visit;
+};
+
+// Ray against primitives, in world space. Each returns nothing when the origin is inside the shape.
+
+std::optional<RayResult> RaySphere(const btVector3& o, const btVector3& d, const btVector3& centre, float r,
+                                   float maxT) {
+  btVector3 m = o - centre;
+  float c = m.dot(m) - r * r;
+  if (c <= 0.0f) return std::nullopt;
+  float b = m.dot(d);
+  if (b > 0.0f) return std::nullopt;
+  float disc = b * b - c;
+  if (disc < 0.0f) return std::nullopt;
+  float t = -b - std::sqrt(disc);
+  if (t < 0.0f || t > maxT) return std::nullopt;
+  return RayResult{t, (o + d * t - centre) / r};
+}
+
+std::optional<RayResult> RayBox(const btVector3& o, const btVector3& d, const btTransform& pose,
+                                const btVector3& half, float maxT) {
+  btVector3 lo = pose.invXform(o);
+  btVector3 ld = pose.getBasis().transpose() * d;
+  bool inside = true;
+  for (int i = 0; i < 3; ++i) inside = inside && std::fabs(lo[i]) <= half[i];
+  if (inside) return std::nullopt;
+  float tMin = -std::numeric_limits<float>::infinity();
+  float tMax = std::numeric_limits<float>::infinity();
+  int axis = -1;
+  float sign = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(ld[i]) < 1e-9f) {
+      if (std::fabs(lo[i]) > half[i]) return std::nullopt;
+      continue;
+    }
+    float t1 = (-half[i] - lo[i]) / ld[i];
+    float t2 = (half[i] - lo[i]) / ld[i];
+    float s = -1.0f;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1.0f;
+    }
+    if (t1 > tMin) {
+      tMin = t1;
+      axis = i;
+      sign = s;
+    }
+    tMax = std::min(tMax, t2);
+    if (tMin > tMax) return std::nullopt;
+  }
+  if (axis < 0 || tMin < 0.0f || tMin > maxT) return std::nullopt;
+  btVector3 local(0, 0, 0);
+  local[axis] = sign;
+  return RayResult{tMin, pose.getBasis() * local};
+}
+
+btVector3 ClosestOnSegment(const btVector3& p, const btVector3& a, const btVector3& b) {
+  btVector3 ab = b - a;
+  float len2 = ab.length2();
+  if (len2 < parallelEpsilon) return a;
+  float t = std::clamp((p - a).dot(ab) / len2, 0.0f, 1.0f);
+  return a + ab * t;
+}
+
+std::optional<RayResult> RayCapsule(const btVector3& o, const btVector3& d, const btVector3& p0, const btVector3& p1,
+                                    float r, float maxT) {
+  if ((o - ClosestOnSegment(o, p0, p1)).length2() <= r * r) return std::nullopt;
+  // The origin is outside every part, so the first entry into the capsule is the first entry into any part.
+  std::optional<RayResult> best = RaySphere(o, d, p0, r, maxT);
+  if (auto cap = RaySphere(o, d, p1, r, maxT); cap && (!best || cap->t < best->t)) best = cap;
+  btVector3 ba = p1 - p0;
+  float baba = ba.dot(ba);
+  if (baba > parallelEpsilon) {
+    btVector3 oa = o - p0;
+    float bard = ba.dot(d);
+    float baoa = ba.dot(oa);
+    float a = baba - bard * bard;  // d is unit length
+    if (a > parallelEpsilon * baba) {
+      float b = baba * d.dot(oa) - baoa * bard;
+      float c = baba * oa.dot(oa) - baoa * baoa - r * r * baba;
+      float h = b * b - a * c;
+      if (h >= 0.0f) {
+        float t = (-b - std::sqrt(h)) / a;
+        float y = baoa + t * bard;
+        if (t >= 0.0f && t <= maxT && y > 0.0f && y < baba && (!best || t < best->t)) {
+          btVector3 q = o + d * t;
+          best = RayResult{t, (q - ClosestOnSegment(q, p0, p1)) / r};
+        }
+      }
+    }
+  }
+  return best;
+}
+
+void CapsuleEnds(const ShapeDesc& shape, const btTransform& pose, btVector3& p0, btVector3& p1) {
+  float half = std::max(shape.height * 0.5f - shape.radius, 0.0f);
+  btVector3 axis(0, 0, 0);
+  axis[std::clamp(shape.axis, 0, 2)] = half;
+  p0 = pose * axis;
+  p1 = pose * -axis;
+}
+
+struct MeshRayCallback : btCollisionWorld::RayResultCallback {
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = result.m_collisionObject;
+    normal = result.m_hitNormalLocal;
+    worldNormal = normalInWorldSpace;
+    triangle = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    return m_closestHitFraction;
+  }
+  btVector3 normal{0, 0, 0};
+  bool worldNormal = true;
+  int triangle = -1;
+};
+
+btCollisionObject* OwnerObject(const SceneCollider& collider) {
+  return collider.object ? collider.object.get() : collider.body->rigid.get();
+}
+
+std::optional<RayResult> RayCollider(const SceneCollider& collider, const btVector3& o, const btVector3& d,
+                                     float maxT) {
+  const ShapeDesc& shape = collider.settings.shape;
+  const btTransform& pose = collider.worldPose;
+  switch (shape.kind) {
+    case ShapeKind::Sphere:
+      return RaySphere(o, d, pose.getOrigin(), std::fabs(shape.radius), maxT);
+    case ShapeKind::Box: {
+      btVector3 half = shape.halfExtents.absolute();
+      return RayBox(o, d, pose, half, maxT);
+    }
+    case ShapeKind::Capsule: {
+      btVector3 p0, p1;
+      CapsuleEnds(shape, pose, p0, p1);
+      return RayCapsule(o, d, p0, p1, std::fabs(shape.radius), maxT);
+    }
+    case ShapeKind::Mesh: {
+      MeshRayCallback callback;
+      callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+      btTransform from(btQuaternion::getIdentity(), o);
+      btTransform to(btQuaternion::getIdentity(), o + d * maxT);
+      btCollisionWorld::rayTestSingle(from, to, OwnerObject(collider), collider.shape.Get(), pose, callback);
+      if (!callback.hasHit()) return std::nullopt;
+      btVector3 normal = callback.worldNormal ? callback.normal : pose.getBasis() * callback.normal;
+      return RayResult{callback.m_closestHitFraction * maxT, normal.normalized(), callback.triangle};
+    }
+  }
+  return std::nullopt;
+}
+
+/// Reports whether any contact point the narrow phase finds has no separation.
+struct TouchResult : btManifoldResult {
+  TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+  void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+    if (depth <= 0.0f) touching = true;
+  }
+  bool touching = false;
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = result.m_hitFraction;
+    hit = true;
+    normal = result.m_hitNormalLocal;
+    worldNormal = normalInWorldSpace;
+    point = result.m_hitPointLocal;
+    triangle = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    return m_closestHitFraction;
+  }
+  bool hit = false;
+  btVector3 normal{0, 0, 0};
+  btVector3 point{0, 0, 0};
+  bool worldNormal = true;
+  int triangle = -1;
+};
+
+void SortHits(std::vector<SceneHit>& hits) {
+  std::sort(hits.begin(), hits.end(), [](const SceneHit& a, const SceneHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider < b.collider;
+  });
+}
+
+}  // namespace
+
+float SceneQueries::ClampDistance(const btVector3& origin, float maxDistance) const {
+  // Nothing lies beyond the far side of the world's bounds; clamping keeps infinite queries finite and precise.
+  btVector3 min, max;
+  scene.broadphase->getBroadphaseAabb(min, max);
+  float reach = (origin - (min + max) * 0.5f).length() + (max - min).length() + 1.0f;
+  if (!std::isfinite(reach)) reach = 1e6f;
+  if (!(maxDistance >= 0.0f)) return 0.0f;
+  return std::min(maxDistance, reach);
+}
+
+std::vector<SceneHit> SceneQueries::RayHits(const btVector3& origin, const btVector3& direction, float maxDistance,
+                                            const QueryFilter& filter, bool closestOnly) const {
+  std::vector<SceneHit> hits;
+  if (direction.length2() < parallelEpsilon) return hits;
+  btVector3 d = direction.normalized();
+  float reach = ClampDistance(origin, maxDistance);
+  if (reach <= 0.0f) return hits;
+  auto visit = [&](const SceneCollider& collider) {
+    if (!PassesFilter(collider, filter)) return;
+    auto result = RayCollider(collider, origin, d, reach);
+    if (!result) return;
+    SceneHit hit{collider.key, result->t, origin + d * result->t, result->normal, result->triangleIndex};
+    if (closestOnly && !hits.empty()) {
+      SceneHit& best = hits.front();
+      if (hit.distance < best.distance || (hit.distance == best.distance && hit.collider < best.collider)) best = hit;
+      return;
+    }
+    hits.push_back(hit);
+  };
+  RayVisitor<decltype(visit)> callback(origin, origin + d * reach, visit);
+  scene.broadphase->rayTest(origin, origin + d * reach, callback);
+  SortHits(hits);
+  return hits;
+}
+
+bool SceneQueries::Raycast(const btVector3& origin, const btVector3& direction, float maxDistance,
+                           const QueryFilter& filter, SceneHit* hit) const {
+  auto hits = RayHits(origin, direction, maxDistance, filter, true);
+  if (hits.empty()) return false;
+  if (hit) *hit = hits.front();
+  return true;
+}
+
+std::vector<SceneHit> SceneQueries::RaycastAll(const btVector3& origin, const btVector3& direction,
+                                               float maxDistance, const QueryFilter& filter) const {
+  return RayHits(origin, direction, maxDistance, filter, false);
+}
+
+std::vector<ColliderKey> SceneQueries::Overlap(const ShapeDesc& shape, const btTransform& pose,
+                                               const QueryFilter& filter) const {
+  std::vector<ColliderKey> found;
+  BuiltShape query = ShapeBuilder::BuildQuery(shape);
+  btCollisionObject queryObject;
+  queryObject.setCollisionShape(query.Get());
+  queryObject.setWorldTransform(pose);
+  btCollisionObjectWrapper queryWrap(nullptr, query.Get(), &queryObject, pose, -1, -1);
+  btCollisionDispatcher& dispatcher = *scene.dispatcher;
+
+  auto visit = [&](const SceneCollider& collider) {
+    if (!PassesFilter(collider, filter)) return;
+    btCollisionObjectWrapper otherWrap(nullptr, collider.shape.Get(), OwnerObject(collider), collider.worldPose, -1,
+                                       collider.childIndex);
+    btCollisionAlgorithm* algorithm =
+        dispatcher.findAlgorithm(&queryWrap, &otherWrap, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    if (!algorithm) return;
+    TouchResult result(&queryWrap, &otherWrap);
+    result.m_closestPointDistanceThreshold = 0.0f;
+    algorithm->processCollision(&queryWrap, &otherWrap, scene.world->getDispatchInfo(), &result);
+    algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(algorithm);
+    if (result.touching) found.push_back(collider.key);
+  };
+  btVector3 min, max;
+  query.Get()->getAabb(pose, min, max);
+  AabbVisitor<decltype(visit)> callback(visit);
+  scene.broadphase->aabbTest(min, max, callback);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::vector<SceneHit> SceneQueries::CastHits(const ShapeDesc& shape, const btTransform& start,
+                                             const btVector3& direction, float maxDistance,
+                                             const QueryFilter& filter, bool closestOnly) const {
+  std::vector<SceneHit> hits;
+  if (direction.length2() < parallelEpsilon) return hits;
+  btVector3 d = direction.normalized();
+  float reach = ClampDistance(start.getOrigin(), maxDistance);
+  BuiltShape query = ShapeBuilder::BuildQuery(shape);
+  btConvexShape* convex = query.Convex();
+  if (!convex) return hits;
+  std::vector<ColliderKey> startOverlaps = Overlap(shape, start, filter);
+  btTransform end(start.getBasis(), start.getOrigin() + d * reach);
+
+  auto visit = [&](const SceneCollider& collider) {
+    if (!PassesFilter(collider, filter)) return;
+    if (std::binary_search(startOverlaps.begin(), startOverlaps.end(), collider.key)) return;
+    SweepCallback callback;
+    btCollisionWorld::objectQuerySingle(convex, start, end, OwnerObject(collider), collider.shape.Get(),
+                                        collider.worldPose, callback, 0.0f);
+    if (!callback.hit) return;
+    btVector3 normal = callback.worldNormal ? callback.normal : collider.worldPose.getBasis() * callback.normal;
+    SceneHit hit{collider.key, callback.m_closestHitFraction * reach, callback.point, normal.normalized(),
+                 callback.triangle};
+    if (closestOnly && !hits.empty()) {
+      SceneHit& best = hits.front();
+      if (hit.distance < best.distance || (hit.distance == best.distance && hit.collider < best.collider)) best = hit;
+      return;
+    }
+    hits.push_back(hit);
+  };
+  btVector3 min0, max0, min1, max1;
+  convex->getAabb(start, min0, max0);
+  convex->getAabb(end, min1, max1);
+  min0.setMin(min1);
+  max0.setMax(max1);
+  AabbVisitor<decltype(visit)> callback(visit);
+  scene.broadphase->aabbTest(min0, max0, callback);
+  SortHits(hits);
+  return hits;
+}
+
+bool SceneQueries::Cast(const ShapeDesc& shape, const btTransform& start, const btVector3& direction,
+                        float maxDistance, const QueryFilter& filter, SceneHit* hit) const {
+  auto hits = CastHits(shape, start, direction, maxDistance, filter, true);
+  if (hits.empty()) return false;
+  if (hit) *hit = hits.front();
+  return true;
+}
+
+std::vector<SceneHit> SceneQueries::CastAll(const ShapeDesc& shape, const btTransform& start,
+                                            const btVector3& direction, float maxDistance,
+                                            const QueryFilter& filter) const {
+  return CastHits(shape, start, direction, maxDistance, filter, false);
+}
+
+ShapeDesc SceneQueries::CapsuleBetween(const btVector3& p0, const btVector3& p1, float radius) {
+  return ShapeDesc::Capsule(radius, (p1 - p0).length() + 2.0f * radius, 1);
+}
+
+btTransform SceneQueries::CapsulePose(const btVector3& p0, const btVector3& p1) {
+  btVector3 axis = p1 - p0;
+  btQuaternion rotation = btQuaternion::getIdentity();
+  if (axis.length2() > parallelEpsilon) rotation = shortestArcQuat(btVector3(0, 1, 0), axis.normalized());
+  return btTransform(rotation, (p0 + p1) * 0.5f);
+}
+
+}  // namespace engine
