@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/math/Rect.h"
+
+namespace engine {
+
+class RectTransform;
+
+/// How a root canvas maps to the screen.
+enum class RenderMode {
+  /// Drawn over everything; its root rectangle is the screen divided by the scale factor.
+  ScreenSpaceOverlay,
+  /// Laid out like an overlay canvas and drawn by a camera at `PlaneDistance`.
+  ScreenSpaceCamera,
+  /// A rectangle placed in the 3D world like any object; its size is authored.
+  WorldSpace,
+};
+
+/// The root of a UI tree (or a nested canvas inside one). A screen-space root canvas drives its own rect transform:
+/// its size is the screen in canvas units, its scale the scale factor, its centre the screen's centre, so world
+/// space under it is screen pixels. A nested canvas is part of its root's drawing unless it overrides the sorting.
+/// Disabling a canvas hides and disables its whole tree.
+class Canvas final : public Behaviour {
+  ENGINE_TYPE(Canvas)
+
+  RenderMode GetRenderMode() const;
+  void SetRenderMode(RenderMode mode);
+  /// The camera a ScreenSpaceCamera or WorldSpace canvas is drawn by (the renderer's camera component).
+  Component* WorldCamera() const { return worldCamera_.Get(); }
+  void SetWorldCamera(Component* camera) { worldCamera_ = camera; }
+  float PlaneDistance() const { return planeDistance_; }
+  void SetPlaneDistance(float distance) { planeDistance_ = distance; }
+
+  /// Higher draws later (on top) and receives the pointer first. A nested canvas uses it only when it overrides.
+  int SortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  bool OverrideSorting() const { return overrideSorting_; }
+  void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+  /// The sorting order this canvas draws with: its own when it sorts on its own, else its parent canvas's.
+  int EffectiveSortingOrder() const;
+
+  /// Canvas units to pixels (root canvases; a nested canvas reads its root's). Set by a canvas scaler or by hand;
+  /// values that are not positive and finite are refused.
+  float ScaleFactor() const;
+  void SetScaleFactor(float factor);
+  float ReferencePixelsPerUnit() const { return referencePixelsPerUnit_; }
+  void SetReferencePixelsPerUnit(float value) { referencePixelsPerUnit_ = value; }
+
+  bool IsRootCanvas() const;
+  /// The top-most canvas above (or this one).
+  Canvas* RootCanvas() const;
+  /// The closest enabled canvas above this object's parent, or null.
+  Canvas* ParentCanvas() const;
+  /// True for a root canvas and for a nested one that overrides the sorting.
+  bool SortsOnItsOwn() const { return IsRootCanvas() || overrideSorting_; }
+  /// The screen-space rectangle in pixels: the screen for a screen-space root, else the bounds of its rectangle.
+  Rect PixelRect() const;
+  RectTransform* GetRectTransform() const;
+
+  /// Fits a screen-space root canvas to the screen (scaler first); the layout phase calls it every frame.
+  void UpdateRootRect();
+
+  /// Draw order within the system (registration order).
+  int RegistrationIndex() const { return registrationIndex_; }
+
+  void Awake() override;
+  void OnEnable() override;
+
+ private:
+  friend class CanvasSystem;
+  friend class CanvasScaler;
+
+  RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+  ObjectRef<Component> worldCamera_;
+  float planeDistance_ = 100.0f;
+  int sortingOrder_ = 0;
+  bool overrideSorting_ = false;
+  float scaleFactor_ = 1.0f;
+  float referencePixelsPerUnit_ = 100.0f;
+  int registrationIndex_ = -1;
+};
+
+}  // namespace engine

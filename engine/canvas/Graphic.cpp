@@ -1,0 +1,25 @@
+#include "engine/canvas/Graphic.h"
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(GetTransform()); }
+
+Canvas* Graphic::GetCanvas() const {
+  for (Transform* t = GetTransform(); t; t = t->Parent()) {
+    for (Canvas* canvas : t->GetGameObject()->GetComponents<Canvas>()) {
+      if (canvas->Enabled()) return canvas;
+    }
+  }
+  return nullptr;
+}
+
+bool Graphic::Raycast(Vector2 worldPoint) const {
+  const RectTransform* rect = GetRectTransform();
+  return rect && rect->ContainsWorldPoint(worldPoint);
+}
+
+}  // namespace engine

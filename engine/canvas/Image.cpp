@@ -1,0 +1,41 @@
+#include "engine/canvas/Image.h"
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Sprite.h"
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+void Image::SetFillAmount(float amount) { fillAmount_ = Mathf::Clamp01(amount); }
+
+void Image::SetNativeSize() {
+  RectTransform* rect = GetRectTransform();
+  if (!sprite_ || !rect) return;
+  const Canvas* canvas = GetCanvas();
+  const float reference = canvas ? canvas->ReferencePixelsPerUnit() : 100.0f;
+  const float density = sprite_->PixelsPerUnit() > 0.0f ? sprite_->PixelsPerUnit() / reference : 1.0f;
+  rect->SetAnchorMax(rect->AnchorMin());
+  rect->SetSizeDelta(sprite_->PixelRect().Size() / density);
+}
+
+Rect Image::DrawnRect() const {
+  const RectTransform* rectTransform = GetRectTransform();
+  Rect rect = rectTransform ? rectTransform->GetRect() : Rect::zero;
+  if (type_ != Type::Filled) return rect;
+  const bool fromEnd = fillOrigin_ == FillOrigin::End;
+  if (fillMethod_ == FillMethod::Horizontal) {
+    const float width = rect.width * fillAmount_;
+    if (fromEnd) rect.x = rect.XMax() - width;
+    rect.width = width;
+  } else {
+    const float height = rect.height * fillAmount_;
+    if (fromEnd) rect.y = rect.YMax() - height;
+    rect.height = height;
+  }
+  return rect;
+}
+
+std::string Image::Summary() const { return sprite_ ? "sprite=" + sprite_->Name() : std::string(); }
+
+}  // namespace engine

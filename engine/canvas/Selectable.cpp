@@ -1,0 +1,18 @@
+#include "engine/canvas/Selectable.h"
+
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/CanvasSystem.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+bool Selectable::IsInteractable() const {
+  return interactable_ && CanvasGroup::StateOf(*GetGameObject()).interactable;
+}
+
+void Selectable::OnPointerDown(PointerEventData& /*eventData*/) {
+  if (!IsActiveAndEnabled() || !IsInteractable()) return;
+  CanvasSystem::Current().Events().SetSelectedGameObject(GetGameObject());
+}
+
+}  // namespace engine
