@@ -15,10 +15,11 @@ std::string InputField::Limited(std::string_view text) const {
   return Utf16::Truncate(text, static_cast<std::size_t>(characterLimit_));
 }
 
-void InputField::SetText(std::string text) {
-  std::string limited = Limited(text);
-  if (limited == text_) return;
-  text_ = std::move(limited);
+void InputField::SetText(std::string text) { Assign(Limited(text)); }
+
+void InputField::Assign(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
   UpdateLabel();
   onValueChanged_.Invoke(text_);
 }
@@ -62,7 +63,7 @@ bool InputField::InsertText(std::string_view typed) {
     const char32_t c = Utf8::Next(typed, offset, length);
     offset += length;
     if (c == U'\n' || c == U'\r') {
-      SetText(std::move(text));
+      Assign(std::move(text));
       DeactivateInputField();
       return true;
     }
@@ -71,7 +72,7 @@ bool InputField::InsertText(std::string_view typed) {
     Utf8::Append(text, c);
     units = next;
   }
-  SetText(std::move(text));
+  Assign(std::move(text));
   return true;
 }
 
@@ -79,7 +80,7 @@ bool InputField::Backspace() {
   if (!focused_ || text_.empty()) return focused_;
   std::u32string chars = Utf8::Decode(text_);
   chars.pop_back();
-  SetText(Utf8::Encode(chars));
+  Assign(Utf8::Encode(chars));
   return true;
 }
 

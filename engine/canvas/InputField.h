@@ -52,6 +52,8 @@ class InputField final : public Selectable {
 
  private:
   std::string Limited(std::string_view text) const;
+  /// Sets the text as given (typing has applied the limit already) and raises OnValueChanged when it changed.
+  void Assign(std::string text);
   void UpdateLabel();
 
   std::string text_;

@@ -78,20 +78,21 @@ bool CanvasFixture::Tap(std::string_view path) {
 }
 
 void CanvasFixture::TapAt(Vector2 screenPoint) {
-  Engine().Input().InjectPointerDown(screenPoint);
+  Engine().Input().InjectTouch(0, screenPoint, engine::TouchPhase::Began);
   Step();
-  Engine().Input().InjectPointerUp(screenPoint);
+  Engine().Input().InjectTouch(0, screenPoint, engine::TouchPhase::Ended);
   Step();
 }
 
 void CanvasFixture::Drag(Vector2 from, Vector2 to, int steps) {
-  Engine().Input().InjectPointerDown(from);
+  Engine().Input().InjectTouch(0, from, engine::TouchPhase::Began);
   Step();
   for (int i = 1; i <= steps; ++i) {
-    Engine().Input().InjectPointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+    const Vector2 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+    Engine().Input().InjectTouch(0, at, engine::TouchPhase::Moved);
     Step();
   }
-  Engine().Input().InjectPointerUp(to);
+  Engine().Input().InjectTouch(0, to, engine::TouchPhase::Ended);
   Step();
 }
 

@@ -32,11 +32,11 @@ class CanvasFixture : public EngineFixture {
   /// The node's rectangle on the screen, in pixels, after the canvases were laid out.
   engine::Rect ScreenRect(std::string_view path);
 
-  /// Presses and releases the primary pointer at the centre of the node's screen rectangle, one frame each; false
-  /// when the node is missing.
+  /// Touches the centre of the node's screen rectangle with one finger and lifts it in the next frame; false when
+  /// the node is missing.
   bool Tap(std::string_view path);
   void TapAt(engine::Vector2 screenPoint);
-  /// Presses and releases the pointer along a straight line, in `steps` moves of one frame each.
+  /// Touches `from`, moves the finger to `to` in `steps` moves of one frame each, and lifts it.
   void Drag(engine::Vector2 from, engine::Vector2 to, int steps = 5);
   /// The back key (Escape): down for one frame, then up.
   void PressBack();
