@@ -12,14 +12,14 @@
 
 namespace Corvane::Core
 {
-    template <class T>
-    class StatefulEvent;
+    template <class... Args>
+    class EventSource;
 
     /// The subscriber list of one notification of an observable value. Subscribing and unsubscribing replace the
     /// whole list atomically (compare-and-swap, retried), so they are safe from any thread and never lose each other.
     /// A raise calls the list as it stood when the raise began: a handler added meanwhile is not called by it, and
     /// a handler removed meanwhile still is. The same handler may be subscribed more than once and then runs once per
-    /// subscription. Only the owning value raises.
+    /// subscription. Only its owner, through an EventSource, raises it.
     template <class... Args>
     class HandlerList final : public engine::detail::EventListBase,
                               public std::enable_shared_from_this<HandlerList<Args...>>
@@ -62,8 +62,7 @@ namespace Corvane::Core
         bool Remove(engine::EventToken token) override { return Unsubscribe(token); }
 
     private:
-        template <class T>
-        friend class StatefulEvent;
+        friend class EventSource<Args...>;
 
         struct Entry
         {
@@ -127,5 +126,27 @@ namespace Corvane::Core
         }
 
         std::atomic<std::shared_ptr<const Entries>> entries;
+    };
+}
+
+namespace Corvane::Core
+{
+    /// An event its owner raises and others follow through `Subscribers()`, safe to subscribe to from any thread.
+    template <class... Args>
+    class EventSource
+    {
+    public:
+        EventSource() : handlers(std::make_shared<HandlerList<Args...>>()) {}
+        EventSource(const EventSource&) = delete;
+        EventSource& operator=(const EventSource&) = delete;
+
+        HandlerList<Args...>& Subscribers() { return *handlers; }
+        const HandlerList<Args...>& Subscribers() const { return *handlers; }
+
+        /// Calls the handlers of the list as it stands now, in order; a handler's exception propagates.
+        void Raise(Args... args) const { handlers->Raise(args...); }
+
+    private:
+        std::shared_ptr<HandlerList<Args...>> handlers;
     };
 }

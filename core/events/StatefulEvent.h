@@ -68,9 +68,7 @@ namespace Corvane::Core
     public:
         /// Holds `defaultValue` without notifying anyone.
         explicit StatefulEvent(T defaultValue = T{})
-            : value(std::move(defaultValue)),
-              onValueChanged(std::make_shared<HandlerList<const T&>>()),
-              onValueChangedDelta(std::make_shared<HandlerList<const T&, const T&>>())
+            : value(std::move(defaultValue))
         {
         }
 
@@ -85,14 +83,14 @@ namespace Corvane::Core
             // The handlers get this event's own copy of the new value, so a handler that sets the value again does
             // not change what the later handlers of this notification are told.
             const T current = value;
-            onValueChanged->Raise(current);
-            onValueChangedDelta->Raise(old, current);
+            onValueChanged.Raise(current);
+            onValueChangedDelta.Raise(old, current);
         }
 
         void SetValueWithoutNotify(T newValue) { value = std::move(newValue); }
 
-        HandlerList<const T&>& OnValueChanged() override { return *onValueChanged; }
-        HandlerList<const T&, const T&>& OnValueChangedDelta() override { return *onValueChangedDelta; }
+        HandlerList<const T&>& OnValueChanged() override { return onValueChanged.Subscribers(); }
+        HandlerList<const T&, const T&>& OnValueChangedDelta() override { return onValueChangedDelta.Subscribers(); }
 
         /// True for an observable of the same value type holding an equal value.
         template <class U>
@@ -119,7 +117,7 @@ namespace Corvane::Core
         friend class StatefulEvent;
 
         T value;
-        std::shared_ptr<HandlerList<const T&>> onValueChanged;
-        std::shared_ptr<HandlerList<const T&, const T&>> onValueChangedDelta;
+        EventSource<const T&> onValueChanged;
+        EventSource<const T&, const T&> onValueChangedDelta;
     };
 }
