@@ -1,0 +1,169 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl could not be initialised");
+  });
+}
+
+CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
+
+std::string TrimLineEnd(std::string text) {
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+struct HttpClient::Transfer {
+  std::uint64_t id = 0;
+  CURL* easy = nullptr;
+  std::string body;
+  std::string statusLine;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  Completion done;
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+  }
+
+  static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+    static_cast<Transfer*>(self)->body.append(data, size * count);
+    return size * count;
+  }
+
+  // Keeps the status line of the last response (a redirect starts a new one).
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto* transfer = static_cast<Transfer*>(self);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) transfer->statusLine = TrimLineEnd(std::string(line));
+    return size * count;
+  }
+};
+
+HttpClient::HttpClient() {
+  InitCurlOnce();
+  multi_ = curl_multi_init();
+  if (!multi_) throw std::runtime_error("libcurl multi handle could not be created");
+}
+
+HttpClient::~HttpClient() {
+  for (auto& [id, transfer] : transfers_) curl_multi_remove_handle(Multi(multi_), transfer->easy);
+  transfers_.clear();
+  curl_multi_cleanup(Multi(multi_));
+}
+
+HttpRequestId HttpClient::Get(const std::string& url, int timeoutSeconds, Completion done) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->id = nextId_++;
+  transfer->done = std::move(done);
+  transfer->easy = curl_easy_init();
+  if (!transfer->easy) throw std::runtime_error("libcurl easy handle could not be created");
+
+  CURL* easy = transfer->easy;
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  // Addresses come from configuration and servers: never let one reach the file system or another protocol.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  if (timeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(transfer.get()));
+
+  const CURLMcode added = curl_multi_add_handle(Multi(multi_), easy);
+  if (added != CURLM_OK) throw std::runtime_error(std::string("libcurl refused a request: ") + curl_multi_strerror(added));
+  const HttpRequestId id{transfer->id};
+  transfers_.emplace(transfer->id, std::move(transfer));
+  return id;
+}
+
+void HttpClient::Poll() {
+  if (transfers_.empty()) return;
+  int running = 0;
+  curl_multi_perform(Multi(multi_), &running);
+
+  // Collect first: a completion may start or cancel requests, which changes the multi handle's message queue.
+  std::vector<std::pair<std::uint64_t, int>> finished;
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &queued)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    void* self = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &self);
+    finished.emplace_back(static_cast<Transfer*>(self)->id, static_cast<int>(message->data.result));
+  }
+  for (const auto& [id, code] : finished) {
+    auto found = transfers_.find(id);
+    if (found == transfers_.end()) continue;  // cancelled by an earlier completion of this poll
+    std::unique_ptr<Transfer> transfer = std::move(found->second);
+    transfers_.erase(found);
+    curl_multi_remove_handle(Multi(multi_), transfer->easy);
+    Finish(*transfer, code);
+  }
+}
+
+void HttpClient::Finish(Transfer& transfer, int curlCode) {
+  HttpResponse response;
+  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
+  if (curlCode != CURLE_OK) {
+    response.error = transfer.errorBuffer[0] != '\0' ? std::string(transfer.errorBuffer)
+                                                     : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    response.error = TrimLineEnd(std::move(response.error));
+  } else if (response.statusCode >= 400) {
+    response.error = transfer.statusLine.empty() ? "HTTP/1.1 " + std::to_string(response.statusCode) : transfer.statusLine;
+  }
+  response.body = std::move(transfer.body);
+  if (transfer.done) transfer.done(response);
+}
+
+HttpProgress HttpClient::Progress(HttpRequestId request) const {
+  HttpProgress progress;
+  const auto found = transfers_.find(request.id);
+  if (found == transfers_.end()) {
+    progress.done = true;
+    progress.fraction = 1.0f;
+    return progress;
+  }
+  curl_off_t received = 0;
+  curl_off_t expected = -1;
+  curl_easy_getinfo(found->second->easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+  curl_easy_getinfo(found->second->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+  progress.bytesReceived = received > 0 ? static_cast<std::uint64_t>(received) : 0;
+  progress.bytesExpected = expected > 0 ? static_cast<std::uint64_t>(expected) : 0;
+  if (progress.bytesExpected > 0) {
+    const double fraction = static_cast<double>(progress.bytesReceived) / static_cast<double>(progress.bytesExpected);
+    progress.fraction = static_cast<float>(fraction > 1.0 ? 1.0 : fraction);
+  }
+  return progress;
+}
+
+bool HttpClient::Cancel(HttpRequestId request) {
+  const auto found = transfers_.find(request.id);
+  if (found == transfers_.end()) return false;
+  curl_multi_remove_handle(Multi(multi_), found->second->easy);
+  transfers_.erase(found);
+  return true;
+}
+
+}  // namespace engine
