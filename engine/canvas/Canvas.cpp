@@ -41,11 +41,15 @@ void Canvas::SetScaleFactor(float factor) {
   UpdateRootRect();
 }
 
+Canvas* Canvas::On(const Transform* transform) {
+  if (const auto* rect = dynamic_cast<const RectTransform*>(transform)) return rect->UiParts().canvas.Get();
+  return transform->GetGameObject()->GetComponent<Canvas>();
+}
+
 Canvas* Canvas::ParentCanvas() const {
   for (Transform* t = GetTransform()->Parent(); t; t = t->Parent()) {
-    for (Canvas* canvas : t->GetGameObject()->GetComponents<Canvas>()) {
-      if (canvas->Enabled()) return canvas;
-    }
+    Canvas* canvas = On(t);
+    if (canvas && canvas->Enabled()) return canvas;
   }
   return nullptr;
 }
@@ -99,7 +103,10 @@ void Canvas::UpdateRootRect() {
   if (!(rect->LocalScale() == localScale)) rect->SetLocalScale(localScale);
 }
 
+void Canvas::OnDestroy() { RectTransform::InvalidatePartsOf(GetTransform()); }
+
 void Canvas::Awake() {
+  RectTransform::InvalidatePartsOf(GetTransform());
   if (!GetRectTransform()) {
     Log::Error("Canvas on '{}' needs a RectTransform; create the object with GameObject::Create<RectTransform>",
                GetGameObject()->Name());

@@ -7,6 +7,7 @@
 namespace engine {
 
 class RectTransform;
+class Transform;
 
 /// How a root canvas maps to the screen.
 enum class RenderMode {
@@ -65,8 +66,12 @@ class Canvas final : public Behaviour {
   /// Draw order within the system (registration order).
   int RegistrationIndex() const { return registrationIndex_; }
 
+  /// The canvas on the object of `transform` (one per object), or null.
+  static Canvas* On(const Transform* transform);
+
   void Awake() override;
   void OnEnable() override;
+  void OnDestroy() override;
 
  private:
   friend class CanvasSystem;

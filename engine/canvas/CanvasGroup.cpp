@@ -1,9 +1,19 @@
 #include "engine/canvas/CanvasGroup.h"
 
+#include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {
+
+void CanvasGroup::Awake() { RectTransform::InvalidatePartsOf(GetTransform()); }
+
+void CanvasGroup::OnDestroy() { RectTransform::InvalidatePartsOf(GetTransform()); }
+
+CanvasGroup* CanvasGroup::On(const Transform* transform) {
+  if (const auto* rect = dynamic_cast<const RectTransform*>(transform)) return rect->UiParts().group.Get();
+  return transform->GetGameObject()->GetComponent<CanvasGroup>();
+}
 
 void CanvasGroup::SetAlpha(float alpha) { alpha_ = Mathf::Clamp01(alpha); }
 
@@ -15,15 +25,12 @@ CanvasGroup::State CanvasGroup::Apply(const State& inherited) const {
 CanvasGroup::State CanvasGroup::StateOf(const GameObject& object) {
   State state;
   for (const Transform* t = object.GetTransform(); t; t = t->Parent()) {
-    bool stop = false;
-    for (const CanvasGroup* group : t->GetGameObject()->GetComponents<CanvasGroup>()) {
-      if (!group->Enabled()) continue;
-      state.alpha *= group->alpha_;
-      state.interactable = state.interactable && group->interactable_;
-      state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts_;
-      stop = stop || group->ignoreParentGroups_;
-    }
-    if (stop) break;
+    const CanvasGroup* group = On(t);
+    if (!group || !group->Enabled()) continue;
+    state.alpha *= group->alpha_;
+    state.interactable = state.interactable && group->interactable_;
+    state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts_;
+    if (group->ignoreParentGroups_) break;
   }
   return state;
 }

@@ -5,6 +5,7 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 
 /// Opacity and input switches for a subtree. Enabled groups combine down the tree: alphas multiply, and an
 /// `interactable` or `blocksRaycasts` that is false anywhere above switches that off for everything below, up to a
@@ -29,10 +30,15 @@ class CanvasGroup final : public Behaviour {
   bool IgnoreParentGroups() const { return ignoreParentGroups_; }
   void SetIgnoreParentGroups(bool value) { ignoreParentGroups_ = value; }
 
+  /// The group on the object of `transform` (one per object), or null.
+  static CanvasGroup* On(const Transform* transform);
   /// Combines the enabled groups on `object` and its ancestors.
   static State StateOf(const GameObject& object);
   /// Folds this group into the state inherited from above (used by walks that go down the tree).
   State Apply(const State& inherited) const;
+
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
   float alpha_ = 1.0f;

@@ -98,7 +98,8 @@ std::vector<Canvas*> CanvasSystem::DrawOrder() {
     // A nested canvas that sorts on its own is hidden with any disabled canvas above it.
     bool hidden = false;
     for (Transform* t = canvas->GetTransform()->Parent(); t && !hidden; t = t->Parent()) {
-      for (Canvas* above : t->GetGameObject()->GetComponents<Canvas>()) hidden = hidden || !above->Enabled();
+      const Canvas* above = Canvas::On(t);
+      hidden = above && !above->Enabled();
     }
     if (!hidden) order.push_back(canvas);
   }
@@ -122,8 +123,10 @@ void CanvasSystem::UpdateLayout() {
 void CanvasSystem::LayoutTree(Transform* node) {
   GameObject* object = node->GetGameObject();
   if (!object->ActiveSelf()) return;
-  for (LayoutGroup* group : object->GetComponents<LayoutGroup>()) {
-    if (group->Enabled()) group->LayoutIfChanged();
+  const auto* rect = dynamic_cast<const RectTransform*>(node);
+  if (!rect) return;
+  for (const ObjectRef<LayoutGroup>& ref : rect->UiParts().layoutGroups) {
+    if (LayoutGroup* group = ref.Get(); group && group->Enabled()) group->LayoutIfChanged();
   }
   for (int i = 0; i < node->ChildCount(); ++i) LayoutTree(node->GetChild(i));
 }

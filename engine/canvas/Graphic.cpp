@@ -10,12 +10,15 @@ RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTrans
 
 Canvas* Graphic::GetCanvas() const {
   for (Transform* t = GetTransform(); t; t = t->Parent()) {
-    for (Canvas* canvas : t->GetGameObject()->GetComponents<Canvas>()) {
-      if (canvas->Enabled()) return canvas;
-    }
+    Canvas* canvas = Canvas::On(t);
+    if (canvas && canvas->Enabled()) return canvas;
   }
   return nullptr;
 }
+
+void Graphic::Awake() { RectTransform::InvalidatePartsOf(GetTransform()); }
+
+void Graphic::OnDestroy() { RectTransform::InvalidatePartsOf(GetTransform()); }
 
 bool Graphic::Raycast(Vector2 worldPoint) const {
   const RectTransform* rect = GetRectTransform();

@@ -24,6 +24,10 @@ struct Hasher {
 
 }  // namespace
 
+void LayoutGroup::Awake() { RectTransform::InvalidatePartsOf(GetTransform()); }
+
+void LayoutGroup::OnDestroy() { RectTransform::InvalidatePartsOf(GetTransform()); }
+
 RectTransform* LayoutGroup::Container() const { return dynamic_cast<RectTransform*>(GetTransform()); }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {

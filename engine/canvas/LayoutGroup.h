@@ -38,7 +38,9 @@ class LayoutGroup : public Behaviour {
   /// Lays out now, changed or not.
   void LayoutNow();
 
+  void Awake() override;
   void OnEnable() override { signature_ = 0; }
+  void OnDestroy() override;
 
  protected:
   LayoutGroup() = default;

@@ -12,6 +12,9 @@ class Mask final : public Behaviour {
   bool ShowMaskGraphic() const { return showMaskGraphic_; }
   void SetShowMaskGraphic(bool value) { showMaskGraphic_ = value; }
 
+  void Awake() override;
+  void OnDestroy() override;
+
  private:
   bool showMaskGraphic_ = true;
 };

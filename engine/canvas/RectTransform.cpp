@@ -1,11 +1,36 @@
 #include "engine/canvas/RectTransform.h"
 
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/LayoutGroup.h"
+#include "engine/canvas/Mask.h"
+#include "engine/core/GameObject.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
 RectTransform::~RectTransform() = default;
+
+const RectTransform::Parts& RectTransform::UiParts() const {
+  if (!partsValid_) {
+    const GameObject* object = GetGameObject();
+    parts_.graphic = object->GetComponent<Graphic>();
+    parts_.group = object->GetComponent<CanvasGroup>();
+    parts_.mask = object->GetComponent<Mask>();
+    parts_.canvas = object->GetComponent<Canvas>();
+    parts_.layoutGroups.clear();
+    for (LayoutGroup* group : object->GetComponents<LayoutGroup>()) parts_.layoutGroups.emplace_back(group);
+    partsValid_ = true;
+  }
+  return parts_;
+}
+
+void RectTransform::InvalidatePartsOf(Transform* transform) {
+  if (auto* rect = dynamic_cast<RectTransform*>(transform)) rect->InvalidateParts();
+}
 
 RectTransform* RectTransform::ParentRectTransform() const {
   Transform* parent = Parent();
@@ -108,6 +133,15 @@ Rect RectTransform::WorldRect() const {
 }
 
 bool RectTransform::ContainsWorldPoint(Vector2 point) const {
+  const Matrix4x4& m = LocalToWorldMatrix();
+  if (m(0, 1) == 0.0f && m(1, 0) == 0.0f && m(0, 2) == 0.0f && m(1, 2) == 0.0f && m(0, 0) != 0.0f &&
+      m(1, 1) != 0.0f) {
+    // Only scaled and moved in the x-y plane: compare in local space without inverting the matrix.
+    const float x = (point.x - m(0, 3)) / m(0, 0);
+    const float y = (point.y - m(1, 3)) / m(1, 1);
+    const Rect r = GetRect();
+    return x >= r.XMin() && x <= r.XMax() && y >= r.YMin() && y <= r.YMax();
+  }
   // Into local space along z: the rectangle lies in the local z = 0 plane.
   const Matrix4x4 toLocal = WorldToLocalMatrix();
   const Vector3 origin = toLocal.MultiplyPoint3x4({point.x, point.y, 0.0f});

@@ -1,14 +1,22 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/canvas/RectGeometry.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
+
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class LayoutGroup;
+class Mask;
 
 /// The transform of a UI element: a rectangle anchored in its parent's rectangle. The anchoring (anchors, pivot,
 /// anchored position, size delta) is the truth; the local position is derived from it and kept in step whenever the
@@ -63,6 +71,20 @@ class RectTransform : public Transform {
   /// The parent as a rect transform, or null.
   RectTransform* ParentRectTransform() const;
 
+  /// The UI components on this object, found once and kept until one of them wakes or is destroyed (they call
+  /// InvalidateParts), so the per-frame walks of the UI do not search the components of every node.
+  struct Parts {
+    ObjectRef<Graphic> graphic;
+    ObjectRef<CanvasGroup> group;
+    ObjectRef<Mask> mask;
+    ObjectRef<Canvas> canvas;
+    std::vector<ObjectRef<LayoutGroup>> layoutGroups;
+  };
+  const Parts& UiParts() const;
+  void InvalidateParts() { partsValid_ = false; }
+  /// The parts of the object's rect transform, if it has one (null otherwise).
+  static void InvalidatePartsOf(Transform* transform);
+
  protected:
   void OnTransformChanged() override;
   void OnChildrenChanged() override;
@@ -80,6 +102,8 @@ class RectTransform : public Transform {
   mutable Transform* cachedParent_ = nullptr;  // the parent `parentRect_` was taken from
   Vector3 writtenLocal_;                       // the local position last written by Apply
   bool applying_ = false;
+  mutable Parts parts_;
+  mutable bool partsValid_ = false;
 };
 
 }  // namespace engine

@@ -23,22 +23,21 @@ struct Walk {
   void Visit(Transform* node, CanvasGroup::State state, bool isCanvasRoot) {
     GameObject* object = node->GetGameObject();
     if (!object->ActiveSelf()) return;
+    const auto* rect = dynamic_cast<const RectTransform*>(node);
+    if (!rect) return;  // plain transforms carry no UI
+    const RectTransform::Parts& parts = rect->UiParts();
     if (!isCanvasRoot) {
-      for (const Canvas* nested : object->GetComponents<Canvas>()) {
-        if (!nested->Enabled() || nested->OverrideSorting()) return;  // hidden, or drawn on its own
+      if (const Canvas* nested = parts.canvas.Get(); nested && (!nested->Enabled() || nested->OverrideSorting())) {
+        return;  // hidden, or drawn on its own
       }
     }
-    for (const CanvasGroup* group : object->GetComponents<CanvasGroup>()) {
-      if (group->Enabled()) state = group->Apply(state);
-    }
-    if (const Mask* mask = object->GetComponent<Mask>(); mask && mask->Enabled()) {
-      const auto* rect = dynamic_cast<const RectTransform*>(node);
-      if (rect && !rect->ContainsWorldPoint(point)) return;
-    }
-    for (Graphic* graphic : object->GetComponents<Graphic>()) {
+    if (const CanvasGroup* group = parts.group.Get(); group && group->Enabled()) state = group->Apply(state);
+    if (const Mask* mask = parts.mask.Get(); mask && mask->Enabled() && !rect->ContainsWorldPoint(point)) return;
+    if (Graphic* graphic = parts.graphic.Get()) {
       const int order = depth++;
-      if (!state.blocksRaycasts || !graphic->Enabled() || !graphic->RaycastTarget()) continue;
-      if (graphic->Raycast(point)) hits.push_back({graphic, object, canvas, order});
+      if (state.blocksRaycasts && graphic->Enabled() && graphic->RaycastTarget() && graphic->Raycast(point)) {
+        hits.push_back({graphic, object, canvas, order});
+      }
     }
     for (int i = 0; i < node->ChildCount(); ++i) Visit(node->GetChild(i), state, false);
   }
