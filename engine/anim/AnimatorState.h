@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/anim/AnimationJson.h"
+#include "engine/anim/AnimatorStateTransition.h"
+#include "engine/json/JsonRecord.h"
+
+namespace engine {
+
+/// A state of an animator layer: a clip of `length` seconds played at `speed` (times the float parameter named by
+/// `speedParameter`, when set), looping or holding its end, with its transitions, the state-machine behaviours told
+/// about it (by registered type name) and the clip's root displacement over normalised time, in the animated
+/// object's local axes.
+struct AnimatorState {
+  std::string name;
+  std::string tag;
+  float length = 1.0f;
+  float speed = 1.0f;
+  std::string speedParameter;
+  bool loop = false;
+  std::vector<AnimatorStateTransition> transitions;
+  std::vector<std::string> behaviours;
+  AnimationCurve rootMotionX;
+  AnimationCurve rootMotionY;
+  AnimationCurve rootMotionZ;
+  ENGINE_RECORD(AnimatorState, name, tag, length, speed, speedParameter, loop, transitions, behaviours, rootMotionX,
+                rootMotionY, rootMotionZ)
+
+  bool HasRootMotion() const { return rootMotionX.Length() + rootMotionY.Length() + rootMotionZ.Length() > 0; }
+};
+
+}  // namespace engine
