@@ -236,6 +236,11 @@ void PhysicsScene::TeleportBody(BodyKey key, const btTransform& pose) {
 
 void PhysicsScene::MoveBody(BodyKey key, const btTransform& pose) { Body(key).moveTarget = pose; }
 
+btTransform PhysicsScene::PendingPose(BodyKey key) const {
+  const SceneBody& body = Body(key);
+  return body.moveTarget ? *body.moveTarget : body.rigid->getWorldTransform();
+}
+
 btVector3 PhysicsScene::LinearVelocity(BodyKey key) const { return Body(key).rigid->getLinearVelocity(); }
 
 btVector3 PhysicsScene::AngularVelocity(BodyKey key) const { return Body(key).rigid->getAngularVelocity(); }
@@ -699,6 +704,12 @@ float PhysicsScene::HingeAngle(JointKey key) const {
   return it->second->hinge->getHingeAngle() / degToRad;
 }
 
+btVector3 PhysicsScene::HingeConnectedAnchor(JointKey key) const {
+  auto it = joints.find(key);
+  if (it == joints.end()) return btVector3(0, 0, 0);
+  return it->second->hinge->getBFrame().getOrigin();
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Stepping
 
@@ -732,6 +743,7 @@ std::vector<ContactEvent> PhysicsScene::Step(float dt) {
   for (auto& [key, body] : bodies) {
     ApplyPendingMotion(*body, dt);
     UpdateAttachedPoses(*body);
+    body->approachVelocity = body->rigid->getLinearVelocity();
   }
   world->stepSimulation(dt, 0, dt);
   for (auto& [key, body] : bodies) UpdateAttachedPoses(*body);
@@ -767,8 +779,8 @@ void PhysicsScene::CollectContacts(std::vector<TouchingPair>& touching) {
       if (contact.points.empty()) {
         contact.a = a->key;
         contact.b = b->key;
-        btVector3 va = a->body ? a->body->rigid->getLinearVelocity() : btVector3(0, 0, 0);
-        btVector3 vb = b->body ? b->body->rigid->getLinearVelocity() : btVector3(0, 0, 0);
+        btVector3 va = a->body ? a->body->approachVelocity : btVector3(0, 0, 0);
+        btVector3 vb = b->body ? b->body->approachVelocity : btVector3(0, 0, 0);
         contact.relativeVelocity = va - vb;
       }
       SceneContactPoint out;

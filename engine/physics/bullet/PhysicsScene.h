@@ -83,7 +83,8 @@ struct SceneContact {
   ColliderKey a = 0;
   ColliderKey b = 0;
   std::vector<SceneContactPoint> points;
-  btVector3 relativeVelocity{0, 0, 0};  ///< velocity of a's body minus velocity of b's body
+  /// Velocity of a's body minus velocity of b's body as they entered the step, before the contact was resolved.
+  btVector3 relativeVelocity{0, 0, 0};
 };
 
 /// The Bullet world behind the physics components, with no knowledge of scene objects: bodies, colliders and joints
@@ -114,6 +115,8 @@ public:
   /// Kinematic body: moves it to `pose` during the next step, pushing what lies in its way. Dynamic body: teleports
   /// it at the start of the next step.
   void MoveBody(BodyKey body, const btTransform& pose);
+  /// Where the body will be moved at the next step, or its pose when no move is pending.
+  btTransform PendingPose(BodyKey body) const;
 
   btVector3 LinearVelocity(BodyKey body) const;
   btVector3 AngularVelocity(BodyKey body) const;
@@ -159,6 +162,8 @@ public:
   bool HasJoint(JointKey joint) const;
   /// Current angle of a hinge in degrees, relative to the pose when it was made.
   float HingeAngle(JointKey joint) const;
+  /// The hinge's anchor in the connected body's frame (the world's without one), as it was made.
+  btVector3 HingeConnectedAnchor(JointKey joint) const;
 
   // World.
   void SetGravity(const btVector3& gravity) { this->gravity = gravity; }

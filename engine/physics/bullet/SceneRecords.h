@@ -57,6 +57,7 @@ struct SceneBody {
   btVector3 angularImpulse{0, 0, 0};
   btVector3 angularVelocityChange{0, 0, 0};
   std::optional<btTransform> moveTarget;
+  btVector3 approachVelocity{0, 0, 0};  ///< linear velocity entering the last step, forces applied
   ObjectTag tag;
 
   /// The collider a manifold point's child index names on this body's compound.
