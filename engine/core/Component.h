@@ -27,6 +27,10 @@ class Component : public Object {
   /// Lists the serialised fields once; the same description serves template loading, cloning and validation.
   virtual void Describe(FieldVisitor& visitor);
 
+  /// Called after template loading or cloning has written the fields `Describe` lists, before any life-cycle hook,
+  /// so a component can derive what it keeps from them.
+  virtual void OnFieldsLoaded() {}
+
   GameObject* GetGameObject() const { return gameObject_; }
   Transform* GetTransform() const;
 
