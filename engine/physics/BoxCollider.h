@@ -12,6 +12,9 @@ class BoxCollider final : public Collider {
   /// Negative components count by their absolute value.
   void SetSize(const Vector3& size);
 
+  /// The collider's fields, then size.
+  void Describe(FieldVisitor& visitor) override;
+
 protected:
   ShapeDesc MakeShape(const Vector3& absScale) const override;
 

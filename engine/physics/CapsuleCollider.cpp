@@ -1,5 +1,6 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/assets/FieldVisitor.h"
 #include "engine/physics/bullet/ShapeDesc.h"
 
 #include <algorithm>
@@ -29,6 +30,13 @@ ShapeDesc CapsuleCollider::MakeShape(const Vector3& absScale) const {
                  : direction_ == 1 ? std::max(absScale.x, absScale.z)
                                    : std::max(absScale.x, absScale.y);
   return ShapeDesc::Capsule(std::fabs(radius_) * across, std::fabs(height_) * along, direction_);
+}
+
+void CapsuleCollider::Describe(FieldVisitor& visitor) {
+  Collider::Describe(visitor);
+  visitor.Field("radius", radius_);
+  visitor.Field("height", height_);
+  visitor.Field("direction", direction_);
 }
 
 }  // namespace engine

@@ -19,6 +19,9 @@ class CapsuleCollider final : public Collider {
   /// Values outside 0..2 are ignored.
   void SetDirection(int direction);
 
+  /// The collider's fields, then radius, height, direction.
+  void Describe(FieldVisitor& visitor) override;
+
 protected:
   ShapeDesc MakeShape(const Vector3& absScale) const override;
 

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/assets/FieldVisitor.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/bullet/ShapeDesc.h"
 
@@ -26,6 +27,13 @@ void Collider::SetCenter(const Vector3& center) {
 void Collider::MarkShapeDirty() {
   shapeDirty_ = true;
   if (PhysicsWorld* world = world_.Get()) world->ColliderChanged(*this);
+}
+
+void Collider::Describe(FieldVisitor& visitor) {
+  Behaviour::Describe(visitor);
+  visitor.Field("isTrigger", isTrigger_);
+  visitor.Field("center", center_);
+  visitor.Field("material", material_);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const { return world_ ? attached_.Get() : nullptr; }

@@ -20,7 +20,8 @@ struct ShapeDesc;
 /// A collider is in the world while it is enabled and its object active. Disabling or destroying it removes it at
 /// once, without exit messages for the pairs it was part of.
 class Collider : public Behaviour {
-public:
+  ENGINE_TYPE(Collider)
+
   ~Collider() override;
 
   bool IsTrigger() const { return isTrigger_; }
@@ -36,6 +37,9 @@ public:
   /// In the collider's local frame, before the object's scale.
   Vector3 Center() const { return center_; }
   void SetCenter(const Vector3& center);
+
+  /// isTrigger, center, material.
+  void Describe(FieldVisitor& visitor) override;
 
   void OnEnable() final;
   void OnDisable() final;

@@ -1,5 +1,6 @@
 #include "engine/physics/HingeJoint.h"
 
+#include "engine/assets/FieldVisitor.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/bullet/PhysicsScene.h"
 
@@ -19,6 +20,12 @@ float HingeJoint::Angle() const {
   PhysicsWorld* world = World();
   if (!world || !SceneKey()) return 0.0f;
   return world->Scene().HingeAngle(SceneKey());
+}
+
+void HingeJoint::Describe(FieldVisitor& visitor) {
+  Joint::Describe(visitor);
+  visitor.Field("useLimits", useLimits_);
+  visitor.Field("limits", limits_);
 }
 
 void HingeJoint::FillSettings(HingeSettings& settings) const {

@@ -17,6 +17,9 @@ class HingeJoint final : public Joint {
   /// Degrees turned about the axis since the link was made; 0 while not linked.
   float Angle() const;
 
+  /// The joint's fields, then useLimits and limits.
+  void Describe(FieldVisitor& visitor) override;
+
 protected:
   void FillSettings(HingeSettings& settings) const override;
 

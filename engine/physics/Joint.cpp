@@ -1,5 +1,6 @@
 #include "engine/physics/Joint.h"
 
+#include "engine/assets/FieldVisitor.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -35,6 +36,16 @@ void Joint::SetAutoConfigureConnectedAnchor(bool automatic) {
 void Joint::SetEnableCollision(bool enable) {
   enableCollision_ = enable;
   MarkDirty();
+}
+
+void Joint::Describe(FieldVisitor& visitor) {
+  Behaviour::Describe(visitor);
+  visitor.Field("connectedBody", connectedBody_);
+  visitor.Field("anchor", anchor_);
+  visitor.Field("axis", axis_);
+  visitor.Field("connectedAnchor", connectedAnchor_);
+  visitor.Field("autoConfigureConnectedAnchor", autoConfigureConnectedAnchor_);
+  visitor.Field("enableCollision", enableCollision_);
 }
 
 void Joint::OnEnable() { PhysicsWorld::Current().Register(*this); }

@@ -15,7 +15,8 @@ struct HingeSettings;
 /// null). The link is made at the next physics step after the joint is enabled or changed, from the bodies' poses
 /// at that moment, and needs a Rigidbody on the joint's own object.
 class Joint : public Behaviour {
-public:
+  ENGINE_TYPE(Joint)
+
   ~Joint() override;
 
   Rigidbody* ConnectedBody() const { return connectedBody_.Get(); }
@@ -35,6 +36,9 @@ public:
   /// Whether the two linked bodies still collide with each other.
   bool EnableCollision() const { return enableCollision_; }
   void SetEnableCollision(bool enable);
+
+  /// connectedBody, anchor, axis, connectedAnchor, autoConfigureConnectedAnchor, enableCollision.
+  void Describe(FieldVisitor& visitor) override;
 
   void OnEnable() final;
   void OnDisable() final;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/json/JsonRecord.h"
+
 namespace engine {
 
 /// The angle range of a hinge, in degrees, relative to its pose when the joint was made.
@@ -8,6 +10,8 @@ struct JointLimits {
   float max = 0.0f;
   /// Kept for data that sets it; limits do not bounce.
   float bounciness = 0.0f;
+
+  ENGINE_RECORD(JointLimits, min, max, bounciness)
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/assets/FieldVisitor.h"
 #include "engine/physics/bullet/BulletMath.h"
 #include "engine/physics/bullet/ShapeDesc.h"
 
@@ -34,6 +35,11 @@ void MeshCollider::SetConvex(bool convex) {
 
 ShapeDesc MeshCollider::MakeShape(const Vector3& absScale) const {
   return ShapeDesc::Mesh(data_, ToBullet(absScale), convex_);
+}
+
+void MeshCollider::Describe(FieldVisitor& visitor) {
+  Collider::Describe(visitor);
+  visitor.Field("convex", convex_);
 }
 
 }  // namespace engine

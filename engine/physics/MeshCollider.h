@@ -23,6 +23,9 @@ class MeshCollider final : public Collider {
   bool Convex() const { return convex_; }
   void SetConvex(bool convex);
 
+  /// The collider's fields, then convex.
+  void Describe(FieldVisitor& visitor) override;
+
 protected:
   ShapeDesc MakeShape(const Vector3& absScale) const override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/json/JsonRecord.h"
 #include "engine/physics/PhysicMaterialCombine.h"
 
 #include <string>
@@ -18,6 +19,8 @@ struct PhysicMaterial {
   float bounciness = 0.0f;
   PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
   PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+
+  ENGINE_RECORD(PhysicMaterial, name, dynamicFriction, staticFriction, bounciness, frictionCombine, bounceCombine)
 };
 
 }  // namespace engine

@@ -361,9 +361,12 @@ void PhysicsWorld::SyncJoints() {
     HingeSettings settings;
     settings.body = bodyKey;
     settings.connected = connectedKey;
-    settings.anchor = ToBullet(joint->anchor_);
+    // Anchors are points of the objects' local frames, scale included; the scene takes them in the bodies' frames.
+    Vector3 ownScale = own->GetTransform()->LossyScale();
+    Vector3 otherScale = other ? other->GetTransform()->LossyScale() : Vector3::one;
+    settings.anchor = ToBullet(Vector3::Scale(ownScale, joint->anchor_));
     settings.axis = ToBullet(joint->axis_);
-    settings.connectedAnchor = ToBullet(joint->connectedAnchor_);
+    settings.connectedAnchor = ToBullet(Vector3::Scale(otherScale, joint->connectedAnchor_));
     settings.autoConfigureConnectedAnchor = joint->autoConfigureConnectedAnchor_;
     settings.enableCollision = joint->enableCollision_;
     joint->FillSettings(settings);
@@ -371,7 +374,12 @@ void PhysicsWorld::SyncJoints() {
     joint->linkedBody_ = bodyKey;
     joint->linkedConnected_ = connectedKey;
     joint->dirty_ = false;
-    if (joint->autoConfigureConnectedAnchor_) joint->connectedAnchor_ = FromBullet(scene.HingeConnectedAnchor(joint->key_));
+    if (joint->autoConfigureConnectedAnchor_) {
+      Vector3 anchor = FromBullet(scene.HingeConnectedAnchor(joint->key_));
+      auto unscale = [](float v, float s) { return s != 0.0f ? v / s : v; };
+      joint->connectedAnchor_ = Vector3(unscale(anchor.x, otherScale.x), unscale(anchor.y, otherScale.y),
+                                        unscale(anchor.z, otherScale.z));
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/assets/FieldVisitor.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/bullet/BodyFactors.h"
@@ -149,6 +150,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
   PhysicsScene* scene = SceneOrNull();
   if (scene) scene->AddTorque(key_, ToBullet(torque), mode);
+}
+
+void Rigidbody::Describe(FieldVisitor& visitor) {
+  Behaviour::Describe(visitor);
+  visitor.Field("mass", mass_);
+  visitor.Field("drag", drag_);
+  visitor.Field("angularDrag", angularDrag_);
+  visitor.Field("useGravity", useGravity_);
+  visitor.Field("isKinematic", isKinematic_);
+  visitor.Field("constraints", constraints_);
+  visitor.Field("collisionDetectionMode", collisionDetectionMode_);
+  visitor.Field("interpolation", interpolation_);
 }
 
 void Rigidbody::OnEnable() { PhysicsWorld::Current().Register(*this); }

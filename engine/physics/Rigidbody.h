@@ -70,6 +70,9 @@ class Rigidbody final : public Behaviour {
   void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
   void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
 
+  /// mass, drag, angularDrag, useGravity, isKinematic, constraints, collisionDetectionMode, interpolation.
+  void Describe(FieldVisitor& visitor) override;
+
   void OnEnable() final;
   void OnDisable() final;
 

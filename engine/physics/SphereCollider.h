@@ -11,6 +11,9 @@ class SphereCollider final : public Collider {
   float Radius() const { return radius_; }
   void SetRadius(float radius);
 
+  /// The collider's fields, then radius.
+  void Describe(FieldVisitor& visitor) override;
+
 protected:
   ShapeDesc MakeShape(const Vector3& absScale) const override;
 

@@ -1,0 +1,53 @@
+#include "PhysicsFixture.h"
+
+#include <cstring>
+
+namespace physics_tests {
+namespace {
+
+class DeterminismTest : public PhysicsFixture {
+protected:
+  /// Racers pushed at different speeds over a floor with walls, steps and triggers, bumping into each other.
+  std::vector<Vector3> RunRace() {
+    StaticBox("Floor", {0, -0.5f, 0}, {200, 1, 10});
+    for (int i = 0; i < 12; ++i) {
+      float x = 6.0f + 7.0f * static_cast<float>(i);
+      StaticBox("Step" + std::to_string(i), {x, 0.25f * static_cast<float>(i % 3), 0}, {1, 1.5f, 10});
+      StaticBox("Zone" + std::to_string(i), {x + 3.0f, 1, 0}, {1, 3, 10}, true);
+    }
+    std::vector<Rigidbody*> racers;
+    for (int i = 0; i < 8; ++i) {
+      Rigidbody* racer = CapsuleBody("Racer" + std::to_string(i), {0.4f * static_cast<float>(i), 1.5f, 0}, true);
+      racer->SetConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionZ);
+      racer->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+      racer->SetVelocity({4.0f + 0.3f * static_cast<float>(i), 0, 0});
+      racers.push_back(racer);
+    }
+    for (int step = 0; step < 300; ++step) {
+      for (size_t i = 0; i < racers.size(); ++i) {
+        if ((step + static_cast<int>(i)) % 40 == 0) racers[i]->AddForce({0, 6, 0}, ForceMode::Impulse);
+        racers[i]->AddForce({3, 0, 0}, ForceMode::Force);
+      }
+      FixedSteps(1);
+    }
+    std::vector<Vector3> positions;
+    for (Rigidbody* racer : racers) {
+      positions.push_back(racer->GetTransform()->Position());
+      positions.push_back(racer->Velocity());
+    }
+    return positions;
+  }
+};
+
+TEST_F(DeterminismTest, TwoIdenticalRunsGiveBitIdenticalPoses) {
+  std::vector<Vector3> first = RunRace();
+  Restart(Engine::Settings{});
+  std::vector<Vector3> second = RunRace();
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(Vector3)), 0);
+  // The run did something: racers spread out along the course.
+  EXPECT_GT(first[0].x, 10.0f);
+}
+
+}  // namespace
+}  // namespace physics_tests

@@ -1,0 +1,159 @@
+#include "PhysicsFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace physics_tests {
+namespace {
+
+class RigidbodyTest : public PhysicsFixture {
+protected:
+  void SetUp() override { Physics::SetAutoSimulation(false); }
+  void StepOnce() { Physics::Simulate(step); }
+  const float step = 0.02f;
+};
+
+TEST_F(RigidbodyTest, EachForceModeChangesVelocityAtTheNextStepByItsRule) {
+  struct Case {
+    ForceMode mode;
+    float mass;
+    float expectedDeltaV;  // for an input of 10 along x
+  };
+  const Case cases[] = {
+      {ForceMode::Force, 1.0f, 10.0f * 0.02f / 1.0f},  {ForceMode::Force, 4.0f, 10.0f * 0.02f / 4.0f},
+      {ForceMode::Acceleration, 1.0f, 10.0f * 0.02f}, {ForceMode::Acceleration, 4.0f, 10.0f * 0.02f},
+      {ForceMode::Impulse, 1.0f, 10.0f / 1.0f},       {ForceMode::Impulse, 4.0f, 10.0f / 4.0f},
+      {ForceMode::VelocityChange, 1.0f, 10.0f},       {ForceMode::VelocityChange, 4.0f, 10.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << ", mass " << c.mass);
+    Rigidbody* body = CapsuleBody("Body", {0, 0, 0});
+    body->SetMass(c.mass);
+    body->SetVelocity({1, 0, 0});
+    body->AddForce({10, 0, 0}, c.mode);
+    body->AddForce({10, 0, 0}, c.mode);  // accumulated: twice the change
+    EXPECT_EQ(body->Velocity().x, 1.0f) << "unchanged until the step";
+    StepOnce();
+    EXPECT_NEAR(body->Velocity().x, 1.0f + 2.0f * c.expectedDeltaV, 1e-4f);
+    StepOnce();
+    EXPECT_NEAR(body->Velocity().x, 1.0f + 2.0f * c.expectedDeltaV, 1e-4f) << "applied once";
+    Object::DestroyImmediate(body->GetGameObject());
+  }
+}
+
+TEST_F(RigidbodyTest, GravityDragAndDirectVelocityWrites) {
+  Rigidbody* body = CapsuleBody("Body", {0, 10, 0}, true);
+  body->SetDrag(5.0f);
+  body->SetVelocity({2, 0, 0});
+  EXPECT_EQ(body->Velocity(), Vector3(2, 0, 0)) << "a write takes effect at once";
+  StepOnce();
+  // v = (v0 + g·dt) · (1 − drag·dt)
+  EXPECT_NEAR(body->Velocity().x, 2.0f * 0.9f, 1e-5f);
+  EXPECT_NEAR(body->Velocity().y, -9.81f * 0.02f * 0.9f, 1e-5f);
+  EXPECT_NEAR(body->GetTransform()->Position().x, 2.0f * 0.9f * 0.02f, 1e-5f) << "transform follows the body";
+
+  Physics::SetGravity({0, 0, 0});
+  body->SetDrag(0.0f);
+  body->SetVelocity({0, 0, 0});
+  StepOnce();
+  EXPECT_EQ(body->Velocity(), Vector3::zero);
+  body->SetUseGravity(false);
+  Physics::SetGravity({0, -9.81f, 0});
+  StepOnce();
+  EXPECT_EQ(body->Velocity(), Vector3::zero) << "this body has gravity switched off";
+}
+
+TEST_F(RigidbodyTest, KinematicSwitchHoldsTheBodyIgnoresForcesAndReleasesIt) {
+  Rigidbody* body = CapsuleBody("Body", {0, 5, 0}, true);
+  for (int i = 0; i < 10; ++i) StepOnce();
+  ASSERT_LT(body->Velocity().y, -1.0f);
+
+  body->SetIsKinematic(true);
+  EXPECT_EQ(body->Velocity(), Vector3::zero);
+  Vector3 held = body->GetTransform()->Position();
+  body->AddForce({0, 100, 0}, ForceMode::VelocityChange);
+  for (int i = 0; i < 10; ++i) StepOnce();
+  EXPECT_EQ(body->GetTransform()->Position(), held);
+
+  // Moving a kinematic body by its transform teleports it; MovePosition gets there within the step.
+  body->GetTransform()->SetPosition({3, 5, 0});
+  StepOnce();
+  EXPECT_EQ(body->Position(), Vector3(3, 5, 0));
+  body->MovePosition({4, 5, 0});
+  EXPECT_EQ(body->Position(), Vector3(3, 5, 0));
+  StepOnce();
+  EXPECT_NEAR(body->GetTransform()->Position().x, 4.0f, 1e-5f);
+
+  body->SetIsKinematic(false);
+  StepOnce();
+  EXPECT_NEAR(body->Velocity().y, -9.81f * 0.02f, 1e-4f) << "falls again from rest";
+  EXPECT_LT(body->GetTransform()->Position().y, 5.0f);
+}
+
+TEST_F(RigidbodyTest, KinematicSwitchKeepsTheBodysTriggerPairs) {
+  GameObject* zone = StaticBox("Zone", {0, 0, 0}, {4, 4, 4}, true);
+  auto* log = zone->AddComponent<ContactLog>();
+  Rigidbody* body = CapsuleBody("Body", {0, 0, 0});
+  StepOnce();
+  body->SetIsKinematic(true);
+  StepOnce();
+  body->SetIsKinematic(false);
+  StepOnce();
+  EXPECT_THAT(log->Folded(), testing::ElementsAre("TriggerEnter Body", "TriggerStay Body x3"));
+}
+
+TEST_F(RigidbodyTest, ConstraintsFreezeWorldAxes) {
+  StaticBox("Ramp", {0, -1, 0}, {10, 1, 10});
+  GameObject* ramp = GameObject::Find("Ramp");
+  ramp->GetTransform()->SetRotation(Quaternion::Euler(0, 0, 40));  // steeper than the default friction holds
+  Rigidbody* body = CapsuleBody("Body", {0, 1, 0}, true);
+  body->SetConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionZ);
+  body->SetVelocity({0, 0, 3});
+  for (int i = 0; i < 60; ++i) StepOnce();
+  EXPECT_EQ(body->GetTransform()->Position().z, 0.0f);
+  EXPECT_EQ(body->GetTransform()->Rotation(), Quaternion::identity);
+  EXPECT_LT(body->GetTransform()->Position().x, -0.2f) << "slid down the slope";
+}
+
+TEST_F(RigidbodyTest, TeleportsMoveBodyAndTransformTogether) {
+  Rigidbody* body = CapsuleBody("Body", {0, 0, 0});
+  body->SetVelocity({1, 0, 0});
+  body->SetPosition({10, 0, 0});
+  EXPECT_EQ(body->GetTransform()->Position(), Vector3(10, 0, 0));
+  EXPECT_EQ(body->Position(), Vector3(10, 0, 0));
+  StepOnce();
+  EXPECT_NEAR(body->Position().x, 10.02f, 1e-5f) << "velocity kept";
+
+  body->GetTransform()->SetPosition({-5, 2, 0});
+  EXPECT_TRUE(Physics::Raycast({-5, 10, 0}, Vector3::down) == false) << "the world follows at the next step";
+  StepOnce();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({-5, 10, 0}, Vector3::down, hit));
+  EXPECT_EQ(hit.rigidbody, body);
+  EXPECT_NEAR(body->Position().x, -4.98f, 1e-5f);
+
+  // A dynamic MovePosition is a teleport at the next step.
+  body->SetVelocity(Vector3::zero);
+  body->MovePosition({0, 7, 0});
+  StepOnce();
+  EXPECT_EQ(body->GetTransform()->Position(), Vector3(0, 7, 0));
+}
+
+TEST_F(RigidbodyTest, SettingsMadeBeforeEnteringTheWorldAreKept) {
+  GameObject* object = GameObject::Create("Late");
+  object->SetActive(false);
+  auto* body = object->AddComponent<Rigidbody>();
+  object->AddComponent<SphereCollider>();
+  body->SetUseGravity(false);
+  body->SetMass(3.0f);
+  body->SetVelocity({0, 0, 2});
+  body->AddForce({100, 0, 0}, ForceMode::VelocityChange);  // out of the world: ignored
+  object->SetActive(true);
+  EXPECT_EQ(body->Velocity(), Vector3(0, 0, 2));
+  StepOnce();
+  EXPECT_EQ(body->Velocity(), Vector3(0, 0, 2));
+  object->SetActive(false);
+  EXPECT_EQ(body->Velocity(), Vector3(0, 0, 2)) << "kept while out of the world";
+}
+
+}  // namespace
+}  // namespace physics_tests
