@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -91,18 +93,23 @@ void Tweens::SetTarget(Tween& tween, engine::Object* target) {
 
 namespace {
 
-/// A transform tween: the value goes through a weak handle, so a destroyed transform is never touched.
-template <class T, class Get, class Set>
-Tween TransformTween(engine::Transform* transform, const T& end, float duration, Get get, Set set) {
-  if (!transform) return Tween();
-  engine::ObjectRef<engine::Transform> ref(transform);
+/// A tween of a component's value: the value goes through a weak handle, so a destroyed component is never touched.
+template <class T, class Target, class Get, class Set>
+Tween ComponentTween(Target* target, const T& end, float duration, Get get, Set set) {
+  if (!target) return Tween();
+  engine::ObjectRef<Target> ref(target);
   std::function<T()> getter = [ref, get] { return ref ? get(*ref.Get()) : T{}; };
   std::function<void(const T&)> setter = [ref, set](const T& value) {
     if (ref) set(*ref.Get(), value);
   };
   Tween tween = Tweens::To(std::move(getter), std::move(setter), end, duration);
-  Tweens::SetTarget(tween, transform);
+  Tweens::SetTarget(tween, target);
   return tween;
+}
+
+template <class T, class Get, class Set>
+Tween TransformTween(engine::Transform* transform, const T& end, float duration, Get get, Set set) {
+  return ComponentTween<T>(transform, end, duration, get, set);
 }
 
 }  // namespace
@@ -139,6 +146,24 @@ Tween Tweens::RotateLocal(engine::Transform* transform, const Vector3& endEulerD
   return TransformTween<Quaternion>(
       transform, Quaternion::Euler(endEulerDegrees), duration, [](engine::Transform& t) { return t.LocalRotation(); },
       [](engine::Transform& t, const Quaternion& q) { t.SetLocalRotation(q); });
+}
+
+Tween Tweens::Fade(engine::Graphic* graphic, float endAlpha, float duration) {
+  return ComponentTween<float>(
+      graphic, endAlpha, duration, [](engine::Graphic& g) { return g.GetColor().a; },
+      [](engine::Graphic& g, const float& alpha) { g.SetColor(g.GetColor().WithAlpha(alpha)); });
+}
+
+Tween Tweens::Fade(engine::CanvasGroup* group, float endAlpha, float duration) {
+  return ComponentTween<float>(
+      group, endAlpha, duration, [](engine::CanvasGroup& g) { return g.Alpha(); },
+      [](engine::CanvasGroup& g, const float& alpha) { g.SetAlpha(alpha); });
+}
+
+Tween Tweens::ToColor(engine::Graphic* graphic, const Color& endColor, float duration) {
+  return ComponentTween<Color>(
+      graphic, endColor, duration, [](engine::Graphic& g) { return g.GetColor(); },
+      [](engine::Graphic& g, const Color& color) { g.SetColor(color); });
 }
 
 int Tweens::Kill(const engine::Object* object, bool complete) {

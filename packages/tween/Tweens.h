@@ -10,6 +10,8 @@
 #include "packages/tween/Tween.h"
 
 namespace engine {
+class CanvasGroup;
+class Graphic;
 class Object;
 class Transform;
 }  // namespace engine
@@ -48,6 +50,13 @@ class Tweens {
   /// To the world rotation of `endEulerDegrees`, the shorter way round.
   static Tween Rotate(engine::Transform* transform, const engine::Vector3& endEulerDegrees, float duration);
   static Tween RotateLocal(engine::Transform* transform, const engine::Vector3& endEulerDegrees, float duration);
+
+  // UI shortcuts, with the element as the target in the same way.
+  /// The alpha of an image's or a text's colour.
+  static Tween Fade(engine::Graphic* graphic, float endAlpha, float duration);
+  /// The opacity of a canvas group.
+  static Tween Fade(engine::CanvasGroup* group, float endAlpha, float duration);
+  static Tween ToColor(engine::Graphic* graphic, const engine::Color& endColor, float duration);
 
   /// Makes `tween` findable and killable through `target` (and the game object that owns it, for a component); it
   /// is killed when `target` is destroyed.

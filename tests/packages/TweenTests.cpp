@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "support/EngineFixture.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -214,6 +216,36 @@ TEST_F(TweenTest, JoinedTweensPlayTogetherAndNestedOnesAreRefusedTwice) {
   Step(45);
   EXPECT_FLOAT_EQ(a, 1.0f);
   EXPECT_FLOAT_EQ(b, 2.0f);
+}
+
+TEST_F(TweenTest, FadesWorkOnImagesAndGroupsAndEndWithTheirCallbacks) {
+  // A loading panel: its background and its text fade out over 0.3 s, and the panel goes when the text is done.
+  GameObject* panel = GameObject::Create("Loading");
+  engine::Image* background = panel->AddComponent<engine::Image>();
+  background->SetColor({0.2f, 0.4f, 0.6f, 1.0f});
+  engine::CanvasGroup* text = GameObject::Create("Text", panel->GetTransform())->AddComponent<engine::CanvasGroup>();
+  engine::ObjectRef<GameObject> panelRef(panel);
+  Tweens::Fade(background, 0.0f, 0.3f);
+  Tweens::Fade(text, 0.0f, 0.3f).OnComplete([panel] { engine::Object::Destroy(panel); });
+
+  Step(9);
+  EXPECT_NEAR(background->GetColor().a, 0.25f, 1e-4f);  // OutQuad at half time
+  EXPECT_FLOAT_EQ(background->GetColor().r, 0.2f);     // only the alpha moves
+  EXPECT_NEAR(text->Alpha(), 0.25f, 1e-4f);
+  Step(8);
+  EXPECT_TRUE(panelRef);
+  Step(1);  // 0.3 s: both faded out, and the panel is gone at the end of the frame
+  EXPECT_FALSE(panelRef);
+
+  engine::CanvasGroup* group = GameObject::Create("Group")->AddComponent<engine::CanvasGroup>();
+  Tweens::Fade(group, 0.5f, 0.3f);
+  Step(18);
+  EXPECT_FLOAT_EQ(group->Alpha(), 0.5f);
+
+  engine::Image* tinted = GameObject::Create("Tint")->AddComponent<engine::Image>();
+  Tweens::ToColor(tinted, engine::Color::red, 0.5f).SetEase(Ease::Linear);
+  Step(15);
+  EXPECT_TRUE(engine::Color::Approximately(tinted->GetColor(), {1.0f, 0.5f, 0.5f, 1.0f}, 1e-4f));
 }
 
 TEST(EasingTest, EquationsStartAtZeroEndAtOneAndMatchKnownValues) {
