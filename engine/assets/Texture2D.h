@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/math/Color32.h"
+
+namespace engine {
+
+/// An image in memory: width x height pixels, RGBA with 8 bits per channel, rows from the top.
+class Texture2D : public Asset {
+ public:
+  /// A texture of the given size, every pixel transparent black. Sizes below 1 give a 1 x 1 texture.
+  Texture2D(int width, int height);
+
+  /// Decodes PNG, JPEG, TGA or BMP bytes; throws AssetError (naming `sourceName`) when they do not decode.
+  static std::shared_ptr<Texture2D> Decode(std::string_view bytes, std::string_view sourceName);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  /// Width * height * 4 bytes.
+  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  std::vector<std::uint8_t>& Pixels() { return pixels_; }
+
+  /// The pixel at column x, row y from the top; out-of-range coordinates are clamped to the edge.
+  Color32 GetPixel(int x, int y) const;
+  /// Ignored outside the texture.
+  void SetPixel(int x, int y, Color32 color);
+
+ private:
+  int width_;
+  int height_;
+  std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/assets/EngineTypes.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Behaviour.h"
+
+namespace {
+
+using engine::TypeRegistry;
+
+struct IService {
+  virtual ~IService() = default;
+};
+struct IWallet : IService {};
+struct IAds {
+  virtual ~IAds() = default;
+};
+
+struct DependsOn {
+  std::vector<std::string> modules;
+};
+struct DefaultModule {};
+
+class ServiceBase : public IWallet {
+ public:
+  static constexpr std::string_view kTypeName = "ServiceBase";
+};
+class WalletService : public ServiceBase, public IAds {
+ public:
+  static constexpr std::string_view kTypeName = "WalletService";
+};
+class PlainService : public IService {
+ public:
+  static constexpr std::string_view kTypeName = "PlainService";
+};
+
+class Mover : public engine::Behaviour {
+  ENGINE_TYPE(Mover)
+};
+class AbstractPart : public engine::Behaviour {
+  ENGINE_TYPE(AbstractPart)
+  virtual void Must() = 0;
+};
+
+TEST(TypeRegistryTest, KeepsOrderBasesInterfacesAndTraits) {
+  TypeRegistry registry;
+  engine::EngineTypes::Register(registry);
+  registry.Register<ServiceBase>().Implements<IWallet, IService>().With(DependsOn{{"ITimer"}}).With(DefaultModule{});
+  registry.Register<PlainService>().Implements<IService>().Creates<IService>();
+  registry.Register<WalletService>().Base<ServiceBase>().Implements<IAds>().Creates<IService>();
+  registry.Register<Mover>();
+  registry.Register<AbstractPart>();
+
+  std::vector<std::string> names;
+  for (const auto* entry : registry.Entries()) names.push_back(entry->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Transform", "ServiceBase", "PlainService", "WalletService", "Mover",
+                                             "AbstractPart"}));
+
+  const auto& wallet = *registry.Find("WalletService");
+  EXPECT_EQ(registry.Find<WalletService>(), &wallet);
+  EXPECT_EQ(wallet.Base(), registry.Find<ServiceBase>());
+  EXPECT_TRUE(registry.Implements<IWallet>(wallet)) << "declared on its base";
+  EXPECT_TRUE(registry.Implements<IAds>(wallet));
+  EXPECT_FALSE(registry.Implements<IAds>(*registry.Find("ServiceBase")));
+  std::vector<std::string> services;
+  for (const auto* entry : registry.TypesImplementing(typeid(IService))) services.push_back(entry->Name());
+  EXPECT_EQ(services, (std::vector<std::string>{"ServiceBase", "PlainService", "WalletService"}));
+  EXPECT_TRUE(TypeRegistry::IsA(wallet, *registry.Find("ServiceBase")));
+  EXPECT_FALSE(TypeRegistry::IsA(*registry.Find("ServiceBase"), wallet));
+
+  // The nearest declaration wins: WalletService declares none, its base does.
+  ASSERT_NE(registry.FindTrait<DependsOn>(wallet), nullptr);
+  EXPECT_EQ(registry.FindTrait<DependsOn>(wallet)->modules, std::vector<std::string>{"ITimer"});
+  EXPECT_NE(registry.FindTrait<DefaultModule>(wallet), nullptr);
+  EXPECT_EQ(registry.FindTrait<DependsOn>(*registry.Find("PlainService")), nullptr);
+  EXPECT_EQ(wallet.OwnTrait<DependsOn>(), nullptr);
+
+  // Factories: components and transforms by registration, other classes when asked for.
+  std::unique_ptr<IService> made = wallet.Create<IService>();
+  EXPECT_NE(dynamic_cast<WalletService*>(made.get()), nullptr);
+  EXPECT_EQ(registry.Find("ServiceBase")->Create<IService>(), nullptr);
+  EXPECT_TRUE(registry.Find("Mover")->IsComponent());
+  EXPECT_NE(dynamic_cast<Mover*>(registry.Find("Mover")->Create<engine::Component>().get()), nullptr);
+  EXPECT_FALSE(registry.Find("AbstractPart")->CanCreate<engine::Component>());
+  EXPECT_TRUE(registry.Find("Transform")->IsTransform());
+  EXPECT_EQ(registry.Find("Nope"), nullptr);
+}
+
+TEST(TypeRegistryTest, RefusesAmbiguousOrOutOfOrderRegistration) {
+  TypeRegistry registry;
+  registry.Register<Mover>();
+  EXPECT_THROW(registry.Register<Mover>("Other"), std::logic_error);
+  EXPECT_THROW(registry.Register<PlainService>("Mover"), std::logic_error);
+  EXPECT_THROW(registry.Register<WalletService>().Base<ServiceBase>(), std::logic_error) << "base not registered yet";
+  EXPECT_THROW(TypeRegistry::Current(), std::logic_error);
+  TypeRegistry::SetCurrent(&registry);
+  EXPECT_EQ(&TypeRegistry::Current(), &registry);
+  TypeRegistry::SetCurrent(nullptr);
+}
+
+}  // namespace
