@@ -26,8 +26,12 @@ std::string Describe(const Json& value) {
 }  // namespace
 
 void JsonPath::Fail(std::string_view expected, const Json& found) const {
+  FailWith("expected " + std::string(expected) + ", found " + Describe(found));
+}
+
+void JsonPath::FailWith(std::string_view message) const {
   const std::string where = text_.empty() ? "JSON root" : "JSON field '" + text_ + "'";
-  throw JsonError(where + ": expected " + std::string(expected) + ", found " + Describe(found), text_);
+  throw JsonError(where + ": " + std::string(message), text_);
 }
 
 }  // namespace engine

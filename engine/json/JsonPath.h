@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/json/Json.h"
@@ -12,6 +13,10 @@ namespace engine {
 /// Where a read is inside the JSON tree, for error messages: "levelInfos[1].mapID".
 class JsonPath {
  public:
+  JsonPath() = default;
+  /// Starts below `prefix` ("objects.Racer.components[2].fields").
+  explicit JsonPath(std::string prefix) : text_(std::move(prefix)) {}
+
   void PushMember(std::string_view name) {
     marks_.push_back(text_.size());
     if (!text_.empty()) text_ += '.';
@@ -31,6 +36,8 @@ class JsonPath {
 
   /// Throws a `JsonError` for the current field: "<field>: expected <expected>, found <what json holds>".
   [[noreturn]] void Fail(std::string_view expected, const Json& found) const;
+  /// Throws a `JsonError` for the current field: "<field>: <message>".
+  [[noreturn]] void FailWith(std::string_view message) const;
 
  private:
   std::string text_;
