@@ -6,6 +6,8 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/AnimatorHash.h"
 #include "engine/anim/StateMachineBehaviourTypes.h"
+#include "engine/assets/AssetJson.h"
+#include "engine/assets/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SafeCall.h"
 #include "engine/core/Transform.h"
@@ -84,7 +86,24 @@ int Animator::StringToHash(std::string_view name) { return AnimatorHash::Of(name
 Animator::Animator() = default;
 Animator::~Animator() = default;
 
-void Animator::Awake() { AnimationSystem::Instance().Register(this); }
+void Animator::Describe(FieldVisitor& visitor) {
+  Behaviour::Describe(visitor);
+  visitor.Field("controller", controllerAsset_);
+  visitor.Field("applyRootMotion", applyRootMotion_);
+  visitor.Field("updateMode", updateMode_);
+  visitor.Field("keepStateOnDisable", keepStateOnDisable_);
+  visitor.Field("speed", speed_);
+}
+
+void Animator::OnFieldsLoaded() {
+  if (controllerAsset_ != controller_) SetController(controllerAsset_);
+}
+
+void Animator::Awake() {
+  // Loading and cloning write the described controller; bind it if that has not happened yet.
+  if (controllerAsset_ != controller_) SetController(controllerAsset_);
+  AnimationSystem::Instance().Register(this);
+}
 
 void Animator::OnEnable() {
   if (enabledBefore_ && !keepStateOnDisable_ && controller_) Rebind();
@@ -93,6 +112,8 @@ void Animator::OnEnable() {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
+  controllerAsset_ = std::const_pointer_cast<AnimatorController>(controller_);
+  if (controller_) controller_->CheckOnce();
   Rebind();
 }
 

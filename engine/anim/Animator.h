@@ -121,6 +121,8 @@ class Animator : public Behaviour {
   /// it every frame for every active and enabled animator; call it directly to move a disabled one.
   void Advance(float deltaTime);
 
+  void Describe(FieldVisitor& visitor) override;
+  void OnFieldsLoaded() override;
   void Awake() override;
   void OnEnable() override;
 
@@ -148,6 +150,8 @@ class Animator : public Behaviour {
   void FlushNotices();
 
   std::shared_ptr<const AnimatorController> controller_;
+  /// The same controller as the described field (templates name it by resource path).
+  std::shared_ptr<AnimatorController> controllerAsset_;
   std::vector<Parameter> parameters_;
   std::vector<Layer> layers_;
   std::vector<Notice> notices_;

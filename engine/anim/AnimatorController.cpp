@@ -99,6 +99,17 @@ std::vector<std::string> AnimatorController::Validate() const {
   return problems;
 }
 
+bool AnimatorController::CheckOnce() const {
+  if (checked_ < 0) {
+    std::vector<std::string> problems = Validate();
+    for (const std::string& problem : problems) {
+      Log::Error("Animator controller '{}': {}", name.empty() ? Path() : name, problem);
+    }
+    checked_ = problems.empty() ? 1 : 0;
+  }
+  return checked_ == 1;
+}
+
 std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::string_view text) {
   auto controller = std::make_shared<AnimatorController>();
   try {
@@ -107,11 +118,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
     Log::Error("Animator controller not read: {}", error.what());
     return nullptr;
   }
-  std::vector<std::string> problems = controller->Validate();
-  for (const std::string& problem : problems) {
-    Log::Error("Animator controller '{}': {}", controller->name, problem);
-  }
-  if (!problems.empty()) return nullptr;
+  if (!controller->CheckOnce()) return nullptr;
   return controller;
 }
 

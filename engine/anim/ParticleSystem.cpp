@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/assets/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -14,6 +15,15 @@ void ParticleSystem::ForEach(bool withChildren, F&& action) {
     return;
   }
   for (ParticleSystem* system : GetGameObject()->GetComponentsInChildren<ParticleSystem>(true)) action(*system);
+}
+
+void ParticleSystem::Describe(FieldVisitor& visitor) {
+  Behaviour::Describe(visitor);
+  visitor.Field("duration", duration_);
+  visitor.Field("loop", loop_);
+  visitor.Field("startLifetime", startLifetime_);
+  visitor.Field("playOnAwake", playOnAwake_);
+  visitor.Field("useUnscaledTime", unscaledTime_);
 }
 
 void ParticleSystem::Awake() { AnimationSystem::Instance().Register(this); }

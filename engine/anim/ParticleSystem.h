@@ -50,6 +50,7 @@ class ParticleSystem : public Behaviour {
   /// Moves the effect on by `deltaTime`; the animation phase calls it every frame.
   void Advance(float deltaTime);
 
+  void Describe(FieldVisitor& visitor) override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

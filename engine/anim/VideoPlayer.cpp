@@ -5,9 +5,18 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/VideoClipInfo.h"
+#include "engine/assets/FieldVisitor.h"
 #include "engine/core/SafeCall.h"
 
 namespace engine {
+
+void VideoPlayer::Describe(FieldVisitor& visitor) {
+  Behaviour::Describe(visitor);
+  visitor.Field("url", url_);
+  visitor.Field("isLooping", looping_);
+  visitor.Field("playOnAwake", playOnAwake_);
+  visitor.Field("useUnscaledTime", unscaledTime_);
+}
 
 void VideoPlayer::Awake() { AnimationSystem::Instance().Register(this); }
 

@@ -59,6 +59,7 @@ class VideoPlayer : public Behaviour {
   /// Moves playback on by `deltaTime`; the animation phase calls it every frame.
   void Advance(float deltaTime);
 
+  void Describe(FieldVisitor& visitor) override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -2,11 +2,17 @@
 
 #include <utility>
 
+#include "engine/assets/FieldVisitor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshSurface.h"
 
 namespace engine {
+
+void NavMeshAgent::Describe(FieldVisitor& visitor) {
+  Behaviour::Describe(visitor);
+  visitor.Field("sampleDistance", sampleDistance_);
+}
 
 void NavMeshAgent::SetNavMesh(std::shared_ptr<const NavMesh> mesh) {
   assigned_ = std::move(mesh);

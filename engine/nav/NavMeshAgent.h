@@ -48,6 +48,7 @@ class NavMeshAgent : public Behaviour {
   float SampleDistance() const { return sampleDistance_; }
   void SetSampleDistance(float distance) { sampleDistance_ = distance; }
 
+  void Describe(FieldVisitor& visitor) override;
   void Update() override;
   void OnDisable() override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/json/JsonRecord.h"
+
 namespace engine {
 
 /// How the race plane is turned into a navigation mesh. Lengths are world units.
@@ -16,6 +18,7 @@ struct NavMeshBuildSettings {
   float minRegionArea = 1.0f;
   /// How far (in the plane) a queried point may lie from the mesh and still be taken onto it.
   float sampleDistance = 2.0f;
+  ENGINE_RECORD(NavMeshBuildSettings, agentRadius, cellSize, planeDepth, planeMargin, minRegionArea, sampleDistance)
 };
 
 }  // namespace engine

@@ -13,6 +13,8 @@ namespace engine {
 class NavMeshSurface : public Component {
   ENGINE_TYPE(NavMeshSurface)
 
+  void Describe(FieldVisitor& visitor) override;
+
   NavMeshBuildSettings& Settings() { return settings_; }
   const NavMeshBuildSettings& Settings() const { return settings_; }
 

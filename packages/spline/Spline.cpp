@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/assets/FieldVisitor.h"
 #include "engine/core/Transform.h"
 
 namespace packages::spline {
@@ -11,36 +12,36 @@ namespace packages::spline {
 using engine::Matrix4x4;
 using engine::Vector3;
 
-void Spline::SetPoints(std::vector<SplinePoint> points) {
-  curve_ = SplineCurve(std::move(points), curve_.Type(), curve_.IsClosed());
-  lengthsValid_ = false;
+void Spline::Describe(engine::FieldVisitor& visitor) {
+  Component::Describe(visitor);
+  visitor.Field("points", points_);
+  visitor.Field("type", type_);
+  visitor.Field("closed", closed_);
+  visitor.Field("space", space_);
+  visitor.Field("sampleRate", sampleRate_);
 }
+
+void Spline::SetPoints(std::vector<SplinePoint> points) { points_ = std::move(points); }
 
 void Spline::SetPoint(int index, const SplinePoint& point) {
   if (index < 0 || index >= PointCount()) return;
-  std::vector<SplinePoint> points = curve_.Points();
-  points[static_cast<std::size_t>(index)] = point;
-  SetPoints(std::move(points));
+  points_[static_cast<std::size_t>(index)] = point;
 }
 
-void Spline::SetType(SplineType type) {
-  curve_ = SplineCurve(curve_.Points(), type, curve_.IsClosed());
-  lengthsValid_ = false;
-}
+void Spline::SetType(SplineType type) { type_ = type; }
 
-void Spline::SetClosed(bool closed) {
-  curve_ = SplineCurve(curve_.Points(), curve_.Type(), closed);
-  lengthsValid_ = false;
-}
+void Spline::SetClosed(bool closed) { closed_ = closed; }
 
-void Spline::SetSpace(SplineSpace space) {
-  space_ = space;
-  lengthsValid_ = false;
-}
+void Spline::SetSpace(SplineSpace space) { space_ = space; }
 
-void Spline::SetSampleRate(int samplesPerSegment) {
-  sampleRate_ = std::max(1, samplesPerSegment);
-  lengthsValid_ = false;
+void Spline::SetSampleRate(int samplesPerSegment) { sampleRate_ = std::max(1, samplesPerSegment); }
+
+const SplineCurve& Spline::Curve() const {
+  if (curve_.Type() != type_ || curve_.IsClosed() != closed_ || curve_.Points() != points_) {
+    curve_ = SplineCurve(points_, type_, closed_);
+    lengthsValid_ = false;
+  }
+  return curve_;
 }
 
 Matrix4x4 Spline::ToWorld() const {
@@ -49,7 +50,7 @@ Matrix4x4 Spline::ToWorld() const {
 }
 
 SplineSample Spline::Evaluate(double percent) const {
-  SplineSample sample = curve_.Evaluate(percent);
+  SplineSample sample = Curve().Evaluate(percent);
   if (space_ == SplineSpace::World) return sample;
   Matrix4x4 toWorld = ToWorld();
   sample.position = toWorld.MultiplyPoint3x4(sample.position);
@@ -61,26 +62,32 @@ SplineSample Spline::Evaluate(double percent) const {
 }
 
 Vector3 Spline::EvaluatePosition(double percent) const {
-  Vector3 local = curve_.EvaluatePosition(percent);
+  Vector3 local = Curve().EvaluatePosition(percent);
   return space_ == SplineSpace::World ? local : ToWorld().MultiplyPoint3x4(local);
 }
 
 const std::vector<double>& Spline::Lengths() const {
+  const SplineCurve& curve = Curve();
   Matrix4x4 toWorld = ToWorld();
-  if (lengthsValid_ && toWorld == lengthsMatrix_) return lengths_;
+  int sampleRate = std::max(1, sampleRate_);
+  if (lengthsValid_ && toWorld == lengthsMatrix_ && lengthsSpace_ == space_ && lengthsSampleRate_ == sampleRate) {
+    return lengths_;
+  }
   lengths_.clear();
-  int samples = std::max(1, curve_.SegmentCount() * sampleRate_);
+  int samples = std::max(1, curve.SegmentCount() * sampleRate);
   lengths_.reserve(static_cast<std::size_t>(samples) + 1);
-  Vector3 previous = toWorld.MultiplyPoint3x4(curve_.EvaluatePosition(0.0));
+  Vector3 previous = toWorld.MultiplyPoint3x4(curve.EvaluatePosition(0.0));
   double total = 0.0;
   lengths_.push_back(0.0);
   for (int i = 1; i <= samples; ++i) {
-    Vector3 point = toWorld.MultiplyPoint3x4(curve_.EvaluatePosition(static_cast<double>(i) / samples));
+    Vector3 point = toWorld.MultiplyPoint3x4(curve.EvaluatePosition(static_cast<double>(i) / samples));
     total += Vector3::Distance(previous, point);
     lengths_.push_back(total);
     previous = point;
   }
   lengthsMatrix_ = toWorld;
+  lengthsSpace_ = space_;
+  lengthsSampleRate_ = sampleRate;
   lengthsValid_ = true;
   return lengths_;
 }

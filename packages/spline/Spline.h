@@ -20,16 +20,18 @@ enum class SplineSpace {
 class Spline : public engine::Component {
   ENGINE_TYPE(Spline)
 
-  const std::vector<SplinePoint>& Points() const { return curve_.Points(); }
-  int PointCount() const { return static_cast<int>(curve_.Points().size()); }
+  void Describe(engine::FieldVisitor& visitor) override;
+
+  const std::vector<SplinePoint>& Points() const { return points_; }
+  int PointCount() const { return static_cast<int>(points_.size()); }
   /// Points in the spline's space (see `Space`).
   void SetPoints(std::vector<SplinePoint> points);
   /// Out-of-range indices are ignored.
   void SetPoint(int index, const SplinePoint& point);
 
-  SplineType Type() const { return curve_.Type(); }
+  SplineType Type() const { return type_; }
   void SetType(SplineType type);
-  bool IsClosed() const { return curve_.IsClosed(); }
+  bool IsClosed() const { return closed_; }
   void SetClosed(bool closed);
   SplineSpace Space() const { return space_; }
   void SetSpace(SplineSpace space);
@@ -38,7 +40,7 @@ class Spline : public engine::Component {
   void SetSampleRate(int samplesPerSegment);
 
   /// The spline's geometry in its own space.
-  const SplineCurve& Curve() const { return curve_; }
+  const SplineCurve& Curve() const;
 
   SplineSample Evaluate(double percent) const;
   engine::Vector3 EvaluatePosition(double percent) const;
@@ -54,11 +56,18 @@ class Spline : public engine::Component {
   engine::Matrix4x4 ToWorld() const;
   double LengthAt(double percent) const;
 
-  SplineCurve curve_;
+  // The described fields; templates and clones write them directly, so what is derived from them is checked
+  // against them on use.
+  std::vector<SplinePoint> points_;
+  SplineType type_ = SplineType::CatmullRom;
+  bool closed_ = false;
   SplineSpace space_ = SplineSpace::Local;
   int sampleRate_ = 20;
 
+  mutable SplineCurve curve_;
   mutable std::vector<double> lengths_;
+  mutable SplineSpace lengthsSpace_ = SplineSpace::Local;
+  mutable int lengthsSampleRate_ = 0;
   mutable engine::Matrix4x4 lengthsMatrix_ = engine::Matrix4x4::identity;
   mutable bool lengthsValid_ = false;
 };

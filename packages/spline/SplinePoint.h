@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/json/JsonRecord.h"
+#include "engine/json/MathJson.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
@@ -14,6 +16,8 @@ struct SplinePoint {
   engine::Vector3 normal = engine::Vector3::up;
   float size = 1.0f;
   engine::Color color = engine::Color::white;
+
+  ENGINE_RECORD(SplinePoint, position, tangent, tangent2, normal, size, color)
 
   SplinePoint() = default;
   explicit SplinePoint(const engine::Vector3& at) : position(at), tangent(at), tangent2(at) {}

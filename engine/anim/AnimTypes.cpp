@@ -1,0 +1,18 @@
+#include "engine/anim/AnimTypes.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/VideoPlayer.h"
+#include "engine/assets/TypeRegistry.h"
+
+namespace engine {
+
+void RegisterAnimTypes(TypeRegistry& registry) {
+  registry.Register<Animator>();
+  registry.Register<ParticleSystem>();
+  registry.Register<VideoPlayer>();
+  registry.Register<AnimatorController>();
+}
+
+}  // namespace engine
