@@ -7,6 +7,8 @@
 #include "engine/physics/bullet/BulletMath.h"
 #include "engine/physics/bullet/PhysicsScene.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Rigidbody::~Rigidbody() = default;
@@ -51,15 +53,15 @@ void Rigidbody::SetMass(float mass) {
 }
 
 void Rigidbody::SetDrag(float drag) {
-  drag_ = drag;
+  drag_ = std::max(drag, 0.0f);
   PhysicsScene* scene = SceneOrNull();
-  if (scene) scene->SetDrag(key_, drag);
+  if (scene) scene->SetDrag(key_, drag_);
 }
 
 void Rigidbody::SetAngularDrag(float angularDrag) {
-  angularDrag_ = angularDrag;
+  angularDrag_ = std::max(angularDrag, 0.0f);
   PhysicsScene* scene = SceneOrNull();
-  if (scene) scene->SetAngularDrag(key_, angularDrag);
+  if (scene) scene->SetAngularDrag(key_, angularDrag_);
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {

@@ -38,8 +38,10 @@ class Rigidbody final : public Behaviour {
   float Mass() const { return mass_; }
   void SetMass(float mass);
   float Drag() const { return drag_; }
+  /// Negative drag would add speed every step; it counts as 0.
   void SetDrag(float drag);
   float AngularDrag() const { return angularDrag_; }
+  /// Negative values count as 0.
   void SetAngularDrag(float angularDrag);
   bool UseGravity() const { return useGravity_; }
   void SetUseGravity(bool useGravity);

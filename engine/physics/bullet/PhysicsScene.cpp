@@ -121,7 +121,9 @@ btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject
   return Combine(ma->bounciness, mb->bounciness, ma->bounceCombine, mb->bounceCombine);
 }
 
-btVector3 Damped(const btVector3& v, float drag, float dt) { return v * std::max(0.0f, 1.0f - drag * dt); }
+btVector3 Damped(const btVector3& v, float drag, float dt) {
+  return v * std::clamp(1.0f - std::max(drag, 0.0f) * dt, 0.0f, 1.0f);
+}
 
 btTransform HingeFrame(const btVector3& anchor, const btVector3& axis) {
   btVector3 z = axis.length2() > 1e-12f ? axis.normalized() : btVector3(1, 0, 0);
@@ -386,7 +388,7 @@ void PhysicsScene::ApplyContinuous(SceneBody& body) {
     return;
   }
   btVector3 min, max;
-  body.compound->getAabb(btTransform::getIdentity(), min, max);
+  body.rigid->getCollisionShape()->getAabb(btTransform::getIdentity(), min, max);
   btVector3 size = max - min;
   float thinnest = std::max(std::min({size.x(), size.y(), size.z()}), 0.01f);
   body.rigid->setCcdMotionThreshold(thinnest * 0.5f);
@@ -402,6 +404,16 @@ void PhysicsScene::RebuildCompound(SceneBody& body) {
     body.solids[i]->childIndex = static_cast<int>(i);
   }
   body.compound->recalculateLocalAabb();
+  // Bullet sweeps only convex bodies against fast motion: a single convex collider at the body's origin is the
+  // body's shape itself, anything else goes through the compound.
+  btCollisionShape* shape = body.compound.get();
+  if (body.solids.size() == 1) {
+    SceneCollider& only = *body.solids.front();
+    const btTransform& pose = only.settings.pose;
+    bool atOrigin = pose.getOrigin().isZero() && pose.getBasis() == btMatrix3x3::getIdentity();
+    if (atOrigin && only.shape.Get()->isConvex()) shape = only.shape.Get();
+  }
+  body.rigid->setCollisionShape(shape);
   UpdateMassProperties(body);
   ReAddBody(body);
   ApplyContinuous(body);
@@ -595,9 +607,8 @@ void PhysicsScene::SetColliderPose(ColliderKey key, const btTransform& pose) {
     UpdateAttachedPoses(body);
     world->updateSingleAabb(collider.object.get());
   } else {
-    body.compound->updateChildTransform(collider.childIndex, pose, true);
     collider.worldPose = body.rigid->getWorldTransform() * pose;
-    world->updateSingleAabb(body.rigid.get());
+    RebuildCompound(body);
   }
 }
 

@@ -49,7 +49,7 @@ struct ColliderSettings {
 struct BodySettings {
   btTransform pose = btTransform::getIdentity();  ///< world pose; the body's centre of mass is its origin
   float mass = 1.0f;
-  float drag = 0.0f;          ///< per second: each step scales the velocity by max(0, 1 − drag·dt)
+  float drag = 0.0f;          ///< per second: each step scales the velocity by max(0, 1 − drag·dt); below 0 counts as 0
   float angularDrag = 0.05f;  ///< per second, as drag
   bool useGravity = true;
   bool kinematic = false;

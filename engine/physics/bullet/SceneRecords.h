@@ -23,7 +23,7 @@ struct SceneCollider {
   ColliderSettings settings;
   BuiltShape shape;
   /// Own Bullet object: every static collider and every trigger attached to a body (it follows the body). Null for a
-  /// solid collider of a body, which is a child of the body's compound.
+  /// solid collider of a body, which is part of the body's own shape (a child of its compound, or the shape itself).
   std::unique_ptr<btCollisionObject> object;
   SceneBody* body = nullptr;
   int childIndex = -1;

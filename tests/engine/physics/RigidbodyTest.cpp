@@ -51,8 +51,13 @@ TEST_F(RigidbodyTest, GravityDragAndDirectVelocityWrites) {
   EXPECT_NEAR(body->Velocity().y, -9.81f * 0.02f * 0.9f, 1e-5f);
   EXPECT_NEAR(body->GetTransform()->Position().x, 2.0f * 0.9f * 0.02f, 1e-5f) << "transform follows the body";
 
+  body->SetDrag(-3.0f);
+  EXPECT_EQ(body->Drag(), 0.0f) << "negative drag would add speed every step";
+  float before = body->Velocity().x;
+  StepOnce();
+  EXPECT_EQ(body->Velocity().x, before);
+
   Physics::SetGravity({0, 0, 0});
-  body->SetDrag(0.0f);
   body->SetVelocity({0, 0, 0});
   StepOnce();
   EXPECT_EQ(body->Velocity(), Vector3::zero);
@@ -153,6 +158,41 @@ TEST_F(RigidbodyTest, SettingsMadeBeforeEnteringTheWorldAreKept) {
   EXPECT_EQ(body->Velocity(), Vector3(0, 0, 2));
   object->SetActive(false);
   EXPECT_EQ(body->Velocity(), Vector3(0, 0, 2)) << "kept while out of the world";
+}
+
+TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
+  StaticBox("Wall", {10, 0, 0}, {0.2f, 10, 10});
+  Rigidbody* discrete = CapsuleBody("Discrete", {0, 0, 0});
+  Rigidbody* continuous = CapsuleBody("Continuous", {0, 0, 3});
+  continuous->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+  for (Rigidbody* body : {discrete, continuous}) body->SetVelocity({150, 0, 0});  // 3 units per step
+  for (int i = 0; i < 10; ++i) StepOnce();
+  EXPECT_GT(discrete->GetTransform()->Position().x, 11.0f) << "tunnelled through";
+  EXPECT_LT(continuous->GetTransform()->Position().x, 10.0f);
+}
+
+TEST_F(RigidbodyTest, CollidersFollowTheBodyThatTheyBelongTo) {
+  // A collider that entered the world first is taken along by a body added later, and left behind when it goes.
+  GameObject* object = GameObject::Create("Crate");
+  object->GetTransform()->SetPosition({0, 5, 0});
+  object->AddComponent<BoxCollider>();
+  auto* body = object->AddComponent<Rigidbody>();
+  EXPECT_EQ(object->GetComponent<Collider>()->AttachedRigidbody(), body);
+  for (int i = 0; i < 10; ++i) StepOnce();
+  float fallen = object->GetTransform()->Position().y;
+  EXPECT_LT(fallen, 4.9f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down, hit));
+  EXPECT_NEAR(hit.point.y, fallen + 0.5f, 1e-4f);
+  EXPECT_EQ(hit.rigidbody, body);
+
+  Object::DestroyImmediate(body);
+  EXPECT_EQ(object->GetComponent<Collider>()->AttachedRigidbody(), nullptr);
+  for (int i = 0; i < 10; ++i) StepOnce();
+  EXPECT_EQ(object->GetTransform()->Position().y, fallen) << "static now";
+  ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down, hit));
+  EXPECT_NEAR(hit.point.y, fallen + 0.5f, 1e-4f);
+  EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
 }  // namespace
