@@ -332,7 +332,9 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
   collider.shapeDirty_ = false;
   ColliderSettings settings = ColliderSettingsOf(collider, collider.attached_.Get());
   impl_->scene.SetColliderShape(collider.key_, settings.shape);
-  impl_->scene.SetColliderPose(collider.key_, settings.pose);
+  if (!NearlyEqual(settings.pose, impl_->scene.GetColliderSettings(collider.key_).pose)) {
+    impl_->scene.SetColliderPose(collider.key_, settings.pose);
+  }
   impl_->scene.SetColliderMaterial(collider.key_, settings.material);
   impl_->scene.SetColliderTrigger(collider.key_, settings.isTrigger);
 }
