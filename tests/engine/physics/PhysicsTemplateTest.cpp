@@ -81,7 +81,7 @@ TEST_F(PhysicsTemplateTest, TemplateFieldsReachTheSimulationAndClonesLinkToTheir
     ASSERT_LT(Vector3::Distance(segment->GetTransform()->TransformPoint({0, 1, 0}), Vector3(10, -1, 0)), 0.05f);
   }
   EXPECT_GT(widest, 10.0f);
-  EXPECT_LT(widest, 40.0f) << "free, it would swing out to about 57 degrees";
+  EXPECT_LT(widest, 40.0f) << "free, the same push swings it out to about 47 degrees";
   Transform* firstSegment = first->GetTransform()->Find("Segment");
   EXPECT_NEAR(firstSegment->Position().x, 0.0f, 1e-3f) << "the other copy hangs still";
   EXPECT_NEAR(firstSegment->Position().y, -2.0f, 0.05f);
