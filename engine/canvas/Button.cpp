@@ -1,5 +1,7 @@
 #include "engine/canvas/Button.h"
 
+#include "engine/assets/FieldVisitor.h"
+
 namespace engine {
 
 void Button::Press() {
@@ -8,5 +10,10 @@ void Button::Press() {
 }
 
 void Button::OnPointerClick(PointerEventData& /*eventData*/) { Press(); }
+
+void Button::Describe(FieldVisitor& visitor) {
+  Selectable::Describe(visitor);
+  visitor.Field("onClick", onClick_.PersistentCalls());
+}
 
 }  // namespace engine

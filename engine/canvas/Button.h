@@ -15,6 +15,7 @@ class Button final : public Selectable, public IPointerClickHandler {
   /// Clicks the button as a pointer would (nothing when it is not active and interactable).
   void Press();
 
+  void Describe(FieldVisitor& visitor) override;
   void OnPointerClick(PointerEventData& eventData) override;
 
  private:

@@ -1,5 +1,7 @@
 #include "engine/canvas/Canvas.h"
 
+#include "engine/assets/FieldVisitor.h"
+
 #include <cmath>
 
 #include "engine/canvas/CanvasScaler.h"
@@ -115,5 +117,15 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() { UpdateRootRect(); }
+
+void Canvas::Describe(FieldVisitor& visitor) {
+  Behaviour::Describe(visitor);
+  visitor.Field("renderMode", renderMode_);
+  visitor.Field("worldCamera", worldCamera_);
+  visitor.Field("planeDistance", planeDistance_);
+  visitor.Field("sortingOrder", sortingOrder_);
+  visitor.Field("overrideSorting", overrideSorting_);
+  visitor.Field("referencePixelsPerUnit", referencePixelsPerUnit_);
+}
 
 }  // namespace engine

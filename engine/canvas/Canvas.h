@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/math/Rect.h"
 
@@ -28,9 +29,9 @@ class Canvas final : public Behaviour {
 
   RenderMode GetRenderMode() const;
   void SetRenderMode(RenderMode mode);
-  /// The camera a ScreenSpaceCamera or WorldSpace canvas is drawn by (the renderer's camera component).
-  Component* WorldCamera() const { return worldCamera_.Get(); }
-  void SetWorldCamera(Component* camera) { worldCamera_ = camera; }
+  /// The object whose camera draws a ScreenSpaceCamera or WorldSpace canvas (the renderer finds its camera).
+  GameObject* WorldCamera() const { return worldCamera_.Get(); }
+  void SetWorldCamera(GameObject* camera) { worldCamera_ = camera; }
   float PlaneDistance() const { return planeDistance_; }
   void SetPlaneDistance(float distance) { planeDistance_ = distance; }
 
@@ -66,6 +67,7 @@ class Canvas final : public Behaviour {
   /// Draw order within the system (registration order).
   int RegistrationIndex() const { return registrationIndex_; }
 
+  void Describe(FieldVisitor& visitor) override;
   /// The canvas on the object of `transform` (one per object), or null.
   static Canvas* On(const Transform* transform);
 
@@ -78,7 +80,7 @@ class Canvas final : public Behaviour {
   friend class CanvasScaler;
 
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
-  ObjectRef<Component> worldCamera_;
+  ObjectRef<GameObject> worldCamera_;
   float planeDistance_ = 100.0f;
   int sortingOrder_ = 0;
   bool overrideSorting_ = false;

@@ -1,5 +1,7 @@
 #include "engine/canvas/CanvasGroup.h"
 
+#include "engine/assets/FieldVisitor.h"
+
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -33,6 +35,14 @@ CanvasGroup::State CanvasGroup::StateOf(const GameObject& object) {
     if (group->ignoreParentGroups_) break;
   }
   return state;
+}
+
+void CanvasGroup::Describe(FieldVisitor& visitor) {
+  Behaviour::Describe(visitor);
+  visitor.Field("alpha", alpha_);
+  visitor.Field("interactable", interactable_);
+  visitor.Field("blocksRaycasts", blocksRaycasts_);
+  visitor.Field("ignoreParentGroups", ignoreParentGroups_);
 }
 
 }  // namespace engine

@@ -37,6 +37,8 @@ class CanvasGroup final : public Behaviour {
   /// Folds this group into the state inherited from above (used by walks that go down the tree).
   State Apply(const State& inherited) const;
 
+  void Describe(FieldVisitor& visitor) override;
+  void OnFieldsLoaded() override { SetAlpha(alpha_); }
   void Awake() override;
   void OnDestroy() override;
 

@@ -1,5 +1,7 @@
 #include "engine/canvas/CanvasScaler.h"
 
+#include "engine/assets/FieldVisitor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,6 +56,17 @@ void CanvasScaler::Handle() {
 
 void CanvasScaler::OnEnable() {
   if (Canvas* canvas = GetComponent<Canvas>()) canvas->UpdateRootRect();
+}
+
+void CanvasScaler::Describe(FieldVisitor& visitor) {
+  Behaviour::Describe(visitor);
+  visitor.Field("uiScaleMode", scaleMode_);
+  visitor.Field("scaleFactor", scaleFactor_);
+  visitor.Field("referenceResolution", referenceResolution_);
+  visitor.Field("screenMatchMode", matchMode_);
+  visitor.Field("matchWidthOrHeight", match_);
+  visitor.Field("defaultSpriteDPI", defaultSpriteDpi_);
+  visitor.Field("fallbackScreenDPI", fallbackScreenDpi_);
 }
 
 }  // namespace engine

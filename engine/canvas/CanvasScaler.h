@@ -38,6 +38,7 @@ class CanvasScaler final : public Behaviour {
   /// Applies the factor to the canvas on this object.
   void Handle();
 
+  void Describe(FieldVisitor& visitor) override;
   void OnEnable() override;
 
  private:

@@ -125,6 +125,7 @@ void CanvasSystem::LayoutTree(Transform* node) {
   if (!object->ActiveSelf()) return;
   const auto* rect = dynamic_cast<const RectTransform*>(node);
   if (!rect) return;
+  rect->ApplyPending();
   for (const ObjectRef<LayoutGroup>& ref : rect->UiParts().layoutGroups) {
     if (LayoutGroup* group = ref.Get(); group && group->Enabled()) group->LayoutIfChanged();
   }

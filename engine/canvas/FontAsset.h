@@ -1,37 +1,37 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/ScriptableObject.h"
+#include "engine/json/JsonRecord.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 
 /// A font as texts reference it: a name and the font file the renderer's shaper opens. Screens swap fonts per
-/// language by assigning another asset; the headless shaper ignores the file.
-class FontAsset {
+/// language by assigning another asset; the headless shaper ignores the file. Loaded from a .ttf or .otf file under
+/// the assets folder.
+class FontAsset : public Asset {
  public:
-  FontAsset(std::string name, std::string filePath) : name_(std::move(name)), filePath_(std::move(filePath)) {}
+  FontAsset(std::string name, std::filesystem::path file) : file_(std::move(file)) { SetName(std::move(name)); }
 
-  const std::string& Name() const { return name_; }
-  /// Path of the font file (TrueType or OpenType); empty for a font that only the headless shaper knows.
-  const std::string& FilePath() const { return filePath_; }
+  /// The font file (TrueType or OpenType); empty for a font that only the headless shaper knows.
+  const std::filesystem::path& File() const { return file_; }
 
  private:
-  std::string name_;
-  std::string filePath_;
+  std::filesystem::path file_;
 };
 
-/// A look of one font (outline, underlay) as texts reference it. The renderer draws the look; the model only keeps
-/// which material a text uses, so screens can swap a font and keep the matching look.
-class FontMaterial {
- public:
-  FontMaterial(std::string name, std::shared_ptr<const FontAsset> font) : name_(std::move(name)), font_(std::move(font)) {}
-
-  const std::string& Name() const { return name_; }
-  const std::shared_ptr<const FontAsset>& Font() const { return font_; }
-
- private:
-  std::string name_;
-  std::shared_ptr<const FontAsset> font_;
+template <>
+struct AssetLoader<FontAsset> {
+  static constexpr std::string_view kind = "font";
+  static bool Accepts(const std::filesystem::path& file);
+  static std::shared_ptr<Asset> Load(const AssetSource& source);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/canvas/Graphic.h"
 
+#include "engine/assets/FieldVisitor.h"
+
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +25,12 @@ void Graphic::OnDestroy() { RectTransform::InvalidatePartsOf(GetTransform()); }
 bool Graphic::Raycast(Vector2 worldPoint) const {
   const RectTransform* rect = GetRectTransform();
   return rect && rect->ContainsWorldPoint(worldPoint);
+}
+
+void Graphic::Describe(FieldVisitor& visitor) {
+  Behaviour::Describe(visitor);
+  visitor.Field("color", color_);
+  visitor.Field("raycastTarget", raycastTarget_);
 }
 
 }  // namespace engine

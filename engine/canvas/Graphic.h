@@ -29,6 +29,7 @@ class Graphic : public Behaviour {
   /// A short description of what the graphic shows, for tree dumps (a sprite name, a text).
   virtual std::string Summary() const { return {}; }
 
+  void Describe(FieldVisitor& visitor) override;
   /// Subclasses that override these call the base: they keep the object's UI part list current.
   void Awake() override;
   void OnDestroy() override;

@@ -1,5 +1,7 @@
 #include "engine/canvas/GridLayoutGroup.h"
 
+#include "engine/assets/FieldVisitor.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -65,6 +67,16 @@ void GridLayoutGroup::Arrange(const std::vector<RectTransform*>& children) {
     SetChildAlongAxis(*children[static_cast<std::size_t>(i)], 1,
                       start.y + (cellSize_.y + spacing_.y) * static_cast<float>(y), cellSize_.y);
   }
+}
+
+void GridLayoutGroup::Describe(FieldVisitor& visitor) {
+  LayoutGroup::Describe(visitor);
+  visitor.Field("cellSize", cellSize_);
+  visitor.Field("spacing", spacing_);
+  visitor.Field("startCorner", startCorner_);
+  visitor.Field("startAxis", startAxis_);
+  visitor.Field("constraint", constraint_);
+  visitor.Field("constraintCount", constraintCount_);
 }
 
 }  // namespace engine

@@ -28,6 +28,8 @@ class GridLayoutGroup final : public LayoutGroup {
   int ConstraintCount() const { return constraintCount_; }
   void SetConstraintCount(int count) { constraintCount_ = count < 1 ? 1 : count; }
 
+  void Describe(FieldVisitor& visitor) override;
+
  protected:
   void Arrange(const std::vector<RectTransform*>& children) override;
   std::uint64_t SettingsHash() const override;

@@ -1,5 +1,7 @@
 #include "engine/canvas/HorizontalOrVerticalLayoutGroup.h"
 
+#include "engine/assets/FieldVisitor.h"
+
 #include <bit>
 
 #include "engine/canvas/RectTransform.h"
@@ -65,6 +67,15 @@ void HorizontalOrVerticalLayoutGroup::ArrangeAlongAxis(const std::vector<RectTra
     }
     position += slot + spacing;
   }
+}
+
+void HorizontalOrVerticalLayoutGroup::Describe(FieldVisitor& visitor) {
+  LayoutGroup::Describe(visitor);
+  visitor.Field("spacing", spacing_);
+  visitor.Field("childControlWidth", childControlWidth_);
+  visitor.Field("childControlHeight", childControlHeight_);
+  visitor.Field("childForceExpandWidth", childForceExpandWidth_);
+  visitor.Field("childForceExpandHeight", childForceExpandHeight_);
 }
 
 }  // namespace engine

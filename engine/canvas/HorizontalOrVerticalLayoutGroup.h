@@ -20,6 +20,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool ChildForceExpandHeight() const { return childForceExpandHeight_; }
   void SetChildForceExpandHeight(bool value) { childForceExpandHeight_ = value; }
 
+  void Describe(FieldVisitor& visitor) override;
+
  protected:
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 

@@ -19,8 +19,8 @@ class Image final : public Graphic {
   /// Where a fill starts: Left or Bottom (0), Right or Top (1).
   enum class FillOrigin { Start = 0, End = 1 };
 
-  const std::shared_ptr<const Sprite>& GetSprite() const { return sprite_; }
-  void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+  const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
+  void SetSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
   Type GetType() const { return type_; }
   void SetType(Type type) { type_ = type; }
   FillMethod GetFillMethod() const { return fillMethod_; }
@@ -39,10 +39,12 @@ class Image final : public Graphic {
   /// The part of the local rectangle that is drawn: all of it, or the filled share from the fill origin.
   Rect DrawnRect() const;
 
+  void Describe(FieldVisitor& visitor) override;
+  void OnFieldsLoaded() override { SetFillAmount(fillAmount_); }
   std::string Summary() const override;
 
  private:
-  std::shared_ptr<const Sprite> sprite_;
+  std::shared_ptr<Sprite> sprite_;
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Horizontal;
   FillOrigin fillOrigin_ = FillOrigin::Start;

@@ -1,5 +1,7 @@
 #include "engine/canvas/InputField.h"
 
+#include "engine/assets/FieldVisitor.h"
+
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/Text.h"
 #include "engine/canvas/Utf16.h"
@@ -84,6 +86,12 @@ bool InputField::Backspace() {
   return true;
 }
 
+void InputField::OnFieldsLoaded() {
+  if (characterLimit_ < 0) characterLimit_ = 0;
+  text_ = Limited(text_);
+  UpdateLabel();
+}
+
 void InputField::OnSelect() { ActivateInputField(); }
 
 void InputField::OnDeselect() { DeactivateInputField(); }
@@ -97,6 +105,16 @@ void InputField::Update() {
 void InputField::UpdateLabel() {
   if (Text* label = textComponent_.Get()) label->SetText(text_);
   if (Graphic* placeholder = placeholder_.Get()) placeholder->SetEnabled(text_.empty());
+}
+
+void InputField::Describe(FieldVisitor& visitor) {
+  Selectable::Describe(visitor);
+  visitor.Field("text", text_);
+  visitor.Field("characterLimit", characterLimit_);
+  visitor.Field("textComponent", textComponent_);
+  visitor.Field("placeholder", placeholder_);
+  visitor.Field("onValueChanged", onValueChanged_.PersistentCalls());
+  visitor.Field("onEndEdit", onEndEdit_.PersistentCalls());
 }
 
 }  // namespace engine

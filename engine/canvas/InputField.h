@@ -44,6 +44,8 @@ class InputField final : public Selectable {
   UiEvent<std::string>& OnValueChanged() { return onValueChanged_; }
   UiEvent<std::string>& OnEndEdit() { return onEndEdit_; }
 
+  void Describe(FieldVisitor& visitor) override;
+  void OnFieldsLoaded() override;
   void OnSelect() override;
   void OnDeselect() override;
   void OnEnable() override { UpdateLabel(); }

@@ -1,5 +1,7 @@
 #include "engine/canvas/LayoutGroup.h"
 
+#include "engine/assets/FieldVisitor.h"
+
 #include <bit>
 #include <cstring>
 
@@ -98,6 +100,12 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float positi
     geometry.anchoredPosition.y = -position - size * (1.0f - geometry.pivot.y);
   }
   child.SetGeometry(geometry);
+}
+
+void LayoutGroup::Describe(FieldVisitor& visitor) {
+  Behaviour::Describe(visitor);
+  visitor.Field("padding", padding_);
+  visitor.Field("childAlignment", childAlignment_);
 }
 
 }  // namespace engine

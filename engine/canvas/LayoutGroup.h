@@ -5,6 +5,7 @@
 
 #include "engine/canvas/TextAnchor.h"
 #include "engine/core/Behaviour.h"
+#include "engine/json/JsonRecord.h"
 
 namespace engine {
 
@@ -20,6 +21,8 @@ struct RectOffset {
   int Horizontal() const { return left + right; }
   int Vertical() const { return top + bottom; }
   friend bool operator==(const RectOffset&, const RectOffset&) = default;
+
+  ENGINE_RECORD(RectOffset, left, right, top, bottom)
 };
 
 /// Base of the layout groups: arranges the active children of its object inside its rectangle, once per frame in
@@ -38,6 +41,7 @@ class LayoutGroup : public Behaviour {
   /// Lays out now, changed or not.
   void LayoutNow();
 
+  void Describe(FieldVisitor& visitor) override;
   void Awake() override;
   void OnEnable() override { signature_ = 0; }
   void OnDestroy() override;

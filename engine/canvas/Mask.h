@@ -12,6 +12,7 @@ class Mask final : public Behaviour {
   bool ShowMaskGraphic() const { return showMaskGraphic_; }
   void SetShowMaskGraphic(bool value) { showMaskGraphic_ = value; }
 
+  void Describe(FieldVisitor& visitor) override;
   void Awake() override;
   void OnDestroy() override;
 

@@ -31,6 +31,8 @@ struct RectGeometry {
   void SetOffsetMax(Vector2 value);
   /// Sets the size along one axis (0 x, 1 y) keeping the anchors and the pivot's place.
   void SetSizeWithCurrentAnchors(int axis, float size, const Rect& parentRect);
+
+  friend bool operator==(const RectGeometry&, const RectGeometry&) = default;
 };
 
 }  // namespace engine

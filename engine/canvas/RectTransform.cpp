@@ -1,5 +1,6 @@
 #include "engine/canvas/RectTransform.h"
 
+#include "engine/assets/FieldVisitor.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Graphic.h"
@@ -115,7 +116,21 @@ void RectTransform::SetGeometry(const RectGeometry& geometry) {
   Apply();
 }
 
+void RectTransform::Describe(FieldVisitor& visitor) {
+  Transform::Describe(visitor);
+  visitor.Field("anchorMin", geometry_.anchorMin);
+  visitor.Field("anchorMax", geometry_.anchorMax);
+  visitor.Field("pivot", geometry_.pivot);
+  visitor.Field("anchoredPosition", geometry_.anchoredPosition);
+  visitor.Field("sizeDelta", geometry_.sizeDelta);
+}
+
+void RectTransform::ApplyPending() const {
+  if (!(geometry_ == appliedGeometry_)) const_cast<RectTransform*>(this)->Apply();
+}
+
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+  ApplyPending();
   const Rect r = GetRect();
   const Matrix4x4& m = LocalToWorldMatrix();
   return {m.MultiplyPoint3x4({r.XMin(), r.YMin(), 0.0f}), m.MultiplyPoint3x4({r.XMin(), r.YMax(), 0.0f}),
@@ -133,6 +148,7 @@ Rect RectTransform::WorldRect() const {
 }
 
 bool RectTransform::ContainsWorldPoint(Vector2 point) const {
+  ApplyPending();
   const Matrix4x4& m = LocalToWorldMatrix();
   if (m(0, 1) == 0.0f && m(1, 0) == 0.0f && m(0, 2) == 0.0f && m(1, 2) == 0.0f && m(0, 0) != 0.0f &&
       m(1, 1) != 0.0f) {
@@ -158,6 +174,7 @@ bool RectTransform::ContainsWorldPoint(Vector2 point) const {
 }
 
 void RectTransform::Apply() {
+  appliedGeometry_ = geometry_;
   const Vector3 local = LocalPosition();
   const Vector2 position = geometry_.ReferencePoint(ParentRect()) + geometry_.anchoredPosition;
   writtenLocal_ = {position.x, position.y, local.z};
@@ -177,12 +194,17 @@ void RectTransform::UpdateChildren() {
 
 void RectTransform::Adopt(const Vector3& local) {
   geometry_.anchoredPosition = Vector2(local.x, local.y) - geometry_.ReferencePoint(ParentRect());
+  appliedGeometry_ = geometry_;
   writtenLocal_ = local;
 }
 
 void RectTransform::OnTransformChanged() {
   if (applying_) return;
   if (Parent() != cachedParent_) return;  // a move to another parent: OnParentChanged follows
+  if (!(geometry_ == appliedGeometry_)) {
+    Apply();  // anchoring written directly wins over a local position written the same way
+    return;
+  }
   const Vector3 local = LocalPosition();
   if (!(local == writtenLocal_)) Adopt(local);
 }
@@ -192,7 +214,7 @@ void RectTransform::OnChildrenChanged() {}
 void RectTransform::OnParentChanged() {
   ParentRectTransform();  // refresh the cache
   const Vector3 local = LocalPosition();
-  if (local == writtenLocal_) {
+  if (local == writtenLocal_ || !(geometry_ == appliedGeometry_)) {
     Apply();  // the local values were kept: so is the anchoring
   } else {
     Adopt(local);  // the world position was kept

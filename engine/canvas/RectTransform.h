@@ -66,6 +66,13 @@ class RectTransform : public Transform {
   /// True when the world-space point (x, y) lies inside the rectangle, seen along the z axis.
   bool ContainsWorldPoint(Vector2 point) const;
 
+  /// Brings the local position in step with anchoring fields that were written directly (by template loading or
+  /// cloning through Describe). The layout pass and the world-space queries call it.
+  void ApplyPending() const;
+
+  void Describe(FieldVisitor& visitor) override;
+  void OnFieldsLoaded() override { ApplyPending(); }
+
   /// The rectangle of the parent, or an empty one at the origin when the parent is not a rect transform.
   Rect ParentRect() const;
   /// The parent as a rect transform, or null.
@@ -98,6 +105,7 @@ class RectTransform : public Transform {
   void Adopt(const Vector3& local);
 
   RectGeometry geometry_;
+  RectGeometry appliedGeometry_;  // the anchoring the local position was last derived from
   mutable RectTransform* parentRect_ = nullptr;
   mutable Transform* cachedParent_ = nullptr;  // the parent `parentRect_` was taken from
   Vector3 writtenLocal_;                       // the local position last written by Apply

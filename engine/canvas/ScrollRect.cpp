@@ -1,5 +1,7 @@
 #include "engine/canvas/ScrollRect.h"
 
+#include "engine/assets/FieldVisitor.h"
+
 #include <algorithm>
 
 #include "engine/canvas/PointerEventData.h"
@@ -143,6 +145,15 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
   const float targetMin = view.YMin() - std::clamp(value, 0.0f, 1.0f) * std::max(span, 0.0f);
   const Vector2 position = content_->AnchoredPosition();
   SetContentPosition({position.x, position.y + (targetMin - content.YMin())});
+}
+
+void ScrollRect::Describe(FieldVisitor& visitor) {
+  Behaviour::Describe(visitor);
+  visitor.Field("content", content_);
+  visitor.Field("viewport", viewport_);
+  visitor.Field("horizontal", horizontal_);
+  visitor.Field("vertical", vertical_);
+  visitor.Field("movementType", movementType_);
 }
 
 }  // namespace engine

@@ -44,6 +44,7 @@ class ScrollRect final : public Behaviour, public IBeginDragHandler, public IDra
   Event<Vector2>& OnValueChanged() { return onValueChanged_; }
   bool IsDragging() const { return dragging_; }
 
+  void Describe(FieldVisitor& visitor) override;
   void OnBeginDrag(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
   void OnEndDrag(PointerEventData& eventData) override;

@@ -17,6 +17,7 @@ class Selectable : public Behaviour,
   /// Its own flag and every enclosing canvas group allow interaction.
   bool IsInteractable() const;
 
+  void Describe(FieldVisitor& visitor) override;
   void OnPointerDown(PointerEventData& eventData) override;
   void OnPointerUp(PointerEventData& /*eventData*/) override {}
   void OnSelect() override {}

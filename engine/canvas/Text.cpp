@@ -1,5 +1,9 @@
 #include "engine/canvas/Text.h"
 
+#include "engine/assets/AssetJson.h"
+#include "engine/assets/FieldVisitor.h"
+#include "engine/canvas/FontMaterial.h"
+
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/FontAsset.h"
 #include "engine/canvas/RectTransform.h"
@@ -12,7 +16,7 @@ void Text::SetText(std::string text) {
   Invalidate();
 }
 
-void Text::SetFont(std::shared_ptr<const FontAsset> font) {
+void Text::SetFont(std::shared_ptr<FontAsset> font) {
   font_ = std::move(font);
   layoutValid_ = false;
 }
@@ -84,5 +88,17 @@ std::optional<std::string> Text::LinkAt(Vector2 worldPoint) const {
 }
 
 std::string Text::Summary() const { return "text=\"" + ParsedText() + "\""; }
+
+void Text::Describe(FieldVisitor& visitor) {
+  Graphic::Describe(visitor);
+  visitor.Field("text", text_);
+  visitor.Field("font", font_);
+  visitor.Field("material", material_);
+  visitor.Field("fontSize", fontSize_);
+  visitor.Field("alignment", alignment_);
+  visitor.Field("richText", richText_);
+  visitor.Field("wrap", wrap_);
+  visitor.Field("lineSpacing", lineSpacing_);
+}
 
 }  // namespace engine

@@ -22,11 +22,11 @@ class Text final : public Graphic {
 
   const std::string& GetText() const { return text_; }
   void SetText(std::string text);
-  const std::shared_ptr<const FontAsset>& Font() const { return font_; }
-  void SetFont(std::shared_ptr<const FontAsset> font);
+  const std::shared_ptr<FontAsset>& Font() const { return font_; }
+  void SetFont(std::shared_ptr<FontAsset> font);
   /// The look the font is drawn with; screens swap it along with the font.
-  const std::shared_ptr<const FontMaterial>& Material() const { return material_; }
-  void SetMaterial(std::shared_ptr<const FontMaterial> material) { material_ = std::move(material); }
+  const std::shared_ptr<FontMaterial>& Material() const { return material_; }
+  void SetMaterial(std::shared_ptr<FontMaterial> material) { material_ = std::move(material); }
   float FontSize() const { return fontSize_; }
   void SetFontSize(float size);
   TextAnchor Alignment() const { return alignment_; }
@@ -48,14 +48,16 @@ class Text final : public Graphic {
   /// The id of the link whose characters lie under `worldPoint`, or empty.
   std::optional<std::string> LinkAt(Vector2 worldPoint) const;
 
+  void Describe(FieldVisitor& visitor) override;
+  void OnFieldsLoaded() override { Invalidate(); }
   std::string Summary() const override;
 
  private:
   void Invalidate() { parsedValid_ = layoutValid_ = false; }
 
   std::string text_;
-  std::shared_ptr<const FontAsset> font_;
-  std::shared_ptr<const FontMaterial> material_;
+  std::shared_ptr<FontAsset> font_;
+  std::shared_ptr<FontMaterial> material_;
   float fontSize_ = 14.0f;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   bool richText_ = true;

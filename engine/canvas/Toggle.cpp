@@ -1,5 +1,7 @@
 #include "engine/canvas/Toggle.h"
 
+#include "engine/assets/FieldVisitor.h"
+
 #include "engine/canvas/Graphic.h"
 
 namespace engine {
@@ -27,6 +29,13 @@ void Toggle::UpdateGraphic() {
 void Toggle::OnPointerClick(PointerEventData& /*eventData*/) {
   if (!IsActiveAndEnabled() || !IsInteractable()) return;
   SetIsOn(!isOn_);
+}
+
+void Toggle::Describe(FieldVisitor& visitor) {
+  Selectable::Describe(visitor);
+  visitor.Field("isOn", isOn_);
+  visitor.Field("graphic", graphic_);
+  visitor.Field("onValueChanged", onValueChanged_.PersistentCalls());
 }
 
 }  // namespace engine

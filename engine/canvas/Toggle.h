@@ -21,6 +21,8 @@ class Toggle final : public Selectable, public IPointerClickHandler {
   Graphic* GetGraphic() const { return graphic_.Get(); }
   void SetGraphic(Graphic* graphic);
 
+  void Describe(FieldVisitor& visitor) override;
+  void OnFieldsLoaded() override { UpdateGraphic(); }
   void OnPointerClick(PointerEventData& eventData) override;
   void OnEnable() override { UpdateGraphic(); }
 

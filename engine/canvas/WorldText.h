@@ -22,10 +22,10 @@ class WorldText final : public Behaviour {
   void SetText(std::string text) { text_ = std::move(text); }
   /// The characters as shown, markup removed.
   RichText Parsed() const { return RichText::Parse(text_); }
-  const std::shared_ptr<const FontAsset>& Font() const { return font_; }
-  void SetFont(std::shared_ptr<const FontAsset> font) { font_ = std::move(font); }
-  const std::shared_ptr<const FontMaterial>& Material() const { return material_; }
-  void SetMaterial(std::shared_ptr<const FontMaterial> material) { material_ = std::move(material); }
+  const std::shared_ptr<FontAsset>& Font() const { return font_; }
+  void SetFont(std::shared_ptr<FontAsset> font) { font_ = std::move(font); }
+  const std::shared_ptr<FontMaterial>& Material() const { return material_; }
+  void SetMaterial(std::shared_ptr<FontMaterial> material) { material_ = std::move(material); }
   float FontSize() const { return fontSize_; }
   void SetFontSize(float size) { fontSize_ = size; }
   Color GetColor() const { return color_; }
@@ -33,10 +33,12 @@ class WorldText final : public Behaviour {
   TextAnchor Alignment() const { return alignment_; }
   void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
 
+  void Describe(FieldVisitor& visitor) override;
+
  private:
   std::string text_;
-  std::shared_ptr<const FontAsset> font_;
-  std::shared_ptr<const FontMaterial> material_;
+  std::shared_ptr<FontAsset> font_;
+  std::shared_ptr<FontMaterial> material_;
   float fontSize_ = 1.0f;
   Color color_ = Color::white;
   TextAnchor alignment_ = TextAnchor::MiddleCenter;

@@ -49,7 +49,7 @@ TEST_F(WidgetTest, PersistentListenersRunFirstAndSurviveRemoveAllListeners) {
   Button* button = MakeButton("NoAds");
   auto* script = canvas->AddComponent<MenuScript>();
   button->OnClick().AddListener([] { calls.push_back("code"); });
-  button->OnClick().AddPersistentCall({script, "NoAdsBuy", std::nullopt});
+  button->OnClick().AddPersistentCall({script->GetGameObject(), "", "NoAdsBuy"});
 
   ASSERT_TRUE(Tap("Canvas/NoAds"));
   EXPECT_EQ(calls, (std::vector<std::string>{"NoAdsBuy", "code"}));
@@ -77,21 +77,21 @@ TEST_F(WidgetTest, BrokenOrMissingBindingsAreLoggedAndTheRestStillRun) {
   Button* button = MakeButton("Rate");
   auto* script = canvas->AddComponent<MenuScript>();
   GameObject* popup = MakeNode("Popup", canvas);
-  button->OnClick().AddPersistentCall({script, "Missing", std::nullopt});
-  button->OnClick().AddPersistentCall({script, "Fail", std::nullopt});
-  button->OnClick().AddPersistentCall({popup, "SetActive", false});
+  button->OnClick().AddPersistentCall({script->GetGameObject(), "MenuScript", "Missing"});
+  button->OnClick().AddPersistentCall({script->GetGameObject(), "", "Fail"});
+  button->OnClick().AddPersistentCall({popup, "", "SetActive", false});
   button->OnClick().AddListener([] { calls.push_back("code"); });
 
   button->Press();
-  EXPECT_TRUE(Logs().Contains(LogLevel::Error, "Listener 'Missing' not found on MenuScript of 'Canvas'"));
+  EXPECT_TRUE(Logs().Contains(LogLevel::Error, "Listener 'Missing' not found on 'Canvas' (MenuScript)"));
   EXPECT_TRUE(Logs().Contains("broken handler"));
   EXPECT_FALSE(popup->ActiveSelf());
   EXPECT_EQ(calls, (std::vector<std::string>{"code"}));
 
-  Object::Destroy(script->GetGameObject()->GetComponent<MenuScript>());
+  Object::Destroy(popup);
   Step();
   button->Press();
-  EXPECT_TRUE(Logs().Contains(LogLevel::Error, "Listener 'Missing' has no target"));
+  EXPECT_TRUE(Logs().Contains(LogLevel::Error, "Listener 'SetActive' has no target"));
 }
 
 TEST_F(WidgetTest, AButtonThatIsNotInteractableIgnoresTaps) {
