@@ -118,6 +118,19 @@ namespace Corvane::Core
             return sorted;
         }
 
+        /// A lazy sequence of each link's value, in order (links of LinkTo<T>, or pointers to them: a missing link
+        /// gives null). The links must outlive the sequence.
+        template <std::ranges::viewable_range Links>
+        static auto GetValues(Links&& links)
+        {
+            return std::views::all(std::forward<Links>(links)) | std::views::transform([](const auto& link) {
+                       if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(link)>>)
+                           return link != nullptr ? link->Value() : decltype(link->Value()){};
+                       else
+                           return link.Value();
+                   });
+        }
+
         /// Neither NaN nor infinite.
         static bool IsValid(float number);
 

@@ -1,11 +1,15 @@
 #include "core/utils/SecurityUtil.h"
 
+#include "core/utils/SecurityConfig.h"
 #include "core/utils/TextEncoding.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -35,12 +39,35 @@ namespace Corvane::Core
         std::mutex keyLock;
         KeyMaterial keyMaterial;
 
-        KeyMaterial CurrentKey()
+        bool KeyReady()
         {
             std::lock_guard guard(keyLock);
+            return keyMaterial.ready;
+        }
+
+        KeyMaterial CurrentKey()
+        {
+            if (!KeyReady())
+            {
+                if (auto settings = SecuritySettings::Load())
+                    SecurityUtil::Configure(*settings);
+            }
+            std::lock_guard guard(keyLock);
             if (!keyMaterial.ready)
-                throw std::logic_error("SecurityUtil is used before its settings were configured");
+                throw std::logic_error("SecurityUtil has no pass phrase and salt: set them in the SecurityConfig asset "
+                                       "or the environment");
             return keyMaterial;
+        }
+
+        int HexDigit(char c)
+        {
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            if (c >= 'a' && c <= 'f')
+                return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F')
+                return c - 'A' + 10;
+            return -1;
         }
 
         struct CipherContextDeleter
@@ -71,6 +98,37 @@ namespace Corvane::Core
             output.resize(static_cast<std::size_t>(written + finalWritten));
             return true;
         }
+    }
+
+    std::optional<SecuritySettings> SecuritySettings::Load()
+    {
+        const char* passPhrase = std::getenv("LEAPRUN_LINK_PASSPHRASE");
+        const char* salt = std::getenv("LEAPRUN_LINK_SALT");
+        if (passPhrase != nullptr && salt != nullptr && *passPhrase != '\0' && *salt != '\0')
+            return SecuritySettings{passPhrase, ParseHex(salt)};
+        if (engine::TypeRegistry::CurrentOrNull() == nullptr)
+            return std::nullopt;
+        std::shared_ptr<SecurityConfig> config = engine::Resources::Load<SecurityConfig>(SecurityConfig::resourcePath);
+        if (!config || config->passPhrase.empty() || config->salt.empty())
+            return std::nullopt;
+        return SecuritySettings{config->passPhrase, ParseHex(config->salt)};
+    }
+
+    std::vector<std::uint8_t> SecuritySettings::ParseHex(std::string_view hex)
+    {
+        if (hex.size() % 2 != 0)
+            throw std::invalid_argument("The salt setting is not a whole number of hexadecimal bytes");
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(hex.size() / 2);
+        for (std::size_t i = 0; i < hex.size(); i += 2)
+        {
+            const int high = HexDigit(hex[i]);
+            const int low = HexDigit(hex[i + 1]);
+            if (high < 0 || low < 0)
+                throw std::invalid_argument("The salt setting holds a character that is not hexadecimal");
+            bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+        }
+        return bytes;
     }
 
     void SecurityUtil::Configure(const SecuritySettings& settings)

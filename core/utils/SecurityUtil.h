@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +16,20 @@ namespace Corvane::Core
         std::string passPhrase;
         /// 13 bytes.
         std::vector<std::uint8_t> salt;
+
+        /// The settings from LEAPRUN_LINK_PASSPHRASE and LEAPRUN_LINK_SALT (hexadecimal) when both are set, else
+        /// from the SecurityConfig asset; none when neither is there. Throws std::invalid_argument for a salt that is
+        /// not hexadecimal (the message never holds the values). Main thread (it may load an asset).
+        static std::optional<SecuritySettings> Load();
+
+        /// The bytes of a text of hexadecimal digits; std::invalid_argument for anything else.
+        static std::vector<std::uint8_t> ParseHex(std::string_view hex);
     };
 
     /// Text encryption for links (AES-256-CBC, PKCS#7 padding, key and vector from PBKDF2-HMAC-SHA1 with 1000
     /// iterations over the pass phrase and salt) and a salted MD5 digest. The same text always gives the same
-    /// cipher text. Thread-safe once configured.
+    /// cipher text. Without Configure, the first Encrypt or Decrypt configures from SecuritySettings::Load() (on the
+    /// main thread, as it may load an asset). Thread-safe once configured.
     class SecurityUtil
     {
     public:
@@ -29,7 +39,7 @@ namespace Corvane::Core
         static bool IsConfigured();
 
         /// UTF-16LE bytes of `clearText` (UTF-8), encrypted, in Base64, with every "+", "/" and "=" written as
-        /// "%2B", "%2F" and "%3D". Throws std::logic_error when no settings are configured.
+        /// "%2B", "%2F" and "%3D". Throws std::logic_error when no settings are configured or found.
         static std::string Encrypt(std::string_view clearText);
 
         /// The reverse of Encrypt: URL-decodes, repairs "+" signs decoded to spaces, decodes Base64, decrypts and

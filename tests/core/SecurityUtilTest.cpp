@@ -1,7 +1,11 @@
 #include "core/utils/SecurityUtil.h"
 #include "core/utils/TextEncoding.h"
 
+#include "AssetsCoreFixture.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <stdexcept>
 #include <string>
@@ -102,4 +106,58 @@ TEST(TextEncodingTest, MalformedTextReadsAsReplacementCharacters)
     EXPECT_EQ(TextEncoding::Utf16LEToUtf8(std::string("\x00\xD8", 2)), "\xEF\xBF\xBD") << "unpaired surrogate";
     EXPECT_EQ(TextEncoding::Utf16LEToUtf8(std::string("a\x00z", 3)), "a\xEF\xBF\xBD") << "odd last byte";
     EXPECT_EQ(TextEncoding::UrlDecode("a%2Bb+c%zz%4"), "a+b c%zz%4");
+}
+
+namespace
+{
+    class SecuritySettingsTest : public core_tests::AssetsCoreFixture
+    {
+    protected:
+        SecuritySettingsTest() { SecurityUtil::ResetForTests(); }
+        ~SecuritySettingsTest() override
+        {
+            SecurityUtil::ResetForTests();
+            unsetenv("LEAPRUN_LINK_PASSPHRASE");
+            unsetenv("LEAPRUN_LINK_SALT");
+        }
+    };
+}
+
+TEST_F(SecuritySettingsTest, FirstUseConfiguresFromTheConfigAsset)
+{
+    Write("Configs/SecurityConfig.json",
+          R"({"$type": "SecurityConfig", "passPhrase": "TestPassPhrase16", "salt": "0102030405060708090a0b0c0d"})");
+    EXPECT_EQ(SecurityUtil::Encrypt("player-42"), "uRp97usgLldZFeB%2F9935ks3gxzL3RcjjQU%2FINFDHBBg%3D");
+    for (const auto& entry : Logs().Entries())
+    {
+        EXPECT_EQ(entry.message.find("TestPassPhrase16"), std::string::npos) << "a secret was logged";
+        EXPECT_EQ(entry.message.find("0102030405"), std::string::npos) << "a secret was logged";
+    }
+}
+
+TEST_F(SecuritySettingsTest, EnvironmentTakesPrecedence)
+{
+    Write("Configs/SecurityConfig.json",
+          R"({"$type": "SecurityConfig", "passPhrase": "SomethingElse123", "salt": "ffffffffffffffffffffffffff"})");
+    setenv("LEAPRUN_LINK_PASSPHRASE", "TestPassPhrase16", 1);
+    setenv("LEAPRUN_LINK_SALT", "0102030405060708090A0B0C0D", 1);
+    EXPECT_EQ(SecurityUtil::Encrypt("player-42"), "uRp97usgLldZFeB%2F9935ks3gxzL3RcjjQU%2FINFDHBBg%3D");
+}
+
+TEST_F(SecuritySettingsTest, MissingOrMalformedSettingsAreRefused)
+{
+    EXPECT_THROW(SecurityUtil::Encrypt("x"), std::logic_error) << "no asset, no environment";
+    Write("Configs/SecurityConfig.json",
+          R"({"$type": "SecurityConfig", "passPhrase": "TestPassPhrase16", "salt": "01020x"})");
+    engine::Resources::ResetForTests();
+    engine::Resources::SetRoot(root);
+    try
+    {
+        SecurityUtil::Encrypt("x");
+        ADD_FAILURE() << "a malformed salt was accepted";
+    }
+    catch (const std::invalid_argument& error)
+    {
+        EXPECT_EQ(std::string(error.what()).find("01020x"), std::string::npos) << "the message holds the value";
+    }
 }
