@@ -1,4 +1,3 @@
-#include "core/links/BehaviourModuleLink.h"
 #include "core/links/Folders.h"
 #include "core/links/LinkTo.h"
 #include "core/links/ModuleConfigLink.h"
