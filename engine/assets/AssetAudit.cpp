@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/assets/AssetError.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
@@ -69,7 +70,7 @@ void CheckJson(const std::string& path, AssetAudit::Report& report, GameObject* 
 
 }  // namespace
 
-AssetAudit::Report AssetAudit::CheckAll() {
+AssetAudit::Report AssetAudit::CheckAll(bool skipUnknownClasses) {
   Report report;
   ErrorCollector logged;
   GameObject* holder = GameObject::Create("[Asset audit]");
@@ -89,6 +90,10 @@ AssetAudit::Report AssetAudit::CheckAll() {
         Resources::LoadChecked<TextAsset>(path);
         ++report.texts;
       }
+    } catch (const AssetError& error) {
+      auto& list = skipUnknownClasses && error.GetReason() == AssetError::Reason::UnknownClass ? report.skipped
+                                                                                                : report.errors;
+      list.push_back(error.what());
     } catch (const std::exception& error) {
       report.errors.push_back(error.what());
     }

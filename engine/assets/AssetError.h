@@ -10,7 +10,8 @@ namespace engine {
 class AssetError : public std::runtime_error {
  public:
   enum class Reason {
-    Broken,     ///< the file is there but does not read (malformed, wrong field type, unknown class...)
+    Broken,        ///< the file is there but does not read (malformed, a wrong or unknown field...)
+    UnknownClass,  ///< the file names a class (component, transform, data asset) the type registry does not have
     Missing,    ///< no file of the kind at the path
     WrongClass  ///< the file holds an asset of another class than the one asked for
   };

@@ -35,7 +35,7 @@ class DataReadContext final : public FieldReadContext {
     try {
       used = Resources::LoadChecked<Template>(assetPath);
     } catch (const AssetError& error) {
-      if (error.GetReason() == AssetError::Reason::Broken) throw;
+      if (error.GetReason() != AssetError::Reason::Missing && error.GetReason() != AssetError::Reason::WrongClass) throw;
       Path().FailWith("no template at '" + std::string(assetPath) + "'");
     }
     owner_.AddDependency(used);
@@ -74,10 +74,13 @@ std::shared_ptr<Asset> LoadData(const AssetSource& source) {
   }
   const std::string typeName = type->get<std::string>();
   if (typeName == Template::typeMarker) return nullptr;
-  const TypeRegistry::Entry* entry = TypeRegistry::Current().Find(typeName);
+  const TypeRegistry* registry = TypeRegistry::CurrentOrNull();
+  if (!registry) throw AssetError(source.Label(), "", source.Label() + ": no type registry installed to read it");
+  const TypeRegistry::Entry* entry = registry->Find(typeName);
   if (!entry || !entry->CanCreate<ScriptableObject>()) {
     throw AssetError(source.Label(), "$type",
-                     source.Label() + ": \"$type\" '" + typeName + "' is not a registered data asset class");
+                     source.Label() + ": \"$type\" '" + typeName + "' is not a registered data asset class",
+                     entry ? AssetError::Reason::Broken : AssetError::Reason::UnknownClass);
   }
   std::shared_ptr<ScriptableObject> asset = entry->Create<ScriptableObject>();
   DataReadContext context(*asset);

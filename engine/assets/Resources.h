@@ -36,7 +36,9 @@ class Resources {
     try {
       return LoadChecked<T>(path);
     } catch (const AssetError& error) {
-      if (error.GetReason() == AssetError::Reason::Broken) ReportError(error);
+      if (error.GetReason() != AssetError::Reason::Missing && error.GetReason() != AssetError::Reason::WrongClass) {
+        ReportError(error);
+      }
       return nullptr;
     }
   }

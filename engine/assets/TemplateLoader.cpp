@@ -66,8 +66,10 @@ std::shared_ptr<Template> TemplateLoader::Load(const AssetSource& source) {
   const auto type = root.is_object() ? root.find("$type") : root.end();
   if (type == root.end() || !type->is_string() || type->get<std::string>() != Template::typeMarker) return nullptr;
   if (!Engine::HasCurrent()) throw AssetError(label, "", label + ": templates load only while an engine runs");
+  const TypeRegistry* registry = TypeRegistry::CurrentOrNull();
+  if (!registry) throw AssetError(label, "", label + ": no type registry installed to build it");
 
-  TemplateLoader loader(source, TypeRegistry::Current());
+  TemplateLoader loader(source, *registry);
   try {
     {
       AwakeBatch batch;
@@ -80,10 +82,12 @@ std::shared_ptr<Template> TemplateLoader::Load(const AssetSource& source) {
     return loaded;
   } catch (const JsonError& error) {
     Discard(loader.fileRoot_);
-    throw AssetError(label, error.FieldPath(), label + ": " + error.what());
+    throw AssetError(label, error.FieldPath(), label + ": " + error.what(),
+                     loader.unknownClass_ ? AssetError::Reason::UnknownClass : AssetError::Reason::Broken);
   } catch (const AssetError& error) {
     Discard(loader.fileRoot_);
-    throw AssetError(error.File(), error.FieldPath(), std::string(error.what()) + " (used by " + label + ")");
+    throw AssetError(error.File(), error.FieldPath(), std::string(error.what()) + " (used by " + label + ")",
+                     error.GetReason());
   } catch (const std::logic_error& error) {
     Discard(loader.fileRoot_);
     throw AssetError(label, loader.Path().Text(), label + ": at '" + loader.Path().Text() + "': " + error.what());
@@ -123,6 +127,7 @@ GameObject* TemplateLoader::CreateObject(const Json& entry, Transform* parent, b
   } else {
     const TypeRegistry::Entry* type = registry_.Find(transformType);
     if (!type || !type->IsTransform()) {
+      unknownClass_ = !type;
       Path().PushMember(rect ? "rect" : "transform");
       Path().FailWith("'" + transformType + "' is not a registered transform class");
     }
@@ -139,7 +144,7 @@ GameObject* TemplateLoader::UseTemplate(const Json& entry, Transform* parent, bo
   try {
     used = Resources::LoadChecked<Template>(usedPath);
   } catch (const AssetError& error) {
-    if (error.GetReason() == AssetError::Reason::Broken) throw;
+    if (error.GetReason() != AssetError::Reason::Missing && error.GetReason() != AssetError::Reason::WrongClass) throw;
     Path().PushMember("use");
     Path().FailWith("no template at '" + usedPath + "'");
   }
@@ -243,6 +248,7 @@ void TemplateLoader::AddComponents(const Json& entry, GameObject* object) {
     const std::string typeName = ReadString(component, "type");
     const TypeRegistry::Entry* type = registry_.Find(typeName);
     if (!type || !type->CanCreate<Component>()) {
+      unknownClass_ = !type;
       Path().PushMember("type");
       Path().FailWith(type ? "'" + typeName + "' is not a component class templates can add"
                            : "unknown component type '" + typeName + "'");
@@ -389,7 +395,7 @@ GameObject* TemplateLoader::TemplateRoot(std::string_view assetPath) {
   try {
     used = Resources::LoadChecked<Template>(assetPath);
   } catch (const AssetError& error) {
-    if (error.GetReason() == AssetError::Reason::Broken) throw;
+    if (error.GetReason() != AssetError::Reason::Missing && error.GetReason() != AssetError::Reason::WrongClass) throw;
     Path().FailWith("no template at '" + std::string(assetPath) + "'");
   }
   dependencies_.push_back(used);

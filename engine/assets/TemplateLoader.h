@@ -60,6 +60,7 @@ class TemplateLoader final : public FieldReadContext {
   GameObject* fileRoot_ = nullptr;
   std::vector<PendingReference> pending_;
   std::vector<std::shared_ptr<Asset>> dependencies_;
+  bool unknownClass_ = false;  // the failure is a class the registry lacks
 };
 
 }  // namespace engine

@@ -39,5 +39,20 @@ TEST_F(AssetAuditTest, ReportsEveryBrokenFileAndCountsTheRest) {
   EXPECT_TRUE(Probe::Journal().empty()) << "instantiated copies never wake";
 }
 
+TEST_F(AssetAuditTest, UnknownClassesCanBeLeftToAFullerRegistry) {
+  Write("Templates/Game.json", R"({"$type":"Template","components":[{"type":"GameOnly"}]})");
+  Write("Templates/Nested.json", R"({"$type":"Template","children":[{"use":"Templates/Game"}]})");
+  Write("Configs/Game.json", R"({"$type":"GameConfig"})");
+  Write("Templates/Typo.json", R"({"$type":"Template","components":[{"type":"Probe","fields":{"sped":1}}]})");
+  const auto strict = engine::AssetAudit::CheckAll();
+  EXPECT_EQ(strict.errors.size(), 4u);
+  engine::Resources::ResetForTests();
+  engine::Resources::SetRoot(root);
+  const auto lenient = engine::AssetAudit::CheckAll(true);
+  EXPECT_EQ(lenient.skipped.size(), 3u);
+  ASSERT_EQ(lenient.errors.size(), 1u);
+  EXPECT_NE(lenient.errors[0].find("Typo.json"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace assets_test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "AssetsFixture.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
@@ -143,6 +145,30 @@ TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefused) {
     EXPECT_EQ(Logs().Count(LogLevel::Error), 1u) << path;
   }
   EXPECT_TRUE(Resources::Load<TextAsset>("ok"));
+}
+
+TEST_F(ResourcesTest, TheRootIsTheSourceAssetsFolderUnlessConfigured) {
+  namespace fs = std::filesystem;
+  const char* configured = std::getenv("LEAPRUN_ASSETS_DIR");
+  const std::string saved = configured ? configured : "";
+  ::unsetenv("LEAPRUN_ASSETS_DIR");
+  Resources::ResetForTests();
+  EXPECT_EQ(fs::weakly_canonical(Resources::Root()), fs::weakly_canonical(fs::path(LEAPRUN_SOURCE_DIR) / "assets"));
+  ::setenv("LEAPRUN_ASSETS_DIR", root.c_str(), 1);
+  Resources::ResetForTests();
+  EXPECT_EQ(Resources::Root(), root);
+  if (configured) {
+    ::setenv("LEAPRUN_ASSETS_DIR", saved.c_str(), 1);
+  } else {
+    ::unsetenv("LEAPRUN_ASSETS_DIR");
+  }
+}
+
+TEST_F(ResourcesTest, WithoutARegistryADataAssetIsAnErrorNotACrash) {
+  Write("Configs/A.json", R"({"$type":"TestConfig"})");
+  engine::TypeRegistry::SetCurrent(nullptr);
+  EXPECT_FALSE(Resources::Load<TestConfig>("Configs/A"));
+  EXPECT_TRUE(Logs().Contains(LogLevel::Error, "no type registry"));
 }
 
 TEST_F(ResourcesTest, UnloadUnusedAssetsDropsOnlyWhatNothingHolds) {
