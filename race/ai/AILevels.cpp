@@ -18,13 +18,19 @@ int AILevels::CurrentAILevel() const {
   return Mathf::Clamp(stored, 10, FirebaseController::AIMaxValue);
 }
 
-void AILevels::SetCurrentAILevel(int level) { PlayerPrefs::SetInt(GameKeys::currentAILevel, Mathf::Clamp(level, 10, 100)); }
+void AILevels::SetCurrentAILevel(int level) {
+  PlayerPrefs::SetInt(GameKeys::currentAILevel, Mathf::Clamp(level, 10, 100));
+}
 
-int AILevels::IncreaseAmount() const { return PlayerPrefs::GetInt(GameKeys::increaseAmount, GameKeys::increaseAmountDefault); }
+int AILevels::IncreaseAmount() const {
+  return PlayerPrefs::GetInt(GameKeys::increaseAmount, GameKeys::increaseAmountDefault);
+}
 
 void AILevels::SetIncreaseAmount(int amount) { PlayerPrefs::SetInt(GameKeys::increaseAmount, amount); }
 
-int AILevels::DecreaseAmount() const { return PlayerPrefs::GetInt(GameKeys::decreaseAmount, GameKeys::decreaseAmountDefault); }
+int AILevels::DecreaseAmount() const {
+  return PlayerPrefs::GetInt(GameKeys::decreaseAmount, GameKeys::decreaseAmountDefault);
+}
 
 void AILevels::SetDecreaseAmount(int amount) { PlayerPrefs::SetInt(GameKeys::decreaseAmount, amount); }
 

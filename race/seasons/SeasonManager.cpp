@@ -10,7 +10,9 @@ SeasonManager& SeasonManager::Instance() {
   return instance;
 }
 
-int SeasonManager::CurrentSeason() { return PlayerPrefs::GetInt(GameKeys::currentSeason, GameKeys::currentSeasonDefault); }
+int SeasonManager::CurrentSeason() {
+  return PlayerPrefs::GetInt(GameKeys::currentSeason, GameKeys::currentSeasonDefault);
+}
 
 void SeasonManager::SetCurrentSeason(int season) { PlayerPrefs::SetInt(GameKeys::currentSeason, season); }
 

@@ -91,7 +91,8 @@ TEST_F(BasicCoroutineHandlerTest, UpdateForSecondsPassesClampedElapsedTimeThenCo
 
   values.clear();
   bool completed = false;
-  handler->UpdateForSeconds(0.0f, [&](float t) { values.push_back(t); }, [&] { completed = true; });
+  handler->UpdateForSeconds(
+      0.0f, [&](float t) { values.push_back(t); }, [&] { completed = true; });
   EXPECT_TRUE(values.empty());
   Step();
   EXPECT_EQ(values, std::vector<float>{0.0f});

@@ -1,12 +1,20 @@
 #include "RaceFixture.h"
 
 #include "engine/storage/PlayerPrefs.h"
+#include "race/flow/GameManager.h"
+#include "race/progress/Values.h"
+#include "race/racer/Controller.h"
 #include "race/tuning/FirebaseController.h"
 
 namespace race_tests {
 
 namespace {
-void ResetRaceStatics() { FirebaseController::ResetForTests(); }
+void ResetRaceStatics() {
+  FirebaseController::ResetForTests();
+  GameManager::ResetForTests();
+  Controller::LapFinishedEvent.Clear();
+  Values::BannerHeight = 0.0f;
+}
 }  // namespace
 
 RaceFixture::RaceFixture() {

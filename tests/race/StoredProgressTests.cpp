@@ -46,12 +46,7 @@ TEST_F(StoredProgressTest, CompletedMapListSkipsEmptyAndNonNumericParts) {
     std::vector<int> expected;
   };
   const std::vector<Case> cases = {
-      {"", {}},
-      {"_0_1_x_3", {0, 1, 3}},
-      {"_4", {4}},
-      {"4__5_", {4, 5}},
-      {"_1.5_2_-3", {2, -3}},
-      {"_12a_7", {7}},
+      {"", {}}, {"_0_1_x_3", {0, 1, 3}}, {"_4", {4}}, {"4__5_", {4, 5}}, {"_1.5_2_-3", {2, -3}}, {"_12a_7", {7}},
   };
   for (const Case& c : cases) {
     PlayerPrefs::SetString("CompletedMapIDs", c.text);

@@ -1,0 +1,92 @@
+#include "race/RaceTypes.h"
+
+#include "engine/anim/StateMachineBehaviourTypes.h"
+#include "engine/assets/TypeRegistry.h"
+#include "race/ai/AIPlayerNew.h"
+#include "race/coins/Coin.h"
+#include "race/devpanel/SettingsManager.h"
+#include "race/flow/GameManager.h"
+#include "race/level/Level.h"
+#include "race/obstacles/AirBootsControl.h"
+#include "race/obstacles/AirBootsPlatform.h"
+#include "race/obstacles/LadderControl.h"
+#include "race/obstacles/LadderExit.h"
+#include "race/obstacles/LadderPlatform.h"
+#include "race/obstacles/PoleControl.h"
+#include "race/obstacles/PolePlatform.h"
+#include "race/obstacles/Rope.h"
+#include "race/obstacles/RopeControl.h"
+#include "race/obstacles/RopeExit.h"
+#include "race/obstacles/Swing.h"
+#include "race/obstacles/SwingControl.h"
+#include "race/obstacles/Zipline.h"
+#include "race/obstacles/ZiplineControl.h"
+#include "race/pieces/BreakForce.h"
+#include "race/pieces/DirectionCheck.h"
+#include "race/pieces/FlipPlatform.h"
+#include "race/pieces/ForceArea.h"
+#include "race/pieces/LevelFinish.h"
+#include "race/pieces/PlatformBase.h"
+#include "race/pieces/Ramp.h"
+#include "race/pieces/SlidePlatform.h"
+#include "race/pieces/SpeedArea.h"
+#include "race/pieces/Teleport.h"
+#include "race/pieces/Trampoline.h"
+#include "race/racer/CharacterBase.h"
+#include "race/racer/CollisionManager.h"
+#include "race/racer/Controller.h"
+#include "race/racer/IStopControl.h"
+#include "race/racer/JumpManager.h"
+#include "race/racer/MotionAnimation.h"
+#include "race/racer/RootMotionManager.h"
+#include "race/racer/StateManager.h"
+#include "race/scheduling/BasicCoroutineHandler.h"
+#include "race/tuning/FirebaseController.h"
+
+void RegisterRaceTypes(engine::TypeRegistry& registry) {
+  // Scene singletons.
+  registry.Register<FirebaseController>();
+  registry.Register<BasicCoroutineHandler>();
+  registry.Register<GameManager>();
+  registry.Register<SettingsManager>();
+
+  // Racers.
+  registry.Register<Controller>();
+  registry.Register<CharacterBase>();
+  registry.Register<StateManager>();
+  registry.Register<CollisionManager>();
+  registry.Register<JumpManager>();
+  registry.Register<RootMotionManager>();
+  registry.Register<AIPlayerNew>();
+  registry.Register<LadderControl>();
+  registry.Register<ZiplineControl>().Implements<IStopControl>();
+  registry.Register<PoleControl>().Implements<IStopControl>();
+  registry.Register<AirBootsControl>().Implements<IStopControl>();
+  registry.Register<RopeControl>().Implements<IStopControl>();
+  registry.Register<SwingControl>().Implements<IStopControl>();
+
+  // Level pieces.
+  registry.Register<Level>();
+  registry.Register<LevelFinish>();
+  registry.Register<DirectionCheck>();
+  registry.Register<ForceArea>();
+  registry.Register<SpeedArea>();
+  registry.Register<FlipPlatform>();
+  registry.Register<BreakForce>();
+  registry.Register<Teleport>();
+  registry.Register<Coin>();
+  registry.Register<PlatformBase>("PlatformBase");
+  registry.Register<Trampoline>().Base<PlatformBase>();
+  registry.Register<Ramp>().Base<PlatformBase>();
+  registry.Register<SlidePlatform>().Base<PlatformBase>();
+  registry.Register<LadderPlatform>().Base<PlatformBase>();
+  registry.Register<PolePlatform>().Base<PlatformBase>();
+  registry.Register<Zipline>().Base<PlatformBase>();
+  registry.Register<AirBootsPlatform>().Base<PlatformBase>();
+  registry.Register<Rope>().Base<PlatformBase>();
+  registry.Register<Swing>().Base<PlatformBase>();
+  registry.Register<RopeExit>();
+  registry.Register<LadderExit>();
+
+  engine::StateMachineBehaviourTypes::Register<MotionAnimation>(MotionAnimation::typeName);
+}

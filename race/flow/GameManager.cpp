@@ -1,0 +1,584 @@
+#include "race/flow/GameManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <string_view>
+
+#include "engine/assets/AssetJson.h"
+#include "engine/assets/FieldVisitor.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/diagnostics/Log.h"
+#include "engine/json/JsonError.h"
+#include "engine/json/JsonUtility.h"
+#include "engine/platform/Application.h"
+#include "engine/random/Random.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "race/ai/AILevels.h"
+#include "race/bridges/Bridge.h"
+#include "race/bridges/IAdManager.h"
+#include "race/bridges/IUiManagerNew.h"
+#include "race/bridges/IZentavo.h"
+#include "race/devpanel/SettingsManager.h"
+#include "race/level/Level.h"
+#include "race/progress/GameKeys.h"
+#include "race/progress/Values.h"
+#include "race/racer/Controller.h"
+#include "race/racer/RaceLayers.h"
+#include "race/scheduling/BasicCoroutineHandler.h"
+#include "race/seasons/SeasonManager.h"
+#include "race/tuning/FirebaseController.h"
+
+using engine::Log;
+using engine::PlayerPrefs;
+
+namespace {
+
+constexpr const char* defaultLevelWinPoints = "1,2,10000";
+constexpr const char* defaultMapIdList = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
+
+/// The comma-separated whole numbers of `text`, in order; other parts are logged and skipped.
+std::vector<int> ParseIntegerList(std::string_view text, std::string_view what) {
+  std::vector<int> values;
+  while (true) {
+    const size_t comma = text.find(',');
+    std::string_view part = text.substr(0, comma);
+    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (!part.empty() && error == std::errc() && end == part.data() + part.size()) {
+      values.push_back(value);
+    } else {
+      Log::Warning("{}: '{}' is not a whole number; skipped", what, part);
+    }
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return values;
+}
+
+void ShowPanel(UiPanelType panel) {
+  if (IUiManagerNew* ui = Bridge<IUiManagerNew>::Get()) ui->ShowPanel(panel);
+}
+
+/// Shows an interstitial through the advert bridge; without one the game goes on at once.
+void ShowInterstitial(std::function<void()> closeCallback) {
+  if (IAdManager* ads = Bridge<IAdManager>::Get()) {
+    ads->showInterstitial(std::move(closeCallback));
+  } else if (closeCallback) {
+    closeCallback();
+  }
+}
+
+}  // namespace
+
+void GameManager::ResetForTests() {
+  StartSearchingEvent.Clear();
+  GameStartedEvent.Clear();
+  LevelCreatedEvent.Clear();
+  GameFinishedEvent.Clear();
+  LoadingFinishedEvent.Clear();
+  GoldCountChanged.Clear();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Creation and start-up
+
+void GameManager::Describe(engine::FieldVisitor& visitor) {
+  Behaviour::Describe(visitor);
+  visitor.Field("levels", levels);
+  visitor.Field("marketingLevels", marketingLevels);
+  visitor.Field("players", players);
+  visitor.Field("countDownImage", countDownImage);
+  visitor.Field("MapRecordDebugBuild", MapRecordDebugBuild);
+  visitor.Field("mapID", mapID);
+  visitor.Field("dev_mode", dev_mode);
+}
+
+void GameManager::Awake() {
+  if (instance_ && instance_.Get() != this) {
+    engine::Object::Destroy(GetGameObject());
+    return;
+  }
+  instance_ = this;
+  RaceLayers::NameLayers();
+  engine::Application::SetTargetFrameRate(60);
+  SetGoldCount(PlayerPrefs::GetInt(GameKeys::playerGoldCount, GameKeys::playerGoldCountDefault));
+}
+
+void GameManager::Start() {
+  if (instance_.Get() != this) return;
+  currentLevelIndex = 0;
+  UpdateDeveloperLabel("Map 1");
+  SetInitialRanks();
+}
+
+void GameManager::SetInitialRanks() {
+  for (size_t i = 0; i < players.size(); ++i) {
+    if (Controller* racer = players[i].Get()) {
+      racer->playerID = static_cast<int>(i);
+      racer->playerRank = static_cast<int>(i) + 1;
+    }
+  }
+}
+
+void GameManager::LoadingFinished() {
+  InitGame();
+  LoadingFinishedEvent.Raise();
+}
+
+void GameManager::InitGame() {
+  gameMode = FirebaseController::ClassicModeOn ? GameMode::fixedLap : GameMode::battleRoyale;
+  if (MapRecordDebugBuild) {
+    gameMode = GameMode::fixedLap;
+    FirebaseController::ShowRecordOnFinishUi = true;
+  }
+  defaultGameMode = gameMode;
+  lapCount = 3;
+  Log::Info("lap count: {} --- {}", lapCount, GameModeName(gameMode));
+
+  if (FirebaseController::levelWinPoints.empty()) FirebaseController::levelWinPoints = defaultLevelWinPoints;
+  if (FirebaseController::MapIDList.empty()) FirebaseController::MapIDList = defaultMapIdList;
+
+  Log::Info("****************** {}", FirebaseController::levelInfoJson);
+  lpi.reset();
+  if (!FirebaseController::levelInfoJson.empty()) {
+    try {
+      lpi = engine::JsonUtility::FromJson<LevelPlayerInfo>(FirebaseController::levelInfoJson);
+    } catch (const engine::JsonError&) {
+      Log::Warning("json failed: {}", FirebaseController::levelInfoJson);
+    }
+  }
+
+  levelWinPoints = ParseIntegerList(FirebaseController::levelWinPoints, "level win points");
+  mapList.clear();
+  for (int id : ParseIntegerList(FirebaseController::MapIDList, "map id list")) {
+    if (id > LevelCount() || id < 1) {
+      Log::Info("map id limit exceeded: {}", id);
+      continue;
+    }
+    mapList.emplace_back(id);
+  }
+  if (mapList.empty()) Log::Error("the map order has no playable map ({} level templates)", LevelCount());
+
+  if (!Values::OldUserCompletedMapIDsOperationFinished()) {
+    const int seasonsPlayed = SeasonManager::CurrentSeason() - 1;
+    for (int i = 0; i < seasonsPlayed && i < static_cast<int>(mapList.size()); ++i) {
+      AddCompletedMapIDsToPrefs(mapList[static_cast<size_t>(i)].ToIndex());
+    }
+    Values::SetOldUserCompletedMapIDsOperationFinished(true);
+  }
+
+  AILevels& ai = AILevels::Instance();
+  if (!ai.AIStartValueTaken() && FirebaseController::ValueTaken) {
+    ai.SetCurrentAILevel(FirebaseController::AIStartValue);
+    ai.SetAIStartValueTaken(true);
+  }
+  ai.SetIncreaseAmount(FirebaseController::AIIncreaseValue);
+  ai.SetDecreaseAmount(FirebaseController::AIDecreaseValue);
+  if (Values::GameCount() >= 1) ai.SetCurrentAILevel(ai.CurrentAILevel() - FirebaseController::AISessionDecreaseValue);
+  Log::Info("AILevels.Instance().CurrentAILevel: {}", ai.CurrentAILevel());
+
+  IUiManagerNew* ui = Bridge<IUiManagerNew>::Get();
+  if (ui && ui->mainMenuUi) ui->mainMenuUi->CheckForBonusLevel();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Search and map choice
+
+bool GameManager::ShouldGoBonusMode() const {
+  const int season = SeasonManager::CurrentSeason();
+  if (FirebaseController::BonusModeFrequency <= 0) return false;
+  if ((season - 1) % FirebaseController::BonusModeFrequency != 0) return false;
+  if (SeasonManager::CurrentStage() != 0) return false;
+  return restartBonusLevel || PlayerPrefs::GetInt(GameKeys::lastPlayedBonusLevelID, 0) < season - 1;
+}
+
+void GameManager::StartSearching() {
+  isRecordMode = false;
+  SetInitialRanks();
+  Log::Info("current season: {}", SeasonManager::CurrentSeason());
+
+  if (ShouldGoBonusMode()) {
+    Log::Info("go to bonus mode");
+    isBonusMode = true;
+    ChooseMapID();
+    activePlayerCount = 1;
+    ShowPanel(UiPanelType::Empty);
+    engine::ObjectRef<GameManager> self = this;
+    auto loaded = [self] {
+      GameManager* manager = self.Get();
+      if (!manager) return;
+      manager->gameMode = GameMode::fixedLap;
+      manager->lapCount = FirebaseController::LapCountOnBonus > 0 ? FirebaseController::LapCountOnBonus : 2;
+      PlayerPrefs::SetInt(GameKeys::lastPlayedBonusLevelID, SeasonManager::CurrentSeason() - 1);
+      IUiManagerNew* screens = Bridge<IUiManagerNew>::Get();
+      if (screens && screens->bonusLoadingUi) screens->bonusLoadingUi->SetActive(false);
+      ShowPanel(UiPanelType::GamePlay);
+      manager->StartGame();
+    };
+    IUiManagerNew* ui = Bridge<IUiManagerNew>::Get();
+    if (ui && ui->bonusLoadingUi) {
+      ui->bonusLoadingUi->StartLoading(loaded);
+    } else {
+      loaded();
+    }
+    return;
+  }
+
+  if (StartSearchingEvent.HandlerCount() == 0) return;
+  Log::Info("go to normal mode");
+  isBonusMode = false;
+  gameMode = defaultGameMode;
+  ChooseMapID();
+  int racers = 0;
+  SettingsManager* panel = SettingsManager::instance();
+  if (panel && panel->isOnePlayer) {
+    racers = 1;
+  } else if (gameMode == GameMode::fixedLap) {
+    racers = 4;
+  } else {
+    racers = GetPlayerCountOnBattleRoyale(currentMapIndex.ToId());
+  }
+  lapCount = 3;
+  activePlayerCount = racers;
+  StartSearchingEvent.Raise();
+}
+
+void GameManager::ChooseMapID() {
+  SettingsManager* panel = SettingsManager::instance();
+  if (panel && panel->useCustomMap) {
+    currentMapIndex = MapIndex(currentLevelIndex);
+    return;
+  }
+  if (panel && panel->useMarketingMaps) {
+    currentLevelIndex = panel->marketingMapID + LevelCount() - panel->marketingLevelCount;
+    currentMapIndex = MapIndex(currentLevelIndex);
+    return;
+  }
+  if (isBonusMode) {
+    const int last = PlayerPrefs::GetInt(GameKeys::lastBonusLevelID, 0);
+    Log::Info("LastBonusLevelID: {}", last);
+    currentMapIndex = MapIndex(last);
+    return;
+  }
+  if (FirebaseController::RandomMap) {
+    currentMapIndex = Values::GameCount() == 0 ? MapIndex(0) : MapIndex(engine::Random::Range(0, LevelCount()));
+    PlayerPrefs::SetInt(GameKeys::lastBonusLevelID, currentMapIndex.value);
+    return;
+  }
+
+  const std::vector<MapIndex> completed = Values::GetCompletedMapIDs();
+  auto isCompleted = [&](MapId id) {
+    return std::find(completed.begin(), completed.end(), id.ToIndex()) != completed.end();
+  };
+  MapId chosen(1);
+  const auto open = std::find_if(mapList.begin(), mapList.end(), [&](MapId id) { return !isCompleted(id); });
+  if (open != mapList.end()) {
+    chosen = *open;
+  } else if (mapList.size() >= 2) {
+    // Every map is done: any but the first of the order.
+    chosen = mapList[static_cast<size_t>(engine::Random::Range(1, static_cast<int>(mapList.size())))];
+  } else if (mapList.size() == 1) {
+    Log::Warning("every map of a one-map order is completed; racing it again");
+    chosen = mapList.front();
+  } else {
+    Log::Error("no map to choose: the map order is empty; using map 1");
+  }
+  currentMapIndex = chosen.ToIndex();
+  PlayerPrefs::SetInt(GameKeys::lastBonusLevelID, currentMapIndex.value);
+}
+
+int GameManager::GetPlayerCountOnBattleRoyale(MapId mapID) const {
+  if (lpi) {
+    for (const LevelInfo& info : lpi->levelInfos) {
+      if (info.Id() == mapID) return info.playerCount;
+    }
+  }
+  return FirebaseController::BattleRoyalePlayerCount;
+}
+
+int GameManager::GetWinCount(int level) const {
+  for (size_t i = 0; i < levelWinPoints.size(); ++i) {
+    if (levelWinPoints[i] >= level) return static_cast<int>(i) + 1;
+  }
+  return 3;
+}
+
+void GameManager::AddCompletedMapIDsToPrefs(MapIndex id) {
+  PlayerPrefs::SetInt(GameKeys::lastCompletedMapID, id.value);
+  const std::vector<MapIndex> completed = Values::GetCompletedMapIDs();
+  if (std::find(completed.begin(), completed.end(), id) != completed.end()) return;
+  Values::SetCompletedMapIDs(Values::CompletedMapIDs() + "_" + std::to_string(id.value));
+}
+
+MapIndex GameManager::GetCurrentMapID() const {
+  const std::vector<MapIndex> completed = Values::GetCompletedMapIDs();
+  for (MapId id : mapList) {
+    if (std::find(completed.begin(), completed.end(), id.ToIndex()) == completed.end()) return id.ToIndex();
+  }
+  return MapIndex(0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Race start
+
+void GameManager::StartGame(int /*mapId*/, bool /*useCustomMap*/) {
+  finishedPlayers.clear();
+  CreateLevel();
+  if (!currentLevel) return;
+  if (countdown_) StopCoroutine(countdown_);
+  countdown_ = StartCoroutine(CountdownToStart());
+}
+
+void GameManager::CreateLevel() {
+  if (activePlayerCount > static_cast<int>(players.size())) {
+    Log::Error("{} racers asked for but the scene has {}; racing with {}", activePlayerCount, players.size(),
+               players.size());
+    activePlayerCount = static_cast<int>(players.size());
+  }
+  for (size_t i = 0; i < players.size(); ++i) {
+    Controller* racer = players[i].Get();
+    if (!racer) continue;
+    if (static_cast<int>(i) < activePlayerCount) {
+      racer->SetActivePlayer();
+    } else {
+      racer->DeActivePlayer();
+    }
+  }
+
+  if (Level* previous = currentLevel.Get()) engine::Object::Destroy(previous->GetGameObject());
+  currentLevel.Reset();
+  if (levels.empty()) {
+    Log::Error("no level templates: the race cannot start");
+    return;
+  }
+  const int index = ((currentMapIndex.value % LevelCount()) + LevelCount()) % LevelCount();
+  const std::shared_ptr<engine::Template>& levelTemplate = levels[static_cast<size_t>(index)];
+  engine::GameObject* root = nullptr;
+  try {
+    if (levelTemplate) root = engine::Instantiate(*levelTemplate);
+  } catch (const std::exception& error) {
+    Log::Error("level template {} could not be built: {}", index, error.what());
+  }
+  Level* level = root ? root->GetComponent<Level>() : nullptr;
+  if (!level) {
+    Log::Error("level template {} has no Level on its root", index);
+    if (root) engine::Object::Destroy(root);
+    return;
+  }
+  currentLevel = level;
+  LevelCreatedEvent.Raise(level);
+
+  const engine::Vector3 start = level->GetStartPosition();
+  const int aiLevel = AILevels::Instance().CurrentAILevel();
+  for (const auto& entry : players) {
+    Controller* racer = entry.Get();
+    if (!racer) continue;
+    racer->MoveTo(start);
+    racer->SetStartDirection(level->startDirection);
+    if (racer->isAIPlayer) racer->SetAIHardness(engine::Random::RangeInclusive(aiLevel - aiLevel / 5, aiLevel + 4));
+  }
+  level->SetGoldType(isBonusMode                      ? LevelGoldType::Bonus
+                     : FirebaseController::InGameGold ? LevelGoldType::Normal
+                                                      : LevelGoldType::None);
+}
+
+void GameManager::ShowCountdown(const std::shared_ptr<engine::Sprite>& sprite) {
+  if (engine::Image* image = countDownImage.Get()) {
+    image->GetGameObject()->SetActive(true);
+    image->SetSprite(sprite);
+  }
+}
+
+void GameManager::EndCountdown() {
+  if (engine::Image* image = countDownImage.Get()) image->GetGameObject()->SetActive(false);
+  levelComplated = false;
+  GameStartedEvent.Raise(currentLevel.Get());
+}
+
+engine::Routine GameManager::CountdownToStart() {
+  co_await engine::WaitForEndOfFrame{};
+  ShowCountdown(count3);
+  co_await engine::WaitForSeconds{1.0f};
+  ShowCountdown(count2);
+  co_await engine::WaitForSeconds{1.0f};
+  ShowCountdown(count1);
+  co_await engine::WaitForSeconds{1.0f};
+  ShowCountdown(countGO);
+  co_await engine::WaitForSeconds{0.5f};
+  EndCountdown();
+}
+
+engine::Routine GameManager::CountdownToStartDevelopment() {
+  co_await engine::WaitForEndOfFrame{};
+  ShowCountdown(count3);
+  co_await engine::WaitForSeconds{0.5f};
+  EndCountdown();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// World-record runs and finish-screen choices
+
+void GameManager::StartGameToWorldRecord(MapIndex mapIndex) {
+  Log::Info("start map: {} to break record", mapIndex.value);
+  activePlayerCount = 1;
+  isBonusMode = false;
+  isRecordMode = true;
+  currentMapIndex = mapIndex;
+  ShowPanel(UiPanelType::Empty);
+  engine::ObjectRef<GameManager> self = this;
+  auto start = [self] {
+    GameManager* manager = self.Get();
+    if (!manager) return;
+    manager->gameMode = GameMode::fixedLap;
+    manager->lapCount = 3;
+    ShowPanel(UiPanelType::GamePlay);
+    manager->StartGame(0, true);
+  };
+  if (BasicCoroutineHandler* handler = BasicCoroutineHandler::Instance()) {
+    handler->WaitForEndOfFrame(start);
+  } else {
+    StartCoroutine([](auto callback) -> engine::Routine {
+      co_await engine::WaitForEndOfFrame{};
+      callback();
+    }(start));
+  }
+}
+
+void GameManager::SetUserActionOnFinish(::UserActionOnFinish action) {
+  setPlayerAction.Invoke(action);
+  userActionOnFinish_ = action;
+  engine::ObjectRef<GameManager> self = this;
+  switch (action) {
+    case ::UserActionOnFinish::TryAgain:
+      StartSearching();
+      break;
+    case ::UserActionOnFinish::Exit:
+      ShowInterstitial([] { ShowPanel(UiPanelType::MainMenu); });
+      break;
+    case ::UserActionOnFinish::NextLevel:
+      ShowInterstitial([self] {
+        if (GameManager* manager = self.Get()) manager->StartSearching();
+      });
+      break;
+    case ::UserActionOnFinish::CompleteSeason: {
+      const int season = SeasonManager::CurrentSeason();
+      showMapPopup = FirebaseController::RandomMap ? false : season < static_cast<int>(mapList.size());
+      const bool bonusNext =
+          FirebaseController::BonusModeFrequency > 0 && (season - 1) % FirebaseController::BonusModeFrequency == 0;
+      Log::Info("complete season: {} --- {}", season, bonusNext ? "True" : "False");
+      if (bonusNext) showMapPopup = false;
+      ShowInterstitial([self] {
+        GameManager* manager = self.Get();
+        if (!manager) return;
+        IAdManager* ads = Bridge<IAdManager>::Get();
+        if (SeasonManager::CurrentSeason() >= 3 && ads && ads->_interstitialAvailable() &&
+            PlayerPrefs::GetInt(GameKeys::rateUsShown, 0) == 0) {
+          PlayerPrefs::SetInt(GameKeys::rateUsShown, 1);
+          if (IZentavo* sdk = Bridge<IZentavo>::Get()) sdk->ShowRateUsWindow();
+        }
+        manager->StartSearching();
+        ShowPanel(UiPanelType::MainMenu);
+      });
+      break;
+    }
+    case ::UserActionOnFinish::Nothing:
+      break;
+  }
+}
+
+void GameManager::RestartBonusLevel() {
+  restartBonusLevel = true;
+  IUiManagerNew* ui = Bridge<IUiManagerNew>::Get();
+  if (ui) {
+    if (engine::GameObject* panel = ui->bonusFinishUi.Get()) panel->SetActive(false);
+  }
+  StartSearching();
+}
+
+void GameManager::ExitOnBonus() {
+  restartBonusLevel = false;
+  showMapPopup =
+      FirebaseController::RandomMap ? false : SeasonManager::CurrentSeason() < static_cast<int>(mapList.size());
+  IUiManagerNew* ui = Bridge<IUiManagerNew>::Get();
+  if (ui) {
+    if (engine::GameObject* panel = ui->bonusFinishUi.Get()) panel->SetActive(false);
+  }
+  ShowPanel(UiPanelType::MainMenu);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Queries, gold and names
+
+std::vector<Controller*> GameManager::GetActivePlayers() const {
+  std::vector<Controller*> active;
+  for (const auto& entry : players) {
+    if (Controller* racer = entry.Get(); racer && racer->isPlayerActive) active.push_back(racer);
+  }
+  return active;
+}
+
+int GameManager::GetLivePlayerCount() const {
+  int live = 0;
+  for (const auto& entry : players) {
+    if (Controller* racer = entry.Get(); racer && racer->isGamePlaying) ++live;
+  }
+  return live;
+}
+
+void GameManager::SetGoldCount(int value) {
+  if (value == _goldCount) return;
+  _goldCount = value;
+  PlayerPrefs::SetInt(GameKeys::playerGoldCount, value);
+  GoldCountChanged.Raise(value);
+}
+
+std::string GameManager::GetPlayerName() const {
+  return PlayerPrefs::GetString(GameKeys::nickname, GameKeys::nicknameDefault);
+}
+
+void GameManager::SavePlayerName(const std::string& name) { PlayerPrefs::SetString(GameKeys::nickname, name); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Developer level selection
+
+void GameManager::UpdateDeveloperLabel(const std::string& text) {
+  if (engine::Text* label = mapID.Get()) label->SetText(text);
+}
+
+void GameManager::GoToNextMap() {
+  const int marketing = SettingsManager::instance() ? SettingsManager::instance()->marketingLevelCount : 0;
+  if (currentLevelIndex < LevelCount() - 1 - marketing) ++currentLevelIndex;
+  UpdateDeveloperLabel("Map " + std::to_string(LevelCount() > 0 ? currentLevelIndex % LevelCount() + 1 : 1));
+}
+
+void GameManager::GoToPreviousMap() {
+  if (currentLevelIndex != 0) --currentLevelIndex;
+  UpdateDeveloperLabel("Map " + std::to_string(LevelCount() > 0 ? currentLevelIndex % LevelCount() + 1 : 1));
+}
+
+void GameManager::GoToLastMap() {
+  const int marketing = SettingsManager::instance() ? SettingsManager::instance()->marketingLevelCount : 0;
+  currentLevelIndex = std::max(0, LevelCount() - 1 - marketing);
+  UpdateDeveloperLabel("Map " + std::to_string(LevelCount() > 0 ? currentLevelIndex % LevelCount() + 1 : 1));
+}
+
+void GameManager::GoToFirstMap() {
+  currentLevelIndex = 0;
+  UpdateDeveloperLabel("Map 1");
+}
+
+void GameManager::CombineMarketingLevelsAndNormalLevels() {
+  if (marketingLevels.empty()) return;
+  levels.insert(levels.end(), marketingLevels.begin(), marketingLevels.end());
+  marketingLevels.clear();
+}
+
+void GameManager::ChangeScene(int levelIndex) { engine::SceneManager::LoadScene(levelIndex); }
+
+void GameManager::GoToPP() { engine::Application::OpenURL(privacyPolicyUrl); }

@@ -1,0 +1,3 @@
+#include "race/obstacles/Rope.h"
+
+Rope* Rope::GetClosestRope(Controller& /*player*/) { return this; }

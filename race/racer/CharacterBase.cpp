@@ -1,0 +1,56 @@
+#include "race/racer/CharacterBase.h"
+
+#include <string>
+
+#include "engine/assets/FieldVisitor.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+
+namespace {
+
+void FaceRight(engine::Transform* transform, const engine::Vector3& direction) {
+  if (!transform) return;
+  // Right axis along `direction` with the world up kept: forward is up × right.
+  const engine::Vector3 forward = engine::Vector3::Cross(direction, engine::Vector3::up);
+  if (forward.SqrMagnitude() < 1e-12f) return;
+  transform->SetRotation(engine::Quaternion::LookRotation(forward, engine::Vector3::up));
+}
+
+}  // namespace
+
+void CharacterBase::Describe(engine::FieldVisitor& visitor) {
+  Behaviour::Describe(visitor);
+  visitor.Field("id", id);
+  visitor.Field("stepFx", stepFx);
+  visitor.Field("slideFx", slideFx);
+  visitor.Field("crown", crown);
+  visitor.Field("skull", skull);
+  visitor.Field("rankField", rankField);
+}
+
+void CharacterBase::Awake() {
+  anim = GetComponent<engine::Animator>();
+  SetSkullState(false);
+  SetCrownState(false);
+}
+
+void CharacterBase::SetRankState(bool state) {
+  if (engine::WorldText* label = rankField.Get()) label->GetGameObject()->SetActive(state);
+}
+
+void CharacterBase::SetIconsDirection(const engine::Vector3& direction) {
+  if (engine::GameObject* object = crown.Get()) FaceRight(object->GetTransform(), direction);
+  if (engine::GameObject* object = skull.Get()) FaceRight(object->GetTransform(), direction);
+  if (engine::WorldText* label = rankField.Get()) FaceRight(label->GetTransform()->Parent(), direction);
+}
+
+void CharacterBase::UpdateRank(int rank) {
+  if (engine::WorldText* label = rankField.Get()) label->SetText(std::to_string(rank));
+}
+
+void CharacterBase::SetDisableCharacter() { GetGameObject()->SetActive(false); }
+
+void CharacterBase::SetActiveCharacter(std::shared_ptr<SkinMaterial> skin) {
+  GetGameObject()->SetActive(true);
+  material = std::move(skin);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/anim/Animator.h"
+#include "engine/canvas/WorldText.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/math/Vector3.h"
+#include "race/racer/SkinMaterial.h"
+
+/// One selectable model of a racer, with the marks and effects shown over and around it.
+class CharacterBase : public engine::Behaviour {
+  ENGINE_TYPE(CharacterBase)
+
+  /// The character id: the model's index in its racer's list.
+  int id = 0;
+  /// Running-dust effect.
+  engine::ObjectRef<engine::GameObject> stepFx;
+  engine::ObjectRef<engine::GameObject> slideFx;
+  /// Shown over the leader.
+  engine::ObjectRef<engine::GameObject> crown;
+  /// Shown over the racer about to be eliminated.
+  engine::ObjectRef<engine::GameObject> skull;
+  engine::ObjectRef<engine::WorldText> rankField;
+  /// The model's animator, taken from its own object when the component is created.
+  engine::ObjectRef<engine::Animator> anim;
+  /// The material the model is drawn with.
+  std::shared_ptr<SkinMaterial> material;
+
+  void Describe(engine::FieldVisitor& visitor) override;
+  /// Takes the animator and hides skull and crown.
+  void Awake() override;
+
+  void SetSkullState(bool state) { SetObjectActive(skull, state); }
+  void SetCrownState(bool state) { SetObjectActive(crown, state); }
+  void SetStepState(bool state) { SetObjectActive(stepFx, state); }
+  void SetSlideState(bool state) { SetObjectActive(slideFx, state); }
+  /// Shows or hides the rank label.
+  void SetRankState(bool state);
+  /// Turns the crown, the skull and the rank label's parent so that their right axis is `direction`.
+  void SetIconsDirection(const engine::Vector3& direction);
+  /// Writes the rank's decimal text into the rank label.
+  void UpdateRank(int rank);
+  engine::Animator* GetAnim() const { return anim.Get(); }
+  /// Hides the model.
+  void SetDisableCharacter();
+  /// Shows the model drawn with `skin`.
+  void SetActiveCharacter(std::shared_ptr<SkinMaterial> skin);
+
+ private:
+  static void SetObjectActive(const engine::ObjectRef<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* target = object.Get()) target->SetActive(active);
+  }
+};
