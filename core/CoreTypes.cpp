@@ -1,6 +1,10 @@
 #include "core/CoreTypes.h"
 
 #include "core/dispatcher/Dispatcher.h"
+#include "core/modules/BehaviourModule.h"
+#include "core/modules/CompositeModule.h"
+#include "core/modules/IModule.h"
+#include "core/modules/Module.h"
 #include "core/modules/ModuleConfig.h"
 #include "core/utils/SecurityConfig.h"
 #include "engine/assets/TypeRegistry.h"
@@ -10,6 +14,10 @@ namespace Corvane::Core
     void CoreTypes::Register(engine::TypeRegistry& registry)
     {
         registry.Register<Dispatcher>();
+        registry.Register<IModule>("IModule");
+        registry.Register<Module>("Module").Implements<IModule>();
+        registry.Register<BehaviourModule>("BehaviourModule").Implements<IModule>();
+        registry.Register<CompositeModule>("CompositeModule").Base<BehaviourModule>();
         registry.Register<ModuleConfig>();
         registry.Register<SecurityConfig>();
     }
