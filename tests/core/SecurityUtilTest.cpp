@@ -161,3 +161,15 @@ TEST_F(SecuritySettingsTest, MissingOrMalformedSettingsAreRefused)
         EXPECT_EQ(std::string(error.what()).find("01020x"), std::string::npos) << "the message holds the value";
     }
 }
+
+TEST_F(SecuritySettingsTest, ShippedConfigurationIsComplete)
+{
+    engine::Resources::SetRoot(std::filesystem::path(LEAPRUN_SOURCE_DIR) / "assets");
+    const std::optional<SecuritySettings> shipped = SecuritySettings::Load();
+    ASSERT_TRUE(shipped.has_value());
+    EXPECT_EQ(shipped->passPhrase.size(), 16u);
+    EXPECT_EQ(shipped->salt.size(), 13u);
+    const std::string cipher = SecurityUtil::Encrypt("player-42");
+    EXPECT_EQ(SecurityUtil::Decrypt(cipher), "player-42");
+    EXPECT_EQ(Logs().Count(engine::LogLevel::Error), 0u);
+}
