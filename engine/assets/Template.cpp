@@ -16,6 +16,7 @@ Transform* Template::PrototypeParent() {
   if (!holder) {
     GameObject* created = GameObject::Create("[Templates]");
     created->SetActive(false);
+    created->SetAssetStorage(true);
     Object::DontDestroyOnLoad(created);
     holder = created;
   }

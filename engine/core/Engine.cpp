@@ -236,7 +236,7 @@ std::vector<GameObject*> Engine::AllObjects() const {
   std::vector<GameObject*> all;
   all.reserve(objects_.size());
   for (const auto& object : objects_) {
-    if (object) all.push_back(object.get());
+    if (object && object->IsSceneObject()) all.push_back(object.get());
   }
   return all;
 }

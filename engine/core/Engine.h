@@ -82,14 +82,14 @@ class Engine {
   RoutineScheduler& Routines() { return routines_; }
   DelayedCalls& Invokes() { return delayedCalls_; }
 
-  /// Every live game object, in creation order.
+  /// Every live scene object (not asset objects), in creation order.
   std::vector<GameObject*> AllObjects() const;
 
-  /// The first (or every) component of type `T` on live objects, in creation order.
+  /// The first (or every) component of type `T` on live scene objects, in creation order.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (const auto& object : objects_) {
-      if (!object || (!includeInactive && !object->ActiveInHierarchy())) continue;
+      if (!object || (!includeInactive && !object->ActiveInHierarchy()) || !object->IsSceneObject()) continue;
       if (T* found = object->GetComponent<T>()) return found;
     }
     return nullptr;
@@ -98,7 +98,7 @@ class Engine {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> found;
     for (const auto& object : objects_) {
-      if (!object || (!includeInactive && !object->ActiveInHierarchy())) continue;
+      if (!object || (!includeInactive && !object->ActiveInHierarchy()) || !object->IsSceneObject()) continue;
       for (T* component : object->GetComponents<T>()) found.push_back(component);
     }
     return found;

@@ -84,6 +84,12 @@ bool GameObject::IsPersistent() const {
   return root->GetGameObject()->persistent_;
 }
 
+bool GameObject::IsSceneObject() const {
+  const Transform* root = transform_;
+  while (root->Parent()) root = root->Parent();
+  return !root->GetGameObject()->assetStorage_;
+}
+
 GameObject* GameObject::Find(std::string_view name) {
   for (GameObject* object : Engine::Current().AllObjects()) {
     if (object->Name() == name && object->ActiveInHierarchy()) return object;

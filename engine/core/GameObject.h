@@ -115,6 +115,12 @@ class GameObject final : public Object {
   /// True when the object (its root) survives scene loads.
   bool IsPersistent() const;
 
+  /// Marks this root as storage for asset objects (loaded templates): it and everything below it are not scene
+  /// content, so `Find`, `FindObjectsOfType` (even with inactive objects) and `Engine::AllObjects` pass them over.
+  void SetAssetStorage(bool storage) { assetStorage_ = storage; }
+  /// False for objects under an asset storage root.
+  bool IsSceneObject() const;
+
   /// The first active object with this name, or null.
   static GameObject* Find(std::string_view name);
   /// The first active object with this tag, or null.
@@ -144,6 +150,7 @@ class GameObject final : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool persistent_ = false;
+  bool assetStorage_ = false;
 };
 
 template <class T>

@@ -178,3 +178,20 @@ TEST_F(LifecycleTest, FindsByNameTagAndTypeHonouringActiveFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, AssetStorageObjectsAreNotSceneContent) {
+  GameObject* storage = GameObject::Create("[Assets]");
+  storage->SetActive(false);
+  storage->SetAssetStorage(true);
+  GameObject* prototype = GameObject::Create("prototype", storage->GetTransform());
+  prototype->AddComponent<Recorder>(&journal);
+  GameObject::Create("scene object")->AddComponent<Recorder>(&journal);
+
+  EXPECT_EQ(Engine().FindObjectsOfType<Recorder>(true).size(), 1u);
+  EXPECT_EQ(Engine().AllObjects().size(), 1u);
+  EXPECT_FALSE(prototype->IsSceneObject());
+}
+
+}  // namespace
