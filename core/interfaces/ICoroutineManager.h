@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/IModule.h"
+#include "core/modules/ModuleAttributes.h"
 #include "engine/core/Routine.h"
 
 namespace Corvane::Core
@@ -9,6 +10,8 @@ namespace Corvane::Core
     class ICoroutineManager : public virtual IModule
     {
     public:
+        static constexpr std::string_view moduleGroup = ModuleGroups::Core;
+
         /// Starts the routine (its first step runs at once) and returns its handle.
         virtual engine::RoutineHandle Begin(engine::Routine routine) = 0;
         /// Starts the routine and stores its handle in `handle`; a routine whose handle it held keeps running.

@@ -2,6 +2,7 @@
 
 #include "core/interfaces/IPhysics2DClick.h"
 #include "core/modules/IModule.h"
+#include "core/modules/ModuleAttributes.h"
 
 namespace Corvane::Core
 {
@@ -9,6 +10,8 @@ namespace Corvane::Core
     class IEventManager : public virtual IModule
     {
     public:
+        static constexpr std::string_view moduleGroup = ModuleGroups::Core;
+
         virtual bool IsPointerHandledByUI() const = 0;
         virtual void Register(IPhysics2DClick* physics2DClick) = 0;
         virtual bool IsPhysics2DClicked() = 0;

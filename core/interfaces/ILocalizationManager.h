@@ -4,6 +4,7 @@
 #include "core/localization/LanguageId.h"
 #include "core/memory/Ref.h"
 #include "core/modules/IModule.h"
+#include "core/modules/ModuleAttributes.h"
 #include "core/promises/IPromise.h"
 
 #include <fmt/args.h>
@@ -27,6 +28,8 @@ namespace Corvane::Core
     class ILocalizationManager : public virtual IModule
     {
     public:
+        static constexpr std::string_view moduleGroup = ModuleGroups::Core;
+
         using FormatArguments = fmt::dynamic_format_arg_store<fmt::format_context>;
 
         /// The languages offered to the player, in configured order.

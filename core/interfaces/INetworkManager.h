@@ -2,6 +2,7 @@
 
 #include "core/memory/Ref.h"
 #include "core/modules/IModule.h"
+#include "core/modules/ModuleAttributes.h"
 #include "core/promises/IPromise.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ namespace Corvane::Core
     class INetworkManager : public virtual IModule
     {
     public:
+        static constexpr std::string_view moduleGroup = ModuleGroups::Core;
+
         /// The body of a GET request as text.
         virtual Ref<IPromise<std::string>> Get(const std::string& url, std::int32_t timeoutSeconds = 5) = 0;
         /// A downloaded image, cached per address. Every caller holds a share of the texture; dropping it releases

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/IModule.h"
+#include "core/modules/ModuleAttributes.h"
 #include "core/serialization/RecordType.h"
 
 #include <memory>
@@ -13,6 +14,8 @@ namespace Corvane::Core
     class ISerializator : public virtual IModule
     {
     public:
+        static constexpr std::string_view moduleGroup = ModuleGroups::Core;
+
         /// A new record read from the stored value of `type`; null when none is stored or the text does not parse.
         virtual std::shared_ptr<void> Deserialize(const RecordType& type) = 0;
         /// Overwrites `objectToOverwrite` (of `type`) from the stored value of `type`; unchanged when none is stored.

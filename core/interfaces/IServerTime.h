@@ -3,6 +3,7 @@
 #include "core/events/IStatefulEvent.h"
 #include "core/memory/Ref.h"
 #include "core/modules/IModule.h"
+#include "core/modules/ModuleAttributes.h"
 #include "core/promises/IPromise.h"
 
 #include <chrono>
@@ -14,6 +15,8 @@ namespace Corvane::Core
     class IServerTime : public virtual IModule
     {
     public:
+        static constexpr std::string_view moduleGroup = ModuleGroups::Core;
+
         /// The current time in whole Unix seconds.
         virtual Ref<IPromise<std::int64_t>> GetUnixNow() = 0;
         /// The current time in Unix seconds as an observable value that changes once per second.

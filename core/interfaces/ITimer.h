@@ -3,6 +3,7 @@
 #include "core/events/HandlerList.h"
 #include "core/memory/Ref.h"
 #include "core/modules/IModule.h"
+#include "core/modules/ModuleAttributes.h"
 #include "core/promises/IPromise.h"
 
 #include <functional>
@@ -15,6 +16,8 @@ namespace Corvane::Core
     class ITimer : public virtual IModule
     {
     public:
+        static constexpr std::string_view moduleGroup = ModuleGroups::Core;
+
         /// Raised once per frame, before the queued actions run. Subscribing is safe from any thread.
         virtual HandlerList<>& OnUpdate() = 0;
         /// Resolves after `seconds` of scaled game time (the time scale slows or stops it).

@@ -8,6 +8,7 @@
 #include "core/interfaces/IWindowWithResult.h"
 #include "core/memory/Ref.h"
 #include "core/modules/IModule.h"
+#include "core/modules/ModuleAttributes.h"
 #include "core/promises/IPromise.h"
 
 #include <functional>
@@ -23,6 +24,8 @@ namespace Corvane::Core
     class IWindowsManager : public virtual IModule
     {
     public:
+        static constexpr std::string_view moduleGroup = ModuleGroups::Core;
+
         /// Called with the window before it is shown, to hand it its arguments.
         using ArgsSetter = std::function<void(IWindow& window)>;
 
