@@ -1,0 +1,26 @@
+#include "app/common/GameTypes.h"
+
+#include "core/CoreTypes.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/assets/EngineTypes.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/canvas/CanvasTypes.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "packages/spline/SplineTypes.h"
+#include "race/RaceTypes.h"
+
+namespace leaprun_app {
+
+void RegisterGameTypes(engine::TypeRegistry& registry) {
+  engine::EngineTypes::Register(registry);
+  engine::CanvasTypes::Register(registry);
+  engine::RegisterPhysicsTypes(registry);
+  engine::RegisterNavTypes(registry);
+  engine::RegisterAnimTypes(registry);
+  packages::spline::RegisterSplineTypes(registry);
+  Corvane::Core::CoreTypes::Register(registry);
+  RegisterRaceTypes(registry);
+}
+
+}  // namespace leaprun_app
