@@ -3,7 +3,7 @@
 #include "engine/events/EventToken.h"
 #include "engine/events/ScopedSubscription.h"
 
-#include <atomic>
+#include <mutex>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -16,7 +16,8 @@ namespace Corvane::Core
     class EventSource;
 
     /// The subscriber list of one notification of an observable value. Subscribing and unsubscribing replace the
-    /// whole list atomically (compare-and-swap, retried), so they are safe from any thread and never lose each other.
+    /// whole list under a short lock, so they are safe from any thread and never lose each other; a raise takes the
+    /// same lock only to pick up the current list, and calls the handlers outside it.
     /// A raise calls the list as it stood when the raise began: a handler added meanwhile is not called by it, and
     /// a handler removed meanwhile still is. The same handler may be subscribed more than once and then runs once per
     /// subscription. Only its owner, through an EventSource, raises it.
@@ -57,7 +58,7 @@ namespace Corvane::Core
             return RemoveWhere([key](const Entry& entry) { return entry.key == key; });
         }
 
-        std::size_t HandlerCount() const { return entries.load()->size(); }
+        std::size_t HandlerCount() const { return Snapshot()->size(); }
 
         bool Remove(engine::EventToken token) override { return Unsubscribe(token); }
 
@@ -75,9 +76,15 @@ namespace Corvane::Core
         /// Calls every handler of the current list in order. A handler's exception stops the raise and propagates.
         void Raise(Args... args) const
         {
-            const std::shared_ptr<const Entries> snapshot = entries.load(std::memory_order_acquire);
+            const std::shared_ptr<const Entries> snapshot = Snapshot();
             for (const auto& entry : *snapshot)
                 entry->handler(args...);
+        }
+
+        std::shared_ptr<const Entries> Snapshot() const
+        {
+            std::lock_guard guard(lock);
+            return entries;
         }
 
         engine::EventToken Add(const void* key, Handler handler)
@@ -86,46 +93,43 @@ namespace Corvane::Core
                 return {};
             auto entry = std::make_shared<const Entry>(
                 Entry{engine::EventToken{engine::detail::NextEventTokenId()}, key, std::move(handler)});
-            std::shared_ptr<const Entries> current = entries.load(std::memory_order_acquire);
-            for (;;)
-            {
-                auto next = std::make_shared<Entries>(*current);
-                next->push_back(entry);
-                if (entries.compare_exchange_weak(current, std::shared_ptr<const Entries>(std::move(next)),
-                                                  std::memory_order_acq_rel, std::memory_order_acquire))
-                    return entry->token;
-            }
+            std::lock_guard guard(lock);
+            auto next = std::make_shared<Entries>(*entries);
+            next->push_back(entry);
+            entries = std::move(next);
+            return entry->token;
         }
 
         // Removes the last entry that matches.
         template <class Match>
         bool RemoveWhere(Match match)
         {
-            std::shared_ptr<const Entries> current = entries.load(std::memory_order_acquire);
-            for (;;)
+            std::shared_ptr<const Entries> replaced;
             {
-                auto found = current->end();
-                for (auto it = current->begin(); it != current->end(); ++it)
+                std::lock_guard guard(lock);
+                auto found = entries->end();
+                for (auto it = entries->begin(); it != entries->end(); ++it)
                 {
                     if (match(**it))
                         found = it;
                 }
-                if (found == current->end())
+                if (found == entries->end())
                     return false;
                 auto next = std::make_shared<Entries>();
-                next->reserve(current->size() - 1);
-                for (auto it = current->begin(); it != current->end(); ++it)
+                next->reserve(entries->size() - 1);
+                for (auto it = entries->begin(); it != entries->end(); ++it)
                 {
                     if (it != found)
                         next->push_back(*it);
                 }
-                if (entries.compare_exchange_weak(current, std::shared_ptr<const Entries>(std::move(next)),
-                                                  std::memory_order_acq_rel, std::memory_order_acquire))
-                    return true;
+                // The old list (and a removed handler's captures) may go only once the lock is released.
+                replaced = std::exchange(entries, std::move(next));
             }
+            return true;
         }
 
-        std::atomic<std::shared_ptr<const Entries>> entries;
+        mutable std::mutex lock;
+        std::shared_ptr<const Entries> entries;
     };
 }
 
