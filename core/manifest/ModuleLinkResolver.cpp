@@ -34,23 +34,28 @@ namespace Corvane::Core
             return text;
         }
 
-        /// Qualified C++ names of the registry's classes, rebuilt when the registry changes.
+        /// Finds a class by its qualified C++ name. The names are indexed once per registry (by type, never by entry,
+        /// so a registry destroyed and replaced at the same address leaves nothing dangling) and indexed again on a
+        /// miss.
         const engine::TypeRegistry::Entry* FindByQualifiedName(const engine::TypeRegistry& registry,
                                                                const std::string& qualified)
         {
             static const engine::TypeRegistry* indexed = nullptr;
-            static std::size_t indexedCount = 0;
-            static std::map<std::string, const engine::TypeRegistry::Entry*, std::less<>> byName;
-            if (indexed != &registry || indexedCount != registry.Entries().size())
+            static std::map<std::string, std::type_index, std::less<>> byName;
+            const auto lookUp = [&]() -> const engine::TypeRegistry::Entry* {
+                const auto found = byName.find(qualified);
+                return found == byName.end() ? nullptr : registry.Find(found->second);
+            };
+            if (indexed == &registry)
             {
-                byName.clear();
-                for (const engine::TypeRegistry::Entry* entry : registry.Entries())
-                    byName.emplace(QualifiedTypeName(entry->Type()), entry);
-                indexed = &registry;
-                indexedCount = registry.Entries().size();
+                if (const engine::TypeRegistry::Entry* entry = lookUp())
+                    return entry;
             }
-            const auto found = byName.find(qualified);
-            return found == byName.end() ? nullptr : found->second;
+            byName.clear();
+            for (const engine::TypeRegistry::Entry* entry : registry.Entries())
+                byName.emplace(QualifiedTypeName(entry->Type()), entry->Type());
+            indexed = &registry;
+            return lookUp();
         }
 
         /// The first component of `object` whose registered class implements the interface.
