@@ -12,6 +12,7 @@
 #include "core/interfaces/ICloudStorage.h"
 #include "core/interfaces/IConfigManager.h"
 #include "core/interfaces/ICoroutineManager.h"
+#include "core/interfaces/ICustomOfferWall.h"
 #include "core/interfaces/IEventManager.h"
 #include "core/interfaces/IFacebookCloudAuthentication.h"
 #include "core/interfaces/IFacebookProfile.h"
@@ -20,7 +21,10 @@
 #include "core/interfaces/ILocalizationManager.h"
 #include "core/interfaces/INetworkManager.h"
 #include "core/interfaces/INotificationsManager.h"
+#include "core/interfaces/IOfferWall.h"
+#include "core/interfaces/IOfferWallReceiver.h"
 #include "core/interfaces/IPrivacyPolicyProvider.h"
+#include "core/interfaces/IProgressTracker.h"
 #include "core/interfaces/IRateUsManager.h"
 #include "core/interfaces/IResourcesManager.h"
 #include "core/interfaces/ISecurePrefs.h"
@@ -42,6 +46,7 @@
 #include "core/routines/CoroutineManager.h"
 #include "core/serialization/JsonSerializator.h"
 #include "core/servertime/ServerTimeManager.h"
+#include "core/shareddata/OfferWallConfig.h"
 #include "core/timer/CoroutineTimer.h"
 
 namespace Corvane::Core
@@ -63,7 +68,7 @@ namespace Corvane::Core
                            IFacebookProfile, ICloudStorage, IConfigManager, IAdsManager, IAdsLogger, IAnalyticsManager,
                            IFirebase, IInstallReferrerProvider, IPrivacyPolicyProvider, INotificationsManager,
                            IRateUsManager, IWalletManager, ISoundManager, IEventManager, ICameraController,
-                           ISecurePrefs>(registry);
+                           ISecurePrefs, ICustomOfferWall, IOfferWall, IOfferWallReceiver, IProgressTracker>(registry);
 
         RegisterModule<CoroutineTimer, BehaviourModule, ITimer>(registry, "CoroutineTimer");
         RegisterModule<LocalCacheManager::JsonSerializator, Module, ISerializator>(registry, "JsonSerializator");
@@ -78,5 +83,6 @@ namespace Corvane::Core
         registry.Register<BaseModuleManifest>("BaseModuleManifest");
         registry.Register<CoreModuleManifest>().Base<BaseModuleManifest>();
         registry.Register<LoadingScreen>();
+        registry.Register<SharedData::OfferWallConfig>();
     }
 }
