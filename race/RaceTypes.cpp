@@ -3,7 +3,12 @@
 #include "engine/anim/StateMachineBehaviourTypes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "race/ai/AIPlayerNew.h"
+#include "race/ai/AiSkinManager.h"
+#include "race/ai/TriggerInfo.h"
+#include "race/camera/CameraFollower.h"
 #include "race/coins/Coin.h"
+#include "race/coins/CoinManager.h"
+#include "race/coins/CoinPath.h"
 #include "race/devpanel/SettingsManager.h"
 #include "race/flow/GameManager.h"
 #include "race/level/Level.h"
@@ -17,8 +22,10 @@
 #include "race/obstacles/Rope.h"
 #include "race/obstacles/RopeControl.h"
 #include "race/obstacles/RopeExit.h"
+#include "race/obstacles/RopeSpawn.h"
 #include "race/obstacles/Swing.h"
 #include "race/obstacles/SwingControl.h"
+#include "race/obstacles/SwingRotate.h"
 #include "race/obstacles/Zipline.h"
 #include "race/obstacles/ZiplineControl.h"
 #include "race/pieces/BreakForce.h"
@@ -40,7 +47,9 @@
 #include "race/racer/MotionAnimation.h"
 #include "race/racer/RootMotionManager.h"
 #include "race/racer/StateManager.h"
+#include "race/records/WorldRecordData.h"
 #include "race/scheduling/BasicCoroutineHandler.h"
+#include "race/themes/ThemeManager.h"
 #include "race/tuning/FirebaseController.h"
 
 void RegisterRaceTypes(engine::TypeRegistry& registry) {
@@ -87,6 +96,19 @@ void RegisterRaceTypes(engine::TypeRegistry& registry) {
   registry.Register<Swing>().Base<PlatformBase>();
   registry.Register<RopeExit>();
   registry.Register<LadderExit>();
+
+  // Computer racers and traversal obstacles.
+  registry.Register<TriggerInfo>();
+  registry.Register<AiSkinManager>();
+  registry.Register<SwingRotate>();
+  registry.Register<RopeSpawn>();
+
+  // Camera, coins, themes and records.
+  registry.Register<CameraFollower>();
+  registry.Register<CoinManager>();
+  registry.Register<CoinPath>();
+  registry.Register<ThemeManager>();
+  registry.Register<WorldRecordData>();
 
   engine::StateMachineBehaviourTypes::Register<MotionAnimation>(MotionAnimation::typeName);
 }

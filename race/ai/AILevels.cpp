@@ -1,5 +1,6 @@
 #include "race/ai/AILevels.h"
 
+#include "engine/diagnostics/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "race/progress/GameKeys.h"
@@ -37,3 +38,16 @@ void AILevels::SetDecreaseAmount(int amount) { PlayerPrefs::SetInt(GameKeys::dec
 bool AILevels::AIStartValueTaken() const { return PlayerPrefs::GetInt(GameKeys::aiStartValueTaken, 0) == 1; }
 
 void AILevels::SetAIStartValueTaken(bool taken) { PlayerPrefs::SetInt(GameKeys::aiStartValueTaken, taken ? 1 : 0); }
+
+void AILevels::RaceFinished(int rank) {
+  const int current = CurrentAILevel();
+  int next = 0;
+  if (rank == 1) {
+    next = current + IncreaseAmount();
+    if (next > FirebaseController::AIMaxValue) next = FirebaseController::AIMaxValue;
+  } else {
+    next = current - DecreaseAmount();
+  }
+  SetCurrentAILevel(next);
+  engine::Log::Info("current ai level: {}", CurrentAILevel());
+}

@@ -20,6 +20,10 @@ class AILevels {
   bool AIStartValueTaken() const;
   void SetAIStartValueTaken(bool taken);
 
+  /// After a normal race of the player: a win (rank 1) raises the level by `IncreaseAmount`, capped at
+  /// `AIMaxValue`; any other rank lowers it by `DecreaseAmount`. Logs "current ai level: " with the stored level.
+  void RaceFinished(int rank);
+
  private:
   AILevels() = default;
 };

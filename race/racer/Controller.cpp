@@ -11,7 +11,9 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/random/Random.h"
+#include "race/ai/AILevels.h"
 #include "race/ai/AIPlayerNew.h"
+#include "race/ai/AiSkinManager.h"
 #include "race/bridges/Bridge.h"
 #include "race/bridges/IAnalyticsManager.h"
 #include "race/bridges/IStoreManager.h"
@@ -403,6 +405,9 @@ void Controller::UpdateCharacter() {
   int id = 0;
   IStoreManager* store = Bridge<IStoreManager>::Get();
   if (!isAIPlayer && store) id = store->CharacterInUse();
+  if (isAIPlayer) {
+    if (AiSkinManager* skins = AiSkinManager::instance()) id = skins->GetCharacterId();
+  }
   if (id < 0 || id >= static_cast<int>(characters.size())) {
     engine::Log::Warning("character id {} is not among the {} models of racer '{}'; using model 0", id,
                          characters.size(), GetGameObject()->Name());
@@ -419,6 +424,9 @@ void Controller::UpdateCharacter() {
     currentAnim = model->anim;
   }
   if (!isAIPlayer && store) playerMaterial->mainTexture = store->TshirtInUse();
+  if (AiSkinManager* skins = AiSkinManager::instance()) {
+    playerColor = skins->materialColorPair.GetColorOfTexture(playerMaterial->mainTexture);
+  }
 }
 
 void Controller::OnLevelCreated(Level* level) {
@@ -443,6 +451,9 @@ void Controller::OnGameStarted(Level* level) {
   }
   isGamePlaying = true;
   SetAnimTrigger("Start");
+  if (AiSkinManager* skins = AiSkinManager::instance()) {
+    playerColor = skins->materialColorPair.GetColorOfTexture(playerMaterial->mainTexture);
+  }
   if (level && !Vector3::Approximately(moveDirection, level->startDirection)) moveDirection = level->startDirection;
 }
 
@@ -450,6 +461,7 @@ void Controller::OnGameFinished(GameMode /*mode*/, int rank) {
   if (!isPlayerActive || isAIPlayer) return;
   GameManager* manager = GameManager::Instance();
   if (!manager || manager->isBonusMode || manager->isRecordMode) return;
+  AILevels::Instance().RaceFinished(rank);
   if (IAnalyticsManager* analytics = Bridge<IAnalyticsManager>::Get()) {
     if (rank == 1) {
       analytics->GameWinEvent(manager->currentMapIndex);
