@@ -2,8 +2,10 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "DemoScene.h"
+#include "RaceCommand.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/diagnostics/Log.h"
@@ -20,6 +22,7 @@ struct Options {
 
 void PrintUsage() {
   std::cout << "usage: leaprun [--headless | --realtime] [--seed N] [--seconds S]\n"
+               "       leaprun race [options]  (leaprun race --help for its options)\n"
                "  --headless   step frames as fast as possible on the tick clock (default)\n"
                "  --realtime   step frames with the wall clock\n";
 }
@@ -50,6 +53,14 @@ bool Parse(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "race") {
+    leaprun_app::RaceOptions race;
+    if (!leaprun_app::ParseRaceOptions(std::vector<std::string>(argv + 2, argv + argc), race)) {
+      leaprun_app::PrintRaceUsage(std::cout);
+      return 2;
+    }
+    return leaprun_app::RunRace(race, std::cout);
+  }
   Options options;
   if (!Parse(argc, argv, options)) {
     PrintUsage();

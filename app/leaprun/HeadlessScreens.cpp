@@ -1,0 +1,49 @@
+#include "HeadlessScreens.h"
+
+#include <fmt/format.h>
+
+#include "race/bridges/Bridge.h"
+#include "race/flow/GameManager.h"
+#include "race/racer/Controller.h"
+
+namespace leaprun_app {
+
+namespace {
+constexpr const char* panelNames[] = {"MainMenu", "Finish", "Search", "GamePlay", "WorldRecord", "Empty"};
+}
+
+HeadlessScreens::HeadlessScreens(Reporter report) : report_(std::move(report)) {
+  Bridge<IUiManagerNew>::Install(this);
+  searching_ = GameManager::StartSearchingEvent.SubscribeScoped([this] { Matchmaking(); });
+}
+
+HeadlessScreens::~HeadlessScreens() { Bridge<IUiManagerNew>::Uninstall(this); }
+
+void HeadlessScreens::ShowPanel(UiPanelType panelType) {
+  report_(fmt::format("panel {}", panelNames[static_cast<int>(panelType)]));
+}
+
+void HeadlessScreens::SetLapCount(int currentLap, int maxLap) {
+  if (currentLap + 1 > maxLap) return;
+  report_(fmt::format("lap display {}/{}", currentLap + 1, maxLap));
+}
+
+void HeadlessScreens::SetEliminatePlayer(int /*playerID*/, const std::string& playerName,
+                                         const engine::Color& /*color*/) {
+  report_(fmt::format("elimination notice {}", playerName));
+}
+
+void HeadlessScreens::Matchmaking() {
+  ShowPanel(UiPanelType::Search);
+  GameManager* manager = GameManager::Instance();
+  if (!manager) return;
+  for (size_t i = 0; i < manager->players.size() && static_cast<int>(i) < manager->activePlayerCount; ++i) {
+    if (Controller* racer = manager->players[i].Get()) {
+      racer->SetPlayer(i == 0 ? manager->GetPlayerName() : fmt::format("Rival {}", i));
+    }
+  }
+  manager->StartGame();
+  ShowPanel(UiPanelType::GamePlay);
+}
+
+}  // namespace leaprun_app
