@@ -159,6 +159,12 @@ FontMetrics FontLibrary::MetricsEm(const FontAsset* font) {
   return {ascent, descent, std::max(height, ascent + descent)};
 }
 
+std::string FontLibrary::FamilyName(FontGlyph glyph) const {
+  if (!glyph.Valid() || static_cast<std::size_t>(glyph.face) >= faces_.size()) return {};
+  const char* name = faces_[static_cast<std::size_t>(glyph.face)].face->family_name;
+  return name ? name : "";
+}
+
 bool FontLibrary::Rasterize(FontGlyph glyph, int pixelSize, bool bold, GlyphBitmap& out) {
   out = GlyphBitmap{};
   if (!glyph.Valid() || pixelSize <= 0) return false;

@@ -63,6 +63,8 @@ class FontLibrary {
   float AdvanceEm(FontGlyph glyph, bool bold);
   /// Ascent, descent and line height of the text's first face, in ems.
   FontMetrics MetricsEm(const FontAsset* font);
+  /// The family name of the face that draws `glyph` ("Noto Sans CJK KR"); empty for an invalid glyph.
+  std::string FamilyName(FontGlyph glyph) const;
   /// Renders the glyph at `pixelSize` pixels per em; false when it cannot (the bitmap is then empty).
   bool Rasterize(FontGlyph glyph, int pixelSize, bool bold, GlyphBitmap& out);
 

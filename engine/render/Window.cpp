@@ -167,8 +167,10 @@ void Window::HandleEvent(const SDL_Event& event) {
           if (Engine::HasCurrent()) Engine::Current().SendApplicationFocus(false);
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
+          SetMinimised(true);
+          break;
         case SDL_WINDOWEVENT_HIDDEN:
-          if (!options_.hidden) SetMinimised(true);
+          if (!options_.hidden) SetMinimised(true);  // a window opened hidden is drawn all the same
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:

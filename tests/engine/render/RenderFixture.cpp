@@ -32,7 +32,7 @@ std::shared_ptr<engine::Texture2D> RenderFixture::DrawFrame() {
   return renderer_->ReadFrame();
 }
 
-engine::Color32 RenderFixture::PixelAt(const engine::Texture2D& frame, int x, int y) {
+engine::Color32 PixelAt(const engine::Texture2D& frame, int x, int y) {
   return frame.GetPixel(x, frame.Height() - 1 - y);
 }
 

@@ -22,8 +22,6 @@ class RenderFixture : public CanvasFixture {
   engine::Renderer& GetRenderer() { return *renderer_; }
   /// Steps one frame (which draws it) and reads it back.
   std::shared_ptr<engine::Texture2D> DrawFrame();
-  /// The pixel at x, y counted from the bottom-left, as the screen counts.
-  static engine::Color32 PixelAt(const engine::Texture2D& frame, int x, int y);
   /// Where drawn frames are saved: $LEAPRUN_TEST_OUTPUT_DIR, else test-output/engine_render under the working folder.
   static std::filesystem::path OutputDir();
 
@@ -31,6 +29,9 @@ class RenderFixture : public CanvasFixture {
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Renderer> renderer_;
 };
+
+/// The pixel at x, y counted from the bottom-left, as the screen counts.
+engine::Color32 PixelAt(const engine::Texture2D& frame, int x, int y);
 
 /// True when every channel of `actual` is within `tolerance` of `expected` (0..255).
 ::testing::AssertionResult ColorNear(const engine::Color32& actual, const engine::Color& expected, int tolerance = 3);

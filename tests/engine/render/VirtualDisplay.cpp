@@ -43,7 +43,7 @@ VirtualDisplay::VirtualDisplay() {
     reason_.clear();
     return;
   }
-  if (reason_.empty()) reason_ = "no X display: Xvfb could not be started and DISPLAY is not set";
+  reason_ = "no X display: DISPLAY is not set and Xvfb did not start (" + reason_ + ")";
 }
 
 VirtualDisplay::~VirtualDisplay() {
