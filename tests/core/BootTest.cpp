@@ -1,5 +1,12 @@
 #include "core/boot/AppBoot.h"
 
+#include "core/boot/AppSceneBoot.h"
+#include "core/boot/LoadingScreen.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Text.h"
+#include "engine/platform/Application.h"
+
 #include "AppFixture.h"
 #include "TestModules.h"
 #include "core/manifest/BaseModuleManifest.h"
@@ -63,6 +70,22 @@ namespace core_tests
         void OnAppWillBeRestarted() override { TestModules::Record("boot OnAppWillBeRestarted"); }
         void OnLoadingProgressChanged(float value) override { progress.push_back(value); }
     };
+
+    /// A scene boot whose loading screen is on `wrapper`, as the editor would have set it.
+    class TestSceneBoot : public AppSceneBoot<TestApp>
+    {
+        ENGINE_TYPE(TestSceneBoot)
+
+    public:
+        static inline engine::GameObject* wrapper = nullptr;
+
+    protected:
+        void OnAppWillBoot() override
+        {
+            SetLoadingScreenWrapper(wrapper);
+            AppSceneBoot<TestApp>::OnAppWillBoot();
+        }
+    };
 }
 
 namespace
@@ -80,6 +103,7 @@ namespace
             unloadApp = [] { TestApp::Unload(); };
             registry.Register<core_tests::BootTestManifest>().Base<BaseModuleManifest>();
             registry.Register<TestBoot>();
+            registry.Register<core_tests::TestSceneBoot>();
             core_tests::RegisterTestModule<1, 2>(registry);
             core_tests::RegisterTestModule<2>(registry);
             core_tests::RegisterTestModule<3>(registry);
@@ -261,4 +285,33 @@ TEST_F(BootTest, RestartUnloadsEveryModuleOnceAndBootsAnew)
     EXPECT_LT(At("boot OnAppInitialized"), At("boot OnInitialized"));
     EXPECT_LT(At("boot OnInitialized"), At("restart promise"));
     EXPECT_TRUE(App<>::Initialized());
+}
+
+TEST_F(BootTest, ASceneBootFeedsItsLoadingScreenAndHidesItWithoutAMainScene)
+{
+    Platform().SetVersion("1.2.3");
+    engine::GameObject* loading = engine::GameObject::Create<engine::RectTransform>("Loading");
+    auto* screen = loading->AddComponent<LoadingScreen>();
+    auto* bar = engine::GameObject::Create<engine::RectTransform>("Bar", loading->GetTransform())->AddComponent<engine::Image>();
+    auto* version = engine::GameObject::Create<engine::RectTransform>("Version", loading->GetTransform())->AddComponent<engine::Text>();
+    screen->SetLoadingBar(bar);
+    screen->SetVersionText(version);
+    bar->SetFillAmount(0.7f);
+    loading->SetActive(false);
+    core_tests::TestSceneBoot::wrapper = loading;
+
+    AppBoot<>::BootUp<core_tests::TestSceneBoot>();
+    EXPECT_TRUE(loading->ActiveSelf()) << "shown while the application starts";
+    EXPECT_EQ(bar->FillAmount(), 0.0f);
+    EXPECT_EQ(version->GetText(), "1.2.3");
+    EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
+    EXPECT_EQ(engine::Application::SleepTimeout(), engine::Platform::NeverSleep);
+    const float target = screen->CurrentLoadingProgress();
+    EXPECT_FLOAT_EQ(target, static_cast<float>(manifestModules - 2) / manifestModules) << "all but the late module";
+
+    Step();
+    EXPECT_NEAR(bar->FillAmount(), target * 5.0f / 60.0f, 1e-5f) << "moves toward the target by 5 x the frame time";
+    TestModules::Pending(8).Resolve();
+    EXPECT_FALSE(loading->ActiveSelf()) << "hidden once initialised: there is no main scene to load";
+    core_tests::TestSceneBoot::wrapper = nullptr;
 }
