@@ -22,14 +22,19 @@
 #include "race/bridges/IAdManager.h"
 #include "race/bridges/IUiManagerNew.h"
 #include "race/bridges/IZentavo.h"
+#include "race/camera/CameraFollower.h"
+#include "race/coins/CoinManager.h"
 #include "race/devpanel/SettingsManager.h"
 #include "race/level/Level.h"
 #include "race/progress/GameKeys.h"
 #include "race/progress/Values.h"
 #include "race/racer/Controller.h"
 #include "race/racer/RaceLayers.h"
+#include "race/records/MapRecordManager.h"
+#include "race/records/WorldRecordData.h"
 #include "race/scheduling/BasicCoroutineHandler.h"
 #include "race/seasons/SeasonManager.h"
+#include "race/themes/ThemeManager.h"
 #include "race/tuning/FirebaseController.h"
 
 using engine::Log;
@@ -97,6 +102,7 @@ void GameManager::Describe(engine::FieldVisitor& visitor) {
   visitor.Field("MapRecordDebugBuild", MapRecordDebugBuild);
   visitor.Field("mapID", mapID);
   visitor.Field("dev_mode", dev_mode);
+  visitor.Field("worldRecord", worldRecord);
 }
 
 void GameManager::Awake() {
@@ -115,6 +121,10 @@ void GameManager::Start() {
   currentLevelIndex = 0;
   UpdateDeveloperLabel("Map 1");
   SetInitialRanks();
+}
+
+void GameManager::Update() {
+  if (instance_.Get() == this) MapRecordManager::Instance().MyUpdate();
 }
 
 void GameManager::SetInitialRanks() {
@@ -140,6 +150,7 @@ void GameManager::InitGame() {
   defaultGameMode = gameMode;
   lapCount = 3;
   Log::Info("lap count: {} --- {}", lapCount, GameModeName(gameMode));
+  if (CameraFollower* camera = CameraFollower::FindOnMainCamera()) camera->zDistance = FirebaseController::CameraDistance;
 
   if (FirebaseController::levelWinPoints.empty()) FirebaseController::levelWinPoints = defaultLevelWinPoints;
   if (FirebaseController::MapIDList.empty()) FirebaseController::MapIDList = defaultMapIdList;
@@ -182,6 +193,7 @@ void GameManager::InitGame() {
   ai.SetDecreaseAmount(FirebaseController::AIDecreaseValue);
   if (Values::GameCount() >= 1) ai.SetCurrentAILevel(ai.CurrentAILevel() - FirebaseController::AISessionDecreaseValue);
   Log::Info("AILevels.Instance().CurrentAILevel: {}", ai.CurrentAILevel());
+  if (ThemeManager* themes = ThemeManager::instance()) themes->ChangeBackgroundType(FirebaseController::BackgroundType);
 
   IUiManagerNew* ui = Bridge<IUiManagerNew>::Get();
   if (ui && ui->mainMenuUi) ui->mainMenuUi->CheckForBonusLevel();
@@ -328,6 +340,17 @@ MapIndex GameManager::GetCurrentMapID() const {
 // Race start
 
 void GameManager::StartGame(int /*mapId*/, bool /*useCustomMap*/) {
+  if (ThemeManager* themes = ThemeManager::instance()) {
+    SettingsManager* panel = SettingsManager::instance();
+    if (!(panel && panel->useCustomTheme)) {
+      if (FirebaseController::NewTheme) {
+        themes->ChangeNewTheme();
+      } else {
+        themes->ChangeTheme();
+      }
+    }
+    themes->ChangeBackgroundType(FirebaseController::BackgroundType);
+  }
   finishedPlayers.clear();
   CreateLevel();
   if (!currentLevel) return;
@@ -383,6 +406,7 @@ void GameManager::CreateLevel() {
     racer->SetStartDirection(level->startDirection);
     if (racer->isAIPlayer) racer->SetAIHardness(engine::Random::RangeInclusive(aiLevel - aiLevel / 5, aiLevel + 4));
   }
+  if (CameraFollower* camera = CameraFollower::FindOnMainCamera()) camera->SetCamera();
   level->SetGoldType(isBonusMode                      ? LevelGoldType::Bonus
                      : FirebaseController::InGameGold ? LevelGoldType::Normal
                                                       : LevelGoldType::None);
@@ -399,10 +423,13 @@ void GameManager::EndCountdown() {
   if (engine::Image* image = countDownImage.Get()) image->GetGameObject()->SetActive(false);
   levelComplated = false;
   GameStartedEvent.Raise(currentLevel.Get());
+  MapRecordManager::Instance().StartTimer();
 }
 
 engine::Routine GameManager::CountdownToStart() {
   co_await engine::WaitForEndOfFrame{};
+  if (CoinManager* coins = CoinManager::instance()) coins->CreateLevelCoins();
+  if (CameraFollower* camera = CameraFollower::FindOnMainCamera()) camera->AnimateCamera();
   ShowCountdown(count3);
   co_await engine::WaitForSeconds{1.0f};
   ShowCountdown(count2);
@@ -416,6 +443,7 @@ engine::Routine GameManager::CountdownToStart() {
 
 engine::Routine GameManager::CountdownToStartDevelopment() {
   co_await engine::WaitForEndOfFrame{};
+  if (CameraFollower* camera = CameraFollower::FindOnMainCamera()) camera->AnimateCamera();
   ShowCountdown(count3);
   co_await engine::WaitForSeconds{0.5f};
   EndCountdown();

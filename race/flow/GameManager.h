@@ -21,6 +21,7 @@
 
 class Controller;
 class Level;
+class WorldRecordData;
 
 /// The scene's single race controller. It turns the tuning values into the map order and the season thresholds,
 /// decides before every race whether it is a bonus level, a battle royale or a fixed-lap race, chooses the map and the
@@ -93,6 +94,8 @@ class GameManager : public engine::Behaviour {
   GameMode defaultGameMode = GameMode::battleRoyale;
   /// The player asked to race the bonus level again.
   bool restartBonusLevel = false;
+  /// The world-record table.
+  std::shared_ptr<WorldRecordData> worldRecord;
   /// Developer label showing the selected level.
   engine::ObjectRef<engine::Text> mapID;
   bool dev_mode = false;
@@ -101,6 +104,8 @@ class GameManager : public engine::Behaviour {
   void Describe(engine::FieldVisitor& visitor) override;
   void Awake() override;
   void Start() override;
+  /// Runs the race timer.
+  void Update() override;
 
   /// Start-up is done: `InitGame()`, then `LoadingFinishedEvent`.
   void LoadingFinished();
