@@ -12,6 +12,9 @@
 #include "race/devpanel/SettingsManager.h"
 #include "race/flow/GameManager.h"
 #include "race/level/Level.h"
+#include "race/level/NavMeshManager.h"
+#include "race/level/RankItem.h"
+#include "race/level/RankingManager.h"
 #include "race/obstacles/AirBootsControl.h"
 #include "race/obstacles/AirBootsPlatform.h"
 #include "race/obstacles/LadderControl.h"
@@ -33,6 +36,7 @@
 #include "race/pieces/FlipPlatform.h"
 #include "race/pieces/ForceArea.h"
 #include "race/pieces/LevelFinish.h"
+#include "race/pieces/MovingPlatform.h"
 #include "race/pieces/PlatformBase.h"
 #include "race/pieces/Ramp.h"
 #include "race/pieces/SlidePlatform.h"
@@ -50,6 +54,8 @@
 #include "race/records/WorldRecordData.h"
 #include "race/scheduling/BasicCoroutineHandler.h"
 #include "race/themes/ThemeManager.h"
+#include "race/tools/CollisionCheck.h"
+#include "race/tools/PhysicsSimulation.h"
 #include "race/tuning/FirebaseController.h"
 
 void RegisterRaceTypes(engine::TypeRegistry& registry) {
@@ -103,12 +109,20 @@ void RegisterRaceTypes(engine::TypeRegistry& registry) {
   registry.Register<SwingRotate>();
   registry.Register<RopeSpawn>();
 
+  // Moving platforms and the live ranking.
+  registry.Register<MovingPlatform>();
+  registry.Register<NavMeshManager>();
+  registry.Register<RankingManager>();
+  registry.Register<RankItem>();
+
   // Camera, coins, themes and records.
   registry.Register<CameraFollower>();
   registry.Register<CoinManager>();
   registry.Register<CoinPath>();
   registry.Register<ThemeManager>();
   registry.Register<WorldRecordData>();
+  registry.Register<PhysicsSimulation>();
+  registry.Register<CollisionCheck>();
 
   engine::StateMachineBehaviourTypes::Register<MotionAnimation>(MotionAnimation::typeName);
 }

@@ -1,5 +1,14 @@
 #include "race/level/Level.h"
 
+#include <fmt/format.h>
+
+#include "race/devpanel/SettingsManager.h"
+#include "race/flow/GameManager.h"
+#include "race/pieces/FlipPlatform.h"
+#include "race/pieces/ForceArea.h"
+#include "race/pieces/SlidePlatform.h"
+#include "race/racer/Controller.h"
+
 namespace {
 
 void SetActiveIfPresent(const engine::ObjectRef<engine::GameObject>& object, bool active) {
@@ -28,4 +37,68 @@ void Level::SetGoldType(LevelGoldType type) {
       SetActiveIfPresent(bonusGoldPath, false);
       break;
   }
+}
+
+void Level::OnEnable() {
+  SettingsManager* panel = SettingsManager::instance();
+  SetActiveIfPresent(props, panel && panel->useProps);
+}
+
+void Level::Start() {
+  GameManager* manager = GameManager::Instance();
+  const std::vector<Controller*> racers = manager ? manager->GetActivePlayers() : std::vector<Controller*>{};
+  players.assign(racers.begin(), racers.end());
+  if (NavMeshManager* ranking = navMesh.Get()) {
+    engine::Transform* finish = finishPosition.Get();
+    ranking->InitNavNesh(racers, finish ? finish->Position() : GetTransform()->Position());
+  }
+  gameStarted_ = GameManager::GameStartedEvent.SubscribeScoped([this](Level*) { isGamePlaying = true; });
+  gameFinished_ = GameManager::GameFinishedEvent.SubscribeScoped([this](GameMode, int) { isGamePlaying = false; });
+}
+
+void Level::Update() {
+  if (!isGamePlaying) return;
+  GameManager* manager = GameManager::Instance();
+  if (manager && manager->isBonusMode) return;
+  UpdateRanks();
+}
+
+void Level::OnDestroy() {
+  isGamePlaying = false;
+  gameStarted_.Reset();
+  gameFinished_.Reset();
+}
+
+void Level::UpdateRanks() {
+  if (NavMeshManager* ranking = navMesh.Get()) ranking->UpdateRanks();
+}
+
+engine::Routine Level::SlowUpdate() {
+  while (isGamePlaying) {
+    UpdateRanks();
+    co_await engine::WaitForSeconds{0.2f};
+  }
+}
+
+std::vector<std::string> Level::FindDataErrors() const {
+  std::vector<std::string> errors;
+  engine::GameObject* root = GetGameObject();
+  for (SlidePlatform* slide : root->GetComponentsInChildren<SlidePlatform>(true)) {
+    engine::Transform* start = slide->DistanceStart();
+    engine::Transform* finish = slide->DistanceFinish();
+    if (slide->useDistancePower && start && finish && start->Position() == finish->Position()) {
+      errors.push_back(fmt::format("SlidePlatform '{}': its distance markers coincide", slide->GetGameObject()->Name()));
+    }
+  }
+  for (ForceArea* area : root->GetComponentsInChildren<ForceArea>(true)) {
+    if (area->speedMultiplier == 0.0f || area->jumpMultiplier == 0.0f) {
+      errors.push_back(fmt::format("ForceArea '{}': a speed or jump factor of 0", area->GetGameObject()->Name()));
+    }
+  }
+  for (FlipPlatform* flip : root->GetComponentsInChildren<FlipPlatform>(true)) {
+    if (flip->speedMultiplier == 0.0f) {
+      errors.push_back(fmt::format("FlipPlatform '{}': a speed factor of 0", flip->GetGameObject()->Name()));
+    }
+  }
+  return errors;
 }

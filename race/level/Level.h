@@ -1,15 +1,23 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/events/ScopedSubscription.h"
 #include "engine/math/Vector3.h"
 #include "race/level/LevelGoldType.h"
+#include "race/level/NavMeshManager.h"
+
+class Controller;
 
 /// The root component of a race map: where the racers start and in which direction, where the finish is, and the
-/// level's coin-path groups.
+/// level's coin-path groups. While a normal race runs it refreshes the live ranking every frame.
 class Level : public engine::Behaviour {
   ENGINE_TYPE(Level)
 
@@ -24,8 +32,28 @@ class Level : public engine::Behaviour {
   /// The coin-path groups of a normal race and of a bonus level; each may be absent.
   engine::ObjectRef<engine::GameObject> normalGoldPath;
   engine::ObjectRef<engine::GameObject> bonusGoldPath;
+  /// The level's live ranking.
+  engine::ObjectRef<NavMeshManager> navMesh;
+  /// The racers of this race, taken on the level's first frame.
+  std::vector<engine::ObjectRef<Controller>> players;
   /// True from the race start to the race finish.
   bool isGamePlaying = false;
+
+  /// Hides the props unless the developer panel asks for them.
+  void OnEnable() override;
+  /// Takes the racers, sets up the ranking and follows the race's start and finish.
+  void Start() override;
+  /// The ranking's refresh rule, while a normal race runs.
+  void Update() override;
+  void OnDestroy() override;
+  /// Forwards to the ranking; nothing calls it.
+  void UpdateRanks();
+  /// Refreshes the ranking every 0.2 s while the race runs; nothing starts it.
+  engine::Routine SlowUpdate();
+
+  /// Level data that the pieces would divide by: a distance-mode slide with coincident markers, a force area or a
+  /// flipping platform with a factor of 0. One message per piece, naming it; empty when the level is sound.
+  std::vector<std::string> FindDataErrors() const;
 
   /// The start marker's world position; the level's own position when it has none.
   engine::Vector3 GetStartPosition() const;
@@ -37,8 +65,13 @@ class Level : public engine::Behaviour {
     visitor.Field("startPosition", startPosition);
     visitor.Field("finishPosition", finishPosition);
     visitor.Field("startDirection", startDirection);
+    visitor.Field("navMesh", navMesh);
     visitor.Field("props", props);
     visitor.Field("normalGoldPath", normalGoldPath);
     visitor.Field("bonusGoldPath", bonusGoldPath);
   }
+
+ private:
+  engine::ScopedSubscription gameStarted_;
+  engine::ScopedSubscription gameFinished_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/assets/FieldVisitor.h"
 #include "engine/math/Vector3.h"
 #include "race/pieces/PlatformBase.h"
@@ -12,6 +14,8 @@ class Trampoline : public PlatformBase {
   /// Launch strength, 0 to 60.
   int jumpPower = 0;
   engine::Vector3 jumpDirection = engine::Vector3::up;
+  /// Design-time: the previewed launch paths (from the pad's centre, its right edge and its left edge).
+  std::vector<std::vector<engine::Vector3>> paths;
 
   engine::Vector3 GetJumpDirection() const { return jumpDirection * static_cast<float>(jumpPower); }
   /// World right when the launch points right (or straight up), else world left.
@@ -22,5 +26,6 @@ class Trampoline : public PlatformBase {
     PlatformBase::Describe(visitor);
     visitor.Field("jumpPower", jumpPower);
     visitor.Field("jumpDirection", jumpDirection);
+    visitor.Field("paths", paths);
   }
 };
