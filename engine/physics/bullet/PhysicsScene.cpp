@@ -146,6 +146,10 @@ PhysicsScene::PhysicsScene()
   btContactSolverInfo& info = world->getSolverInfo();
   info.m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
   info.m_restitutionVelocityThreshold = 2.0f;
+  // Push penetrating bodies apart by position only, at every depth: a velocity push would make a landing body pop up
+  // and read as airborne for a few steps.
+  info.m_splitImpulse = 1;
+  info.m_splitImpulsePenetrationThreshold = 0.0f;
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   gCalculateCombinedFrictionCallback = &CombinedFriction;
   gCalculateCombinedRestitutionCallback = &CombinedRestitution;

@@ -45,8 +45,9 @@ TEST_F(DeterminismTest, TwoIdenticalRunsGiveBitIdenticalPoses) {
   std::vector<Vector3> second = RunRace();
   ASSERT_EQ(first.size(), second.size());
   EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(Vector3)), 0);
-  // The run did something: racers spread out along the course.
-  EXPECT_GT(first[0].x, 10.0f);
+  // The run did something: every racer left its start and reached the steps, and they spread out.
+  for (size_t i = 0; i < first.size(); i += 2) EXPECT_GT(first[i].x, 6.0f) << "racer " << i / 2;
+  EXPECT_NE(first[0].x, first[14].x);
 }
 
 }  // namespace
