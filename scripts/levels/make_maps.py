@@ -1,0 +1,365 @@
+#!/usr/bin/env python3
+"""Writes the race maps and bonus levels under assets/Levels/ from the course descriptions below.
+
+Each course is a list of sections laid out left to right on the race plane (x along the track, y up, floor tops at
+the current height). Run it after changing a course, then `levelcheck` and the map tests:
+
+    python3 scripts/levels/make_maps.py
+"""
+import json
+import os
+
+GROUND = 9
+AI_TRIGGER = 11
+DEPTH = 6.0
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "Levels")
+
+
+def vec(x, y, z=0.0):
+    return {"x": round(x, 3), "y": round(y, 3), "z": round(z, 3)}
+
+
+def box(size, trigger=False):
+    return {"type": "BoxCollider", "fields": {"size": vec(*size), "isTrigger": trigger}}
+
+
+class Course:
+    def __init__(self, name, comment):
+        self.name = name
+        self.comment = comment
+        self.x = 0.0
+        self.y = 0.0
+        self.track = []
+        self.pieces = []
+        self.hints = []
+        self.props = []
+        self.coins = []  # (x, y) points of the normal coin path
+        self.count = {}
+
+    def unique(self, base):
+        self.count[base] = self.count.get(base, 0) + 1
+        return f"{base}{self.count[base]}"
+
+    # Geometry -------------------------------------------------------------------------------------------------------
+    def solid(self, group, base, cx, cy, sx, sy, components=(), euler_z=0.0):
+        entry = {"name": self.unique(base), "layer": GROUND,
+                 "transform": {"localPosition": vec(cx, cy)}, "components": [box((sx, sy, DEPTH))] + list(components)}
+        if euler_z:
+            entry["transform"]["localEulerAngles"] = vec(0, 0, euler_z)
+        group.append(entry)
+        return entry["name"]
+
+    def trigger(self, group, base, cx, cy, sx, sy, components, layer=0, children=None):
+        entry = {"name": self.unique(base), "layer": layer, "transform": {"localPosition": vec(cx, cy)},
+                 "components": [box((sx, sy, DEPTH), True)] + list(components)}
+        if children:
+            entry["children"] = children
+        group.append(entry)
+        return entry["name"]
+
+    def hint(self, x, **flags):
+        self.trigger(self.hints, "Hint", x, self.y + 1.5, 1.0, 3.0, [{"type": "TriggerInfo", "fields": flags}],
+                     layer=AI_TRIGGER)
+
+    def floor(self, length):
+        self.solid(self.track, "Floor", self.x + length / 2, self.y - 0.5, length, 1.0)
+        if length >= 6:
+            self.coins.append(((self.x + 1.5, self.y + 1.2), (self.x + length - 1.5, self.y + 1.2)))
+        self.x += length
+
+    def prop(self, height):
+        self.props.append({"name": self.unique("Prop"), "transform": {"localPosition": vec(self.x, self.y + height, 4)}})
+
+    # Sections -------------------------------------------------------------------------------------------------------
+    def run(self, length):
+        self.floor(length)
+        self.prop(2)
+
+    def hurdle(self, height=1.2):
+        self.floor(5)
+        self.hint(self.x - 4.0)
+        self.solid(self.track, "Hurdle", self.x - 0.5, self.y + height / 2, 1.0, height)
+        self.floor(5)
+
+    def pit(self, width=4.0, depth=2.0):
+        """A shallow pit: a racer that falls in climbs out with a jump."""
+        self.hint(self.x - 1.5)
+        self.solid(self.track, "PitFloor", self.x + width / 2, self.y - depth - 0.5, width, 1.0)
+        self.x += width
+
+    def step(self, height):
+        """A step up: one jump up to 2, a double jump above."""
+        self.floor(4)
+        self.hint(self.x - 3.0, isDoubleJump=height > 2.0)
+        self.solid(self.track, "Step", self.x + 0.5, self.y + height / 2 - 0.5, 1.0, height + 1.0)
+        self.y += height
+        self.x += 1.0
+
+    def drop(self, height):
+        self.floor(3)
+        self.y -= height
+
+    def chimney(self, height=6.0, width=3.0):
+        """Wall jumps: a tall wall ahead and an overhang behind; the racer bounces between them to the top."""
+        self.floor(3 + width)
+        left = self.x - width
+        self.hint(left - 2.0, isClimbingUp=True, isPerfectClimbingUp=True)
+        self.solid(self.track, "Overhang", left - 1.0, self.y + 2.5 + (height - 2.5) / 2, 2.0, height - 2.5)
+        self.solid(self.track, "WallJump", self.x + 1.0, self.y + height / 2 - 0.5, 2.0, height + 1.0)
+        self.y += height
+        self.x += 2.0
+
+    def finish(self):
+        self.floor(12)
+        finish_x = self.x - 6
+        self.finish_x = finish_x
+        self.trigger(self.pieces, "Finish", finish_x, self.y + 3, 1.0, 6.0,
+                     [{"type": "LevelFinish", "fields": {"finishDirection": vec(1, 0)}}])
+        self.solid(self.track, "EndWall", self.x + 0.5, self.y + 5, 1.0, 12.0)
+
+    # Platforms and areas --------------------------------------------------------------------------------------------
+    def trampoline(self, power=22, height=6.0):
+        self.floor(4)
+        self.trigger(self.pieces, "Trampoline", self.x - 1.5, self.y + 0.25, 2.0, 0.5,
+                     [{"type": "Trampoline", "fields": {"jumpPower": power, "jumpDirection": vec(0.35, 1)}}])
+        self.floor(4)
+        self.solid(self.track, "HighStep", self.x + 1.0, self.y + height / 2 - 0.5, 2.0, height + 1.0)
+        self.y += height
+        self.x += 2.0
+
+    def speed_area(self, multiplier=1.4):
+        self.trigger(self.pieces, "SpeedArea", self.x + 2, self.y + 1.5, 2.0, 3.0,
+                     [{"type": "SpeedArea", "fields": {"speedMultiplier": multiplier}}])
+        self.floor(10)
+
+    def force_area(self):
+        self.trigger(self.pieces, "ForceArea", self.x + 4, self.y + 2, 8.0, 4.0,
+                     [{"type": "ForceArea", "fields": {"disableWallDirection": True, "speedMultiplier": 1.5,
+                                                       "jumpMultiplier": 1.3}}])
+        self.floor(8)
+        self.hurdle(2.0)
+
+    def break_force(self):
+        self.trigger(self.pieces, "PushArea", self.x + 3, self.y + 1.5, 1.0, 3.0,
+                     [{"type": "BreakForce", "fields": {"breakPower": 6.0, "breakDirection": vec(0, 1)}}])
+        self.floor(8)
+
+    def teleport(self, skip=20.0):
+        """A gate that moves the racer forward past a closed room."""
+        self.floor(4)
+        target = {"name": "Exit", "transform": {"localPosition": vec(skip + 3, 0.5)}}
+        name = self.trigger(self.pieces, "Teleport", self.x - 1, self.y + 1.5, 1.0, 3.0,
+                            [{"type": "Teleport", "fields": {"exitDirection": vec(1, 0)}}], children=[target])
+        self.pieces[-1]["components"][1]["fields"]["teleportPosition"] = f"Pieces/{name}/Exit"
+        self.solid(self.track, "Gate", self.x + 0.5, self.y + 4, 1.0, 8.0)
+        self.floor(skip)
+
+    def direction_check(self):
+        self.trigger(self.pieces, "DirectionCheck", self.x + 1, self.y + 1.5, 1.0, 3.0,
+                     [{"type": "DirectionCheck", "fields": {"MoveDirection": vec(1, 0)}}])
+        self.floor(6)
+
+    def ramp(self, rise=2.0, length=6.0):
+        import math
+        tilt = math.degrees(math.atan2(rise, length))
+        self.floor(2)
+        span = math.hypot(rise, length)
+        self.solid(self.track, "Ramp", self.x + length / 2, self.y + rise / 2 - 0.3, span, 0.6,
+                   [{"type": "Ramp", "fields": {"speedMultiplier": 1.0}}], euler_z=tilt)
+        self.solid(self.track, "RampTop", self.x + length + 2, self.y + rise - 0.5, 4.0, 1.0)
+        self.x += length + 4
+        self.y += rise
+
+    def slide(self, fall=3.0, length=8.0):
+        import math
+        tilt = -math.degrees(math.atan2(fall, length))
+        self.floor(2)
+        span = math.hypot(fall, length)
+        name = self.solid(self.track, "Slide", self.x + length / 2, self.y - fall / 2 - 0.3, span, 0.6,
+                          [{"type": "SlidePlatform", "fields": {"exitDirection": vec(1, 0), "slideSpeedPower": 1.4,
+                                                                "useDistancePower": False, "distancePower": 1.0}}],
+                          euler_z=tilt)
+        self.x += length
+        self.y -= fall
+        self.floor(4)
+
+    def flip(self):
+        self.solid(self.track, "FlipPlatform", self.x + 3, self.y - 0.5, 6.0, 1.0,
+                   [{"type": "FlipPlatform", "fields": {"speedMultiplier": 0.7}}])
+        self.x += 6
+
+    # Traversal obstacles --------------------------------------------------------------------------------------------
+    def ladder(self, height=6.0):
+        self.floor(4)
+        name = self.unique("Ladder")
+        self.pieces.append({"name": name, "transform": {"localPosition": vec(self.x - 0.5, self.y + height / 2)},
+                            "components": [box((1.0, height, DEPTH), True),
+                                           {"type": "LadderPlatform", "fields": {
+                                               "startPosition": f"Pieces/{name}/Bottom",
+                                               "finishPosition": f"Pieces/{name}/Top", "ladderMultiplier": 1.0}}],
+                            "children": [{"name": "Bottom", "transform": {"localPosition": vec(0, -height / 2 + 0.5)}},
+                                         {"name": "Top", "transform": {"localPosition": vec(0.5, height / 2 + 1)}}]})
+        self.hint(self.x - 3.0)
+        self.solid(self.track, "LadderWall", self.x + 1.0, self.y + height / 2 - 0.5, 2.0, height + 1.0)
+        self.y += height
+        self.x += 2.0
+
+    def zipline(self, length=18.0, fall=4.0):
+        self.floor(4)
+        name = self.unique("Zipline")
+        self.pieces.append({"name": name, "transform": {"localPosition": vec(self.x - 1, self.y + 3)},
+                            "components": [box((1.0, 2.0, DEPTH), True),
+                                           {"type": "Zipline", "fields": {
+                                               "startPosition": f"Pieces/{name}/Start",
+                                               "finishPosition": f"Pieces/{name}/End", "speedMultiplier": 1.2}}],
+                            "children": [{"name": "Start", "transform": {"localPosition": vec(0, 1)}},
+                                         {"name": "End", "transform": {"localPosition": vec(length, 1 - fall)}}]})
+        self.hint(self.x - 3.0)
+        self.pit(length - 2, 3.0)
+        self.y -= fall - 2.0
+        self.floor(4)
+
+    def pole(self):
+        self.floor(4)
+        self.trigger(self.pieces, "Pole", self.x + 1, self.y + 4, 0.6, 8.0,
+                     [{"type": "PolePlatform", "fields": {"poleType": 0, "downGravity": 20.0,
+                                                          "exitForce": vec(5, 10), "jumpRange": 0.5}}])
+        self.hint(self.x - 2.0)
+        self.pit(6, 2.5)
+        self.floor(4)
+
+    def air_boots(self, length=20.0):
+        self.floor(4)
+        self.trigger(self.pieces, "AirBoots", self.x - 1, self.y + 1, 1.0, 2.0,
+                     [{"type": "AirBootsPlatform", "fields": {"airForce": 40.0, "forceAcceleration": 10.0,
+                                                              "maxAirForce": 60.0}}])
+        self.pit(length, 3.0)
+        self.floor(4)
+
+    def rope(self):
+        self.floor(4)
+        self.trigger(self.pieces, "Rope", self.x + 2, self.y + 5, 0.6, 6.0,
+                     [{"type": "Rope", "fields": {"exitForce": vec(6, 12), "ropeMultiplier": 1.0,
+                                                  "jumpRange": 0.5}}])
+        self.hint(self.x - 2.0)
+        self.pit(8, 2.5)
+        self.floor(4)
+
+    def swing(self):
+        self.floor(4)
+        name = self.unique("Swing")
+        self.pieces.append({"name": name, "transform": {"localPosition": vec(self.x + 3, self.y + 9)},
+                            "components": [{"type": "SwingRotate", "fields": {
+                                "startEular": vec(0, 0, 60), "finishEular": vec(0, 0, -60), "speed": 90.0,
+                                "startDirection": 1, "jumpRange": 0.4}}],
+                            "children": [{"name": "Seat", "transform": {"localPosition": vec(0, -6)},
+                                          "components": [box((1.0, 1.0, DEPTH), True),
+                                                         {"type": "Swing", "fields": {"exitForce": vec(6, 12),
+                                                                                      "exitGravity": 40.0}}]}]})
+        self.hint(self.x - 2.0, isSwing=True)
+        self.pit(6, 2.5)
+        self.floor(4)
+
+    # Output ---------------------------------------------------------------------------------------------------------
+    def coin_group(self, name, lines, coin_type=0):
+        """One coin path per floor run: a two-point spline in the level's space, a coin every 2 units."""
+        paths = []
+        for line in lines:
+            paths.append({"name": f"CoinPath{len(paths) + 1}",
+                          "components": [{"type": "Spline", "fields": {
+                                             "points": [{"position": vec(px, py)} for px, py in line]}},
+                                         {"type": "CoinPath", "fields": {"coinType": coin_type,
+                                                                         "coinDisance": 2.0}}]})
+        return {"name": name, "active": False, "children": paths}
+
+    def write(self, bonus=False):
+        start = {"name": "Start", "transform": {"localPosition": vec(1.5, 1)}}
+        finish_point = {"name": "FinishPoint", "transform": {"localPosition": vec(self.finish_x, self.y + 1)}}
+        normal = self.coin_group("NormalGold", self.coins[1::2])
+        bonus_group = self.coin_group("BonusGold", self.coins, 1)
+        fields = {"startPosition": "Start", "finishPosition": "FinishPoint", "startDirection": vec(1, 0),
+                  "props": "Props", "normalGoldPath": "NormalGold", "bonusGoldPath": "BonusGold"}
+        level = {"$type": "Template", "name": self.name, "$comment": self.comment,
+                 "components": [{"type": "Level", "fields": fields}],
+                 "children": [start, finish_point,
+                              {"name": "Track", "children": self.track},
+                              {"name": "Pieces", "children": self.pieces},
+                              {"name": "AiHints", "children": self.hints},
+                              {"name": "Props", "active": False, "children": self.props},
+                              normal, bonus_group]}
+        with open(os.path.join(ROOT, self.name + ".json"), "w") as out:
+            json.dump(level, out, indent=1)
+            out.write("\n")
+
+
+def course(name, comment, sections):
+    c = Course(name, comment)
+    c.run(10)
+    for section in sections:
+        kind, *args = section if isinstance(section, tuple) else (section,)
+        getattr(c, kind)(*args)
+    c.finish()
+    return c
+
+
+MAPS = [
+    ("Jumps over hurdles on a flat run: one tap, one jump.",
+     ["hurdle", ("run", 6), "hurdle", ("run", 8), ("hurdle", 1.5), "hurdle", ("run", 6), "hurdle"]),
+    ("Steps up and shallow pits: timing single jumps.",
+     ["hurdle", ("step", 1.5), ("run", 4), "pit", ("run", 4), ("step", 1.8), ("drop", 1.0), "pit", "hurdle",
+      ("step", 1.5)]),
+    ("Wall jumps: tap against a wall to bounce off it, up a chimney.",
+     [("run", 4), "chimney", ("run", 6), ("drop", 4.0), "hurdle", ("chimney", 7.0), ("run", 6), ("drop", 5.0),
+      "chimney"]),
+    ("Double jumps: a second tap in the air clears the high steps.",
+     [("step", 3.0), ("run", 4), ("drop", 2.0), ("step", 3.5), "pit", ("step", 1.5), ("drop", 3.0), ("step", 3.5),
+      "chimney"]),
+    ("Trampolines and speed areas.",
+     ["hurdle", "trampoline", ("run", 4), ("drop", 5.0), ("speed_area", 1.3), "hurdle", ("trampoline", 24, 7.0),
+      ("drop", 6.0), ("step", 3.0)]),
+    ("Ramps, a slide and a flipping platform.",
+     ["ramp", ("run", 4), "slide", "flip", "hurdle", ("ramp", 3.0, 8.0), "chimney", ("slide", 4.0, 10.0), "flip"]),
+    ("Ladders, force areas and push areas.",
+     ["hurdle", "ladder", ("run", 4), ("drop", 5.0), "force_area", "break_force", ("step", 3.0), ("ladder", 5.0),
+      "flip"]),
+    ("Ziplines, teleport gates and direction checks.",
+     [("step", 2.0), "zipline", "hurdle", "teleport", "direction_check", "chimney", ("zipline", 22.0, 5.0)]),
+    ("Poles, trampolines and ramps.",
+     ["pole", "hurdle", "trampoline", ("drop", 5.0), "ramp", "pole", ("step", 3.0), "speed_area"]),
+    ("Air boots over long pits, slides and speed areas.",
+     ["air_boots", "slide", "speed_area", ("step", 3.0), ("air_boots", 24.0), "chimney", "slide"]),
+    ("Ropes, flipping platforms and ladders.",
+     ["rope", "flip", "ladder", ("drop", 4.0), "rope", "hurdle", "break_force", "pit"]),
+    ("Swings, ziplines and push areas.",
+     ["swing", "break_force", ("step", 2.0), "zipline", "swing", "direction_check", "chimney", ("drop", 4.0)]),
+    ("Poles, ropes, teleport gates and force areas.",
+     ["pole", "rope", "teleport", "force_area", ("step", 3.5), "pole", ("drop", 2.0), "rope"]),
+    ("Air boots, swings, ramps and direction checks.",
+     ["ramp", "air_boots", "swing", "direction_check", ("trampoline", 22, 6.0), ("drop", 4.0), "swing",
+      "teleport"]),
+    ("Every obstacle in one course.",
+     ["hurdle", "ladder", ("drop", 3.0), "zipline", "pole", "chimney", ("drop", 4.0), "air_boots", "swing", "rope",
+      "slide", "trampoline", ("drop", 4.0), "speed_area", ("step", 3.5)]),
+]
+
+BONUS = [
+    ("Bonus level: a long run of coins over hurdles and trampolines.",
+     ["hurdle", ("run", 10), "trampoline", ("drop", 6.0), ("run", 10), "hurdle", ("speed_area", 1.3)]),
+    ("Bonus level: coins along ramps and slides.",
+     ["ramp", "slide", ("run", 8), ("ramp", 3.0, 8.0), ("slide", 3.0, 8.0), ("run", 8)]),
+    ("Bonus level: coins over a zipline and air boots.",
+     [("step", 2.0), "zipline", ("run", 6), "air_boots", ("run", 6)]),
+]
+
+
+def main():
+    for index, (comment, sections) in enumerate(MAPS, start=1):
+        course(f"Map{index:02}", f"Map id {index}. {comment}", sections).write()
+    for index, (comment, sections) in enumerate(BONUS, start=1):
+        c = course(f"Bonus{index:02}", comment, sections)
+        c.write(bonus=True)
+
+
+if __name__ == "__main__":
+    main()
