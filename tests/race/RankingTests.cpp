@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RaceFlowFixture.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "race/level/NavMeshManager.h"
+#include "race/level/RankingManager.h"
+
+namespace race_tests {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+/// A path source whose paths run straight from the probe to the destination, answered `pendingFrames` frames after
+/// the request. Points with an x in `offMesh` are off the mesh, in `refused` refused; `neverReady` never answers.
+class FakeProbe final : public RankPathProbe {
+ public:
+  void Warp(const Vector3& position) override {
+    at = position;
+    warps.push_back(position);
+  }
+  bool IsOnNavMesh() const override { return !offMesh.contains(static_cast<int>(at.x)); }
+  bool SetDestination(const Vector3& target) override {
+    if (refused.contains(static_cast<int>(at.x))) return false;
+    destination = target;
+    readyFrame = engine::Time::FrameCount() + pendingFrames;
+    ++requests;
+    return true;
+  }
+  bool PathPending() const override { return neverReady || engine::Time::FrameCount() < readyFrame; }
+  bool HasPath() const override { return !neverReady; }
+  std::vector<Vector3> Corners() const override { return {at, destination}; }
+
+  Vector3 at;
+  Vector3 destination;
+  std::vector<Vector3> warps;
+  std::set<int> offMesh;
+  std::set<int> refused;
+  int pendingFrames = 1;
+  bool neverReady = false;
+  int requests = 0;
+  std::int64_t readyFrame = 0;
+};
+
+class RankingTest : public RaceFlowFixture {
+ protected:
+  RankingTest() {
+    manager->LoadingFinished();
+    manager->gameMode = GameMode::fixedLap;
+  }
+
+  /// The first `count` racers of the scene racing at the given x positions (y 1), on a ranking with a fake probe
+  /// and the finish at x 100.
+  NavMeshManager* Ranking(const std::vector<float>& xs) {
+    std::vector<Controller*> racers;
+    for (size_t i = 0; i < xs.size(); ++i) {
+      Controller* racer = Racer(static_cast<int>(i));
+      racer->isPlayerActive = true;
+      racer->isGamePlaying = true;
+      racer->MoveTo(Vector3(xs[i], 1, 0));
+      racers.push_back(racer);
+    }
+    auto* ranking = GameObject::Create("Ranking")->AddComponent<NavMeshManager>();
+    probe = std::make_shared<FakeProbe>();
+    ranking->SetPathProbe(probe);
+    ranking->InitNavNesh(racers, Vector3(100, 1, 0));
+    return ranking;
+  }
+  /// Starts a run and steps until it has published; the frames it took.
+  int RunOnce(NavMeshManager* ranking) {
+    ranking->UpdateRanks();
+    int frames = 0;
+    while (!ranking->lastUpdateFinished && frames < 100) {
+      Step();
+      ++frames;
+    }
+    EXPECT_TRUE(ranking->lastUpdateFinished);
+    return frames;
+  }
+  std::vector<int> Ranks(int count) {
+    std::vector<int> ranks;
+    for (int i = 0; i < count; ++i) ranks.push_back(Racer(i)->playerRank);
+    return ranks;
+  }
+
+  std::shared_ptr<FakeProbe> probe;
+};
+
+TEST_F(RankingTest, SortIsByLapsThenDistanceAndKeepsTheOrderOfTies) {
+  struct Entry {
+    int racer;
+    int laps;
+    float distance;
+  };
+  struct Case {
+    std::string what;
+    std::vector<Entry> before;
+    std::vector<int> after;
+  };
+  const std::vector<Case> cases = {
+      {"shorter first", {{0, 0, 30}, {1, 0, 10}, {2, 0, 20}}, {1, 2, 0}},
+      {"a lap ahead wins over a shorter path", {{0, 0, 5}, {1, 1, 90}, {2, 0, 1}}, {1, 2, 0}},
+      {"equal laps and distance keep their order", {{2, 0, 10}, {0, 0, 10}, {1, 0, 10}}, {2, 0, 1}},
+      {"never measured (0) sorts ahead on its lap", {{0, 1, 3}, {1, 1, 0}, {2, 0, 0}}, {1, 0, 2}},
+  };
+  NavMeshManager* ranking = Ranking({0, 0, 0});
+  for (const Case& c : cases) {
+    ranking->ranks.clear();
+    for (const Entry& e : c.before) ranking->ranks.push_back({Racer(e.racer), e.distance, e.laps});
+    ranking->SortRanks();
+    std::vector<int> order;
+    for (const RankData& data : ranking->ranks) order.push_back(data.playerMotor->playerID);
+    EXPECT_EQ(order, c.after) << c.what;
+  }
+  EXPECT_FLOAT_EQ(NavMeshManager::GetPathDistance({Vector3(0, 0, 0), Vector3(3, 4, 0), Vector3(3, 10, 0)}), 11.0f);
+  EXPECT_EQ(NavMeshManager::GetPathDistance({Vector3(5, 5, 5)}), 0.0f);
+}
+
+TEST_F(RankingTest, ARunMeasuresEachRacingRacerInTurnAndPublishesTheRanks) {
+  NavMeshManager* ranking = Ranking({10, 50, 30});
+  const int frames = RunOnce(ranking);
+  EXPECT_GE(frames, 3) << "one path at a time, each a frame later";
+  EXPECT_EQ(Ranks(3), (std::vector<int>{3, 1, 2}));
+  ASSERT_EQ(probe->warps.size(), 3u);
+  EXPECT_EQ(probe->warps[0], Vector3(10, 1, 1)) << "the probe stands at the racer's x and y, at depth 1";
+  EXPECT_EQ(Racer(1)->path.size(), 2u) << "the corners go to the racer";
+  EXPECT_NEAR(ranking->ranks[0].distance, 50.0f, 0.5f);
+
+  // The leader finishes and falls behind; it is never measured again and keeps its rank.
+  Racer(1)->isGamePlaying = false;
+  Racer(1)->MoveTo(Vector3(0, 1, 0));
+  Racer(0)->MoveTo(Vector3(70, 1, 0));
+  Racer(2)->MoveTo(Vector3(60, 1, 0));
+  probe->warps.clear();
+  RunOnce(ranking);
+  EXPECT_EQ(probe->warps.size(), 2u);
+  EXPECT_EQ(Ranks(3), (std::vector<int>{1, 1, 2})) << "the finished racer keeps rank 1";
+  EXPECT_EQ(ranking->ranks.back().playerMotor.Get(), Racer(1));
+  EXPECT_NEAR(ranking->ranks.back().distance, 50.0f, 0.5f) << "its last measurement stays";
+}
+
+TEST_F(RankingTest, OffTheMeshEndsTheRunAndARefusedPathSkipsTheRacer) {
+  NavMeshManager* ranking = Ranking({10, 50, 30});
+  RunOnce(ranking);
+  ASSERT_EQ(Ranks(3), (std::vector<int>{3, 1, 2}));
+
+  // The first racer cannot be placed: nobody is measured and the previous order is published again.
+  Racer(0)->MoveTo(Vector3(90, 1, 0));
+  Racer(2)->MoveTo(Vector3(80, 1, 0));
+  probe->offMesh = {90};
+  probe->requests = 0;
+  RunOnce(ranking);
+  EXPECT_EQ(probe->requests, 0);
+  EXPECT_EQ(Ranks(3), (std::vector<int>{3, 1, 2}));
+
+  // A refused path skips only that racer.
+  probe->offMesh.clear();
+  probe->refused = {90};
+  RunOnce(ranking);
+  EXPECT_EQ(probe->requests, 2);
+  EXPECT_EQ(Ranks(3), (std::vector<int>{3, 2, 1})) << "the skipped racer keeps its old distance (90)";
+}
+
+TEST_F(RankingTest, ARunThatNeverGetsItsPathIsReplacedAfterFourTenthsOfASecond) {
+  NavMeshManager* ranking = Ranking({10, 50});
+  probe->neverReady = true;
+  ranking->UpdateRanks();
+  EXPECT_FALSE(ranking->lastUpdateFinished);
+  const float began = ranking->lastCalculateTime;
+  int restarts = 0;
+  for (int frame = 0; frame < 30; ++frame) {  // half a second, refreshed every frame as the level does
+    Step();
+    const size_t before = probe->warps.size();
+    ranking->UpdateRanks();
+    if (probe->warps.size() > before) {
+      ++restarts;
+      EXPECT_GT(engine::Time::CurrentTime() - began, 0.4f - 1e-4f);
+    }
+  }
+  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(probe->warps.size(), 2u) << "each run got stuck on the first racer";
+
+  probe->neverReady = false;
+  RunSeconds(0.5);
+  ranking->UpdateRanks();
+  for (int frame = 0; frame < 10 && !ranking->lastUpdateFinished; ++frame) Step();
+  EXPECT_TRUE(ranking->lastUpdateFinished);
+  EXPECT_EQ(Ranks(2), (std::vector<int>{2, 1}));
+}
+
+TEST_F(RankingTest, TheRealMeshMeasuresAroundTheBendOfAUShapedCourse) {
+  // Two corridors, one above the other, joined at the right end; the finish is at the left end of the upper one.
+  GameObject* course = GameObject::Create("Course");
+  auto box = [&](const std::string& name, const Vector3& centre, const Vector3& size) {
+    GameObject* piece = GameObject::Create(name, course->GetTransform());
+    piece->GetTransform()->SetPosition(centre);
+    piece->AddComponent<engine::BoxCollider>()->SetSize(size);
+  };
+  box("Floor", Vector3(12, -0.5f, 0), Vector3(34, 1, 6));
+  box("Ceiling", Vector3(12, 10.5f, 0), Vector3(34, 1, 6));
+  box("Back", Vector3(-4.5f, 5, 0), Vector3(1, 12, 6));
+  box("Divider", Vector3(9, 5, 0), Vector3(26, 1, 6));
+  GameObject* probeObject = GameObject::Create("Probe", course->GetTransform());
+  auto* agent = probeObject->AddComponent<engine::NavMeshAgent>();
+  auto* ranking = course->AddComponent<NavMeshManager>();
+  ranking->agent = agent;
+
+  std::vector<Controller*> racers = {Racer(0), Racer(1), Racer(2)};
+  const std::vector<Vector3> places = {Vector3(0, 2, 0), Vector3(24, 2, 0), Vector3(10, 8, 0)};
+  for (size_t i = 0; i < racers.size(); ++i) {
+    racers[i]->isPlayerActive = true;
+    racers[i]->isGamePlaying = true;
+    racers[i]->MoveTo(places[i]);
+  }
+  ranking->InitNavNesh(racers, Vector3(-2, 8, 0));
+  ASSERT_TRUE(agent->Warp(Vector3(-2, 8, 0))) << "the course mesh was built from the level's boxes";
+
+  RunOnce(ranking);
+  EXPECT_EQ(Ranks(3), (std::vector<int>{3, 2, 1}))
+      << "the racer nearest the finish in a straight line is the farthest along the course";
+  const float aroundTheBend = ranking->ranks.back().distance;
+  EXPECT_GT(aroundTheBend, 2 * 22.0f) << "its path goes to the end of the divider and back (8.5 straight)";
+  EXPECT_LT(ranking->ranks.front().distance, 14.0f);
+}
+
+/// Five display rows with their texts and marks.
+class RankingDisplayTest : public RankingTest {
+ protected:
+  RankingDisplayTest() {
+    auto* display = GameObject::Create("Ranking")->AddComponent<RankingManager>();
+    for (int i = 0; i < 5; ++i) {
+      GameObject* rowObject = GameObject::Create<engine::RectTransform>("Row" + std::to_string(i));
+      auto* row = rowObject->AddComponent<RankItem>();
+      row->playerName = rowObject->AddComponent<engine::Text>();
+      row->lastPlayerImage = GameObject::Create("Last", rowObject->GetTransform());
+      row->eliminatedRed = GameObject::Create("Red", rowObject->GetTransform());
+      row->outlineGo = GameObject::Create("Outline", rowObject->GetTransform());
+      row->ResetItem();
+      display->rankItems.emplace_back(row);
+      rows.push_back(row);
+    }
+    this->display = display;
+    for (int i = 0; i < 5; ++i) {
+      Racer(i)->isPlayerActive = i < 3;
+      Racer(i)->isGamePlaying = i < 3;
+      Racer(i)->playerName = "R" + std::to_string(i);
+    }
+    manager->activePlayerCount = 3;
+    manager->gameMode = GameMode::battleRoyale;
+  }
+  std::string Text(int row) const { return rows[static_cast<size_t>(row)]->playerName->GetText(); }
+  bool Shown(const engine::ObjectRef<GameObject>& object) const { return object->ActiveSelf(); }
+
+  RankingManager* display = nullptr;
+  std::vector<RankItem*> rows;
+};
+
+TEST_F(RankingDisplayTest, RowsFollowTheRanksWithMarksAndFreezeWhenEliminated) {
+  display->ResetRanking();
+  EXPECT_EQ(std::vector<bool>({rows[0]->GetGameObject()->ActiveSelf(), rows[2]->GetGameObject()->ActiveSelf(),
+                               rows[3]->GetGameObject()->ActiveSelf()}),
+            std::vector<bool>({true, true, false}));
+
+  Racer(0)->playerRank = 2;
+  Racer(1)->playerRank = 3;
+  Racer(2)->playerRank = 1;
+  display->SetRanking();
+  EXPECT_EQ(Text(0), "1. R2");
+  EXPECT_EQ(Text(1), "2. R0");
+  EXPECT_EQ(Text(2), "3. R1");
+  EXPECT_TRUE(Shown(rows[1]->outlineGo)) << "the player's row";
+  EXPECT_FALSE(Shown(rows[0]->outlineGo));
+  EXPECT_TRUE(Shown(rows[2]->lastPlayerImage)) << "last live position in a battle royale";
+
+  // The same racer on the same row changes nothing, not even the last-player mark.
+  Racer(1)->isGamePlaying = false;  // two live now: rank 2 is last
+  display->SetRanking();
+  EXPECT_TRUE(Shown(rows[2]->lastPlayerImage));
+  EXPECT_FALSE(Shown(rows[1]->lastPlayerImage));
+
+  // The computer racer on rank 3 is eliminated: its row turns red and freezes on its final rank.
+  display->EliminatePlayer();
+  display->PlayerFinished(*Racer(1), 3);
+  EXPECT_TRUE(rows[2]->isEliminated);
+  EXPECT_TRUE(Shown(rows[2]->eliminatedRed));
+  EXPECT_FALSE(Shown(rows[2]->lastPlayerImage));
+  Racer(2)->playerRank = 3;  // a later ranking cannot take the row
+  display->SetRanking();
+  EXPECT_EQ(Text(2), "3. R1");
+
+  // A rank without a row is logged and skipped rather than read past the rows.
+  Racer(0)->playerRank = 7;
+  display->SetRanking();
+  display->PlayerFinished(*Racer(0), 9);
+  EXPECT_EQ(Text(1), "2. R0");
+
+  display->ResetRanking();
+  EXPECT_FALSE(rows[2]->isEliminated);
+  EXPECT_EQ(rows[2]->lastPlayerID, -1);
+}
+
+TEST_F(RankingDisplayTest, AOneRacerRaceShowsNoRows) {
+  manager->activePlayerCount = 1;
+  display->ResetRanking();
+  for (RankItem* row : rows) EXPECT_FALSE(row->GetGameObject()->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace race_tests
