@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DemoScene.h"
+#include "DemoWindow.h"
 #include "RaceCommand.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -16,15 +17,17 @@ namespace {
 
 struct Options {
   bool headless = true;
+  bool window = false;
   std::uint64_t seed = 1;
   float seconds = 5.0f;
 };
 
 void PrintUsage() {
-  std::cout << "usage: leaprun [--headless | --realtime] [--seed N] [--seconds S]\n"
+  std::cout << "usage: leaprun [--headless | --realtime | --window] [--seed N] [--seconds S]\n"
                "       leaprun race [options]  (leaprun race --help for its options)\n"
                "  --headless   step frames as fast as possible on the tick clock (default)\n"
-               "  --realtime   step frames with the wall clock\n";
+               "  --realtime   step frames with the wall clock\n"
+               "  --window     draw the demo in a window, with the wall clock\n";
 }
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -35,6 +38,8 @@ bool Parse(int argc, char** argv, Options& options) {
       options.headless = true;
     } else if (arg == "--realtime") {
       options.headless = false;
+    } else if (arg == "--window") {
+      options.window = true;
     } else if (arg == "--seed") {
       const char* text = value();
       if (!text) return false;
@@ -69,10 +74,19 @@ int main(int argc, char** argv) {
   engine::Engine::Settings settings;
   settings.randomSeed = options.seed;
   engine::Engine engine(settings);
-  engine::SceneManager::Register(0, "Demo", [&] { leaprun_app::BuildDemoScene(options.seconds); });
+  engine::SceneManager::Register(0, "Demo", [&] {
+    leaprun_app::BuildDemoScene(options.seconds);
+    if (options.window) leaprun_app::DressDemoScene();
+  });
   engine::SceneManager::LoadScene(0);
 
   const std::int64_t maxFrames = static_cast<std::int64_t>(options.seconds * 60.0f) + 120;
+  if (options.window) {
+    const std::int64_t frames = leaprun_app::RunInWindow(engine, maxFrames);
+    if (frames < 0) return 1;
+    engine::Log::Info("leaprun: {} frames", frames);
+    return 0;
+  }
   const std::int64_t frames = options.headless ? engine::HeadlessDriver(engine).Run(maxFrames)
                                                : engine::RealTimeDriver(engine).Run({}, maxFrames);
   engine::Log::Info("leaprun: {} frames", frames);

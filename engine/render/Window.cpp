@@ -46,6 +46,12 @@ std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_G
 
 void* LookUp(const char* name) { return SDL_GL_GetProcAddress(name); }
 
+void ReleaseVideo() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // With the last subsystem gone, SDL also releases what they share (its message-bus connection among others).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string* error) {
@@ -54,11 +60,15 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     return nullptr;
   };
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return fail("a window is already open");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SdlError("no display"));
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::string reason = SdlError("no display");
+    ReleaseVideo();
+    return fail(reason);
+  }
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string driverName = driver ? driver : "";
   if (!options.hidden && (driverName == "offscreen" || driverName == "dummy")) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ReleaseVideo();
     return fail("no display: only the '" + driverName + "' video driver is available");
   }
 
@@ -78,14 +88,14 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
                                            width, height, flags);
   if (!sdlWindow) {
     std::string reason = SdlError("cannot create the window");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ReleaseVideo();
     return fail(reason);
   }
   SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
   if (!context) {
     std::string reason = SdlError("no OpenGL 3.3 core context");
     SDL_DestroyWindow(sdlWindow);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ReleaseVideo();
     return fail(reason);
   }
 
@@ -106,7 +116,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ReleaseVideo();
 }
 
 bool Window::PumpEvents() {

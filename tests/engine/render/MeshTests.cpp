@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/physics/CollisionMesh.h"
@@ -17,6 +18,8 @@ struct PrimitiveCase {
   /// The direction every front face must look along, or zero for "away from the centre".
   Vector3 facing;
 };
+
+void PrintTo(const PrimitiveCase& shape, std::ostream* out) { *out << shape.name; }
 
 class PrimitiveMeshTest : public testing::TestWithParam<PrimitiveCase> {};
 

@@ -1,5 +1,6 @@
 #include "VirtualDisplay.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -20,6 +21,15 @@ namespace {
 
 constexpr int kStartTimeoutMs = 15000;
 
+// Keeps Mesa's software GL driver loaded for the whole process: each window would otherwise load and unload it
+// again, and what it keeps at exit could not be traced to it by the leak checker once it is unloaded.
+void KeepGlDriverLoaded() {
+  for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
+                           "/usr/lib64/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
+    if (dlopen(path, RTLD_NOW | RTLD_NODELETE)) return;
+  }
+}
+
 }  // namespace
 
 VirtualDisplay& VirtualDisplay::Shared() {
@@ -32,6 +42,7 @@ VirtualDisplay::VirtualDisplay() {
     setenv("DISPLAY", name_.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    KeepGlDriverLoaded();
     available_ = true;
     return;
   }
