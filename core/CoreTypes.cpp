@@ -1,5 +1,6 @@
 #include "core/CoreTypes.h"
 
+#include "core/app/CoreModuleTypes.h"
 #include "core/dispatcher/Dispatcher.h"
 #include "core/modules/BehaviourModule.h"
 #include "core/modules/CompositeModule.h"
@@ -20,5 +21,6 @@ namespace Corvane::Core
         registry.Register<CompositeModule>("CompositeModule").Base<BehaviourModule>();
         registry.Register<ModuleConfig>();
         registry.Register<SecurityConfig>();
+        CoreModuleTypes::Register(registry);
     }
 }
