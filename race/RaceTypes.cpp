@@ -115,7 +115,7 @@ void RegisterRaceTypes(engine::TypeRegistry& registry) {
   registry.Register<RankingManager>();
   registry.Register<RankItem>();
 
-  // Camera, coins, themes and records.
+  // Camera, coins, themes, records and the jump-path simulator.
   registry.Register<CameraFollower>();
   registry.Register<CoinManager>();
   registry.Register<CoinPath>();
