@@ -28,15 +28,16 @@ void RopeSpawn::Start() {
   if (Rope* templateRope = rope.Get()) {
     if (auto* renderer = templateRope->GetComponent<engine::MeshRenderer>()) renderer->SetEnabled(false);
   }
+  // Into the race plane first, so the segments' frozen depth is 0 from the start.
+  Vector3 position = GetTransform()->Position();
+  position.z = 0.0f;
+  GetTransform()->SetPosition(position);
   startPosition = PlatformLocalPosition() + Vector3(0.0f, -1.0f, 0.0f);
   const Vector3 finish = ropeFinishPosition ? ropeFinishPosition->LocalPosition() : startPosition;
   ropeDistance = Vector3::Distance(finish, startPosition) * 0.5f;
   Spawn();
   CreateRopeScrits();
   SetRopeDrags();
-  Vector3 position = GetTransform()->Position();
-  position.z = 0.0f;
-  GetTransform()->SetPosition(position);
 }
 
 void RopeSpawn::Spawn() {
