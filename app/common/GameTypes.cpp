@@ -7,6 +7,7 @@
 #include "engine/canvas/CanvasTypes.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "packages/spline/SplineTypes.h"
 #include "race/RaceTypes.h"
 
@@ -18,6 +19,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   engine::RegisterPhysicsTypes(registry);
   engine::RegisterNavTypes(registry);
   engine::RegisterAnimTypes(registry);
+  engine::RegisterRenderTypes(registry);
   packages::spline::RegisterSplineTypes(registry);
   Corvane::Core::CoreTypes::Register(registry);
   RegisterRaceTypes(registry);
