@@ -6,6 +6,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/FontMaterial.h"
+#include "engine/canvas/Screen.h"
 #include "engine/canvas/TextLayout.h"
 #include "engine/canvas/WorldText.h"
 #include "engine/diagnostics/Log.h"
@@ -150,8 +151,12 @@ void Renderer::RenderFrame() {
     gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
-  const Matrix4x4 pixels = Matrix4x4::Ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height),
-                                            -10000.0f, 10000.0f);
+  // Screen-space canvases are laid out in screen pixels; the screen normally is the window, and when something set
+  // it to another size the UI is scaled onto the window rather than cut.
+  const bool screenHasArea = Screen::Width() > 0 && Screen::Height() > 0;
+  const float screenWidth = static_cast<float>(screenHasArea ? Screen::Width() : width);
+  const float screenHeight = static_cast<float>(screenHasArea ? Screen::Height() : height);
+  const Matrix4x4 pixels = Matrix4x4::Ortho(0.0f, screenWidth, 0.0f, screenHeight, -10000.0f, 10000.0f);
   auto cameraOf = [](const Canvas& canvas) -> Camera* {
     GameObject* object = canvas.WorldCamera();
     return object ? object->GetComponent<Camera>() : nullptr;

@@ -9,6 +9,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Mask.h"
 #include "engine/canvas/RawImage.h"
+#include "engine/canvas/Screen.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -137,6 +138,16 @@ TEST_F(RenderWidgetsTest, TextsDrawTheirGlyphsInTheirColoursInsideTheirRectangle
   EXPECT_EQ(Count(*frame, Rect::MinMaxRect(20, 130, 270, 230), Reddish), 0);
   EXPECT_EQ(Count(*frame, Rect::MinMaxRect(0, 235, 540, 400), Dark), 0) << "nothing above the label";
   EXPECT_GT(Count(*frame, Rect::MinMaxRect(20, 30, 520, 90), Dark), 100) << "CJK glyphs from the fallback font";
+}
+
+TEST_F(RenderWidgetsTest, AScreenSetToAnotherSizeIsScaledOntoTheWindow) {
+  Screen::SetSize(1080, 1920);  // the phone the layout was made for, on a window half its size
+  ImageNode("Square", canvas, {200, 200}, {0, 0}, Color::blue);
+  const auto frame = DrawFrame();
+  ASSERT_EQ(frame->Width(), 540);
+  EXPECT_TRUE(ColorNear(PixelAt(*frame, 270, 480), Color::blue));
+  EXPECT_TRUE(ColorNear(PixelAt(*frame, 315, 525), Color::blue));
+  EXPECT_TRUE(ColorNear(PixelAt(*frame, 325, 480), Color::white)) << "200 screen pixels are 100 window pixels";
 }
 
 }  // namespace
