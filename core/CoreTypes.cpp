@@ -10,17 +10,15 @@
 #include "core/utils/SecurityConfig.h"
 #include "engine/assets/TypeRegistry.h"
 
-namespace Corvane::Core
-{
-    void CoreTypes::Register(engine::TypeRegistry& registry)
-    {
-        registry.Register<Dispatcher>();
-        registry.Register<IModule>("IModule");
-        registry.Register<Module>("Module").Implements<IModule>();
-        registry.Register<BehaviourModule>("BehaviourModule").Implements<IModule>();
-        registry.Register<CompositeModule>("CompositeModule").Base<BehaviourModule>();
-        registry.Register<ModuleConfig>();
-        registry.Register<SecurityConfig>();
-        CoreModuleTypes::Register(registry);
-    }
+namespace Corvane::Core {
+void CoreTypes::Register(engine::TypeRegistry& registry) {
+  registry.Register<Dispatcher>();
+  registry.Register<IModule>("IModule");
+  registry.Register<Module>("Module").Implements<IModule>();
+  registry.Register<BehaviourModule>("BehaviourModule").Implements<IModule>();
+  registry.Register<CompositeModule>("CompositeModule").Base<BehaviourModule>();
+  registry.Register<ModuleConfig>();
+  registry.Register<SecurityConfig>();
+  CoreModuleTypes::Register(registry);
 }
+}  // namespace Corvane::Core

@@ -49,40 +49,36 @@
 #include "core/shareddata/OfferWallConfig.h"
 #include "core/timer/CoroutineTimer.h"
 
-namespace Corvane::Core
-{
-    namespace
-    {
-        template <class... Interfaces>
-        void RegisterInterfaces(engine::TypeRegistry& registry)
-        {
-            (registry.Register<Interfaces>(ShortTypeName<Interfaces>()).template Implements<IModule>(), ...);
-        }
-    }
-
-    void CoreModuleTypes::Register(engine::TypeRegistry& registry)
-    {
-        RegisterInterfaces<ITimer, ISerializator, IServerTime, ILocalizationManager, INetworkManager,
-                           ICoroutineManager, IResourcesManager, IWindowsManager, IViewFactory, ICloudAuthentication,
-                           ICloudConfigManager, ICloudScriptManager, ICloudLeaderboards, IFacebookCloudAuthentication,
-                           IFacebookProfile, ICloudStorage, IConfigManager, IAdsManager, IAdsLogger, IAnalyticsManager,
-                           IFirebase, IInstallReferrerProvider, IPrivacyPolicyProvider, INotificationsManager,
-                           IRateUsManager, IWalletManager, ISoundManager, IEventManager, ICameraController,
-                           ISecurePrefs, ICustomOfferWall, IOfferWall, IOfferWallReceiver, IProgressTracker>(registry);
-
-        RegisterModule<CoroutineTimer, BehaviourModule, ITimer>(registry, "CoroutineTimer");
-        RegisterModule<LocalCacheManager::JsonSerializator, Module, ISerializator>(registry, "JsonSerializator");
-        RegisterModule<ServerTimeManager, BehaviourModule, IServerTime>(registry, "ServerTimeManager");
-        RegisterModule<LocalizationManager, Module, ILocalizationManager>(registry, "LocalizationManager");
-        RegisterModule<NetworkManager, BehaviourModule, INetworkManager>(registry, "NetworkManager");
-        RegisterModule<CoroutineManager, BehaviourModule, ICoroutineManager>(registry, "CoroutineManager");
-        RegisterModule<ResourcesManager, Module, IResourcesManager>(registry, "ResourcesManager");
-
-        registry.Register<LocalizationConfig>().Base<ModuleConfig>();
-        registry.Register<BootConfig>();
-        registry.Register<BaseModuleManifest>("BaseModuleManifest");
-        registry.Register<CoreModuleManifest>().Base<BaseModuleManifest>();
-        registry.Register<LoadingScreen>();
-        registry.Register<SharedData::OfferWallConfig>();
-    }
+namespace Corvane::Core {
+namespace {
+template <class... Interfaces>
+void RegisterInterfaces(engine::TypeRegistry& registry) {
+  (registry.Register<Interfaces>(ShortTypeName<Interfaces>()).template Implements<IModule>(), ...);
 }
+}  // namespace
+
+void CoreModuleTypes::Register(engine::TypeRegistry& registry) {
+  RegisterInterfaces<ITimer, ISerializator, IServerTime, ILocalizationManager, INetworkManager, ICoroutineManager,
+                     IResourcesManager, IWindowsManager, IViewFactory, ICloudAuthentication, ICloudConfigManager,
+                     ICloudScriptManager, ICloudLeaderboards, IFacebookCloudAuthentication, IFacebookProfile,
+                     ICloudStorage, IConfigManager, IAdsManager, IAdsLogger, IAnalyticsManager, IFirebase,
+                     IInstallReferrerProvider, IPrivacyPolicyProvider, INotificationsManager, IRateUsManager,
+                     IWalletManager, ISoundManager, IEventManager, ICameraController, ISecurePrefs, ICustomOfferWall,
+                     IOfferWall, IOfferWallReceiver, IProgressTracker>(registry);
+
+  RegisterModule<CoroutineTimer, BehaviourModule, ITimer>(registry, "CoroutineTimer");
+  RegisterModule<LocalCacheManager::JsonSerializator, Module, ISerializator>(registry, "JsonSerializator");
+  RegisterModule<ServerTimeManager, BehaviourModule, IServerTime>(registry, "ServerTimeManager");
+  RegisterModule<LocalizationManager, Module, ILocalizationManager>(registry, "LocalizationManager");
+  RegisterModule<NetworkManager, BehaviourModule, INetworkManager>(registry, "NetworkManager");
+  RegisterModule<CoroutineManager, BehaviourModule, ICoroutineManager>(registry, "CoroutineManager");
+  RegisterModule<ResourcesManager, Module, IResourcesManager>(registry, "ResourcesManager");
+
+  registry.Register<LocalizationConfig>().Base<ModuleConfig>();
+  registry.Register<BootConfig>();
+  registry.Register<BaseModuleManifest>("BaseModuleManifest");
+  registry.Register<CoreModuleManifest>().Base<BaseModuleManifest>();
+  registry.Register<LoadingScreen>();
+  registry.Register<SharedData::OfferWallConfig>();
+}
+}  // namespace Corvane::Core

@@ -2,11 +2,9 @@
 
 #include <cstdint>
 
-namespace Corvane::Core
-{
-    enum class AdBannerPosition : std::int32_t
-    {
-        Top = 0,
-        Bottom = 1,
-    };
+namespace Corvane::Core {
+enum class AdBannerPosition : std::int32_t {
+  Top = 0,
+  Bottom = 1,
+};
 }

@@ -8,15 +8,13 @@
 #include <string>
 #include <tuple>
 
-namespace Corvane::Core
-{
-    /// Install attribution.
-    class IInstallReferrerProvider : public virtual IModule
-    {
-    public:
-        using Referrer = std::tuple<std::string, std::chrono::sys_seconds, std::chrono::sys_seconds>;
+namespace Corvane::Core {
+/// Install attribution.
+class IInstallReferrerProvider : public virtual IModule {
+ public:
+  using Referrer = std::tuple<std::string, std::chrono::sys_seconds, std::chrono::sys_seconds>;
 
-        /// The referrer text, the click time and the install time.
-        virtual Ref<IPromise<Referrer>> GetReferrer() = 0;
-    };
-}
+  /// The referrer text, the click time and the install time.
+  virtual Ref<IPromise<Referrer>> GetReferrer() = 0;
+};
+}  // namespace Corvane::Core

@@ -2,11 +2,9 @@
 
 #include <cstdint>
 
-namespace Corvane::Core
-{
-    enum class SoundType : std::int32_t
-    {
-        SFX = 0,
-        Music = 1,
-    };
+namespace Corvane::Core {
+enum class SoundType : std::int32_t {
+  SFX = 0,
+  Music = 1,
+};
 }

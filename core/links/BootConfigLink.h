@@ -2,16 +2,14 @@
 
 #include "core/links/LinkTo.h"
 
-namespace Corvane::Core
-{
-    class BootConfig;
+namespace Corvane::Core {
+class BootConfig;
 
-    /// A link to the boot configuration, in the "Configs" folder.
-    class BootConfigLink : public LinkTo<BootConfig>
-    {
-    public:
-        static constexpr std::string_view linkFolder = "Configs";
+/// A link to the boot configuration, in the "Configs" folder.
+class BootConfigLink : public LinkTo<BootConfig> {
+ public:
+  static constexpr std::string_view linkFolder = "Configs";
 
-        using LinkTo::LinkTo;
-    };
-}
+  using LinkTo::LinkTo;
+};
+}  // namespace Corvane::Core

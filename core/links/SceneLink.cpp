@@ -2,15 +2,8 @@
 
 #include "core/utils/ExtentionMethods.h"
 
-namespace Corvane::Core
-{
-    bool SceneLink::HasValue() const
-    {
-        return Path != NullPath && !Path.empty();
-    }
+namespace Corvane::Core {
+bool SceneLink::HasValue() const { return Path != NullPath && !Path.empty(); }
 
-    std::string SceneLink::ToString() const
-    {
-        return ExtentionMethods::RemoveExtention(GetName());
-    }
-}
+std::string SceneLink::ToString() const { return ExtentionMethods::RemoveExtention(GetName()); }
+}  // namespace Corvane::Core

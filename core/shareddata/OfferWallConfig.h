@@ -6,14 +6,12 @@
 
 #include <vector>
 
-namespace Corvane::SharedData
-{
-    /// Authored offers of the offer wall.
-    class OfferWallConfig : public engine::ScriptableObject
-    {
-    public:
-        std::vector<Offer> offers;
+namespace Corvane::SharedData {
+/// Authored offers of the offer wall.
+class OfferWallConfig : public engine::ScriptableObject {
+ public:
+  std::vector<Offer> offers;
 
-        ENGINE_RECORD(OfferWallConfig, offers)
-    };
-}
+  ENGINE_RECORD(OfferWallConfig, offers)
+};
+}  // namespace Corvane::SharedData

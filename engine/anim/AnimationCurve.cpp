@@ -52,9 +52,9 @@ void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
 
 void AnimationCurve::Normalise() {
   std::stable_sort(keys_.begin(), keys_.end(), ByTime);
-  keys_.erase(std::unique(keys_.begin(), keys_.end(),
-                          [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
-              keys_.end());
+  keys_.erase(
+      std::unique(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
+      keys_.end());
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
@@ -99,8 +99,8 @@ float AnimationCurve::Evaluate(float time) const {
 
 float AnimationCurve::EvaluateInside(float time) const {
   // The segment whose right key is the first key after `time`; at the last key's time, the last segment.
-  auto right = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                [](float t, const Keyframe& key) { return t < key.time; });
+  auto right =
+      std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& key) { return t < key.time; });
   if (right == keys_.end()) return keys_.back().value;
   if (right == keys_.begin()) return keys_.front().value;
   const Keyframe& k0 = *(right - 1);

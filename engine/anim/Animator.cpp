@@ -66,7 +66,7 @@ struct Animator::Layer {
   std::vector<Transition> anyState;
 
   int current = -1;
-  double time = 0.0;  ///< normalised time of `current`
+  double time = 0.0;      ///< normalised time of `current`
   bool holdOnce = false;  ///< just played: keep the time through the next update
   int next = -1;
   double nextTime = 0.0;
@@ -328,8 +328,8 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
     }
   }
   std::string shown = std::to_string(stateHash);
-  Warn("state:" + shown, controller_ ? "there is no state with the hash " + shown + " to play"
-                                     : "it has no controller to play");
+  Warn("state:" + shown,
+       controller_ ? "there is no state with the hash " + shown + " to play" : "it has no controller to play");
 }
 
 void Animator::PlayState(int layerIndex, int stateIndex, float normalizedTime) {
@@ -533,9 +533,8 @@ void Animator::FlushNotices() {
     const std::uint64_t generation = generation_;
     for (const Notice& notice : due) {
       if (generation_ != generation) break;
-      auto behaviours = layers_[static_cast<std::size_t>(notice.layer)]
-                            .states[static_cast<std::size_t>(notice.state)]
-                            .behaviours;
+      auto behaviours =
+          layers_[static_cast<std::size_t>(notice.layer)].states[static_cast<std::size_t>(notice.state)].behaviours;
       for (const auto& behaviour : behaviours) {
         if (generation_ != generation) break;
         if (notice.kind == kEnter) {

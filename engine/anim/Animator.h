@@ -70,8 +70,7 @@ class Animator : public Behaviour {
   /// Switches `layer` (-1: the first layer that has the state) to the state named `stateName` at `normalizedTime`.
   /// Negative infinity keeps a state that is already playing where it is and starts another from 0. A transition in
   /// progress is dropped. An unknown state logs a warning (once per name) and changes nothing.
-  void Play(std::string_view stateName, int layer = -1,
-            float normalizedTime = -std::numeric_limits<float>::infinity());
+  void Play(std::string_view stateName, int layer = -1, float normalizedTime = -std::numeric_limits<float>::infinity());
   /// As above by the state's name hash or "Layer.State" hash.
   void Play(int stateHash, int layer = -1, float normalizedTime = -std::numeric_limits<float>::infinity());
 

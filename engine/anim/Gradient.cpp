@@ -13,8 +13,7 @@ Value Sample(const std::vector<Key>& keys, float time, GradientMode mode, Value 
   if (keys.empty()) return fallback;
   if (time <= keys.front().time) return valueOf(keys.front());
   if (time >= keys.back().time) return valueOf(keys.back());
-  auto right = std::lower_bound(keys.begin(), keys.end(), time,
-                                [](const Key& key, float t) { return key.time < t; });
+  auto right = std::lower_bound(keys.begin(), keys.end(), time, [](const Key& key, float t) { return key.time < t; });
   if (mode == GradientMode::Fixed || right->time == time) return valueOf(*right);
   const Key& left = *(right - 1);
   float t = (time - left.time) / (right->time - left.time);
@@ -23,8 +22,7 @@ Value Sample(const std::vector<Key>& keys, float time, GradientMode mode, Value 
 
 }  // namespace
 
-Gradient::Gradient()
-    : colorKeys_{{Color::white, 0.0f}, {Color::white, 1.0f}}, alphaKeys_{{1.0f, 0.0f}, {1.0f, 1.0f}} {}
+Gradient::Gradient() : colorKeys_{{Color::white, 0.0f}, {Color::white, 1.0f}}, alphaKeys_{{1.0f, 0.0f}, {1.0f, 1.0f}} {}
 
 void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys) {
   colorKeys_ = std::move(colorKeys);

@@ -68,7 +68,7 @@ class ParticleSystem : public Behaviour {
   bool unscaledTime_ = false;
 
   State state_ = State::Stopped;
-  double elapsed_ = 0.0;        ///< since Play
+  double elapsed_ = 0.0;       ///< since Play
   double emissionEnd_ = -1.0;  ///< when a non-looping emission ended (elapsed time); -1 while emitting
   double lifeLeft_ = 0.0;      ///< stopped: seconds until the last particle dies
   bool cleared_ = false;       ///< particles removed since the emission ended

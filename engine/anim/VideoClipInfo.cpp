@@ -9,8 +9,8 @@ namespace engine {
 namespace {
 
 struct Box {
-  std::uint64_t start = 0;    ///< offset of the box's content
-  std::uint64_t end = 0;      ///< offset just past the box
+  std::uint64_t start = 0;  ///< offset of the box's content
+  std::uint64_t end = 0;    ///< offset just past the box
   std::array<char, 4> type{};
 };
 
@@ -80,7 +80,7 @@ std::optional<VideoClipInfo> VideoClipInfo::Read(const std::string& path, std::s
   in.clear();
   in.seekg(static_cast<std::streamoff>(header.start));
   std::uint64_t version = ReadBigEndian(in, 1);
-  ReadBigEndian(in, 3);  // flags
+  ReadBigEndian(in, 3);                      // flags
   ReadBigEndian(in, version == 1 ? 16 : 8);  // creation and modification times
   std::uint64_t timescale = ReadBigEndian(in, 4);
   std::uint64_t duration = ReadBigEndian(in, version == 1 ? 8 : 4);

@@ -75,8 +75,7 @@ void VideoPlayer::Advance(float deltaTime) {
   if (preparing_) {
     preparing_ = false;
     std::string error;
-    std::optional<VideoClipInfo> info =
-        url_.empty() ? std::nullopt : VideoClipInfo::Read(url_, error);
+    std::optional<VideoClipInfo> info = url_.empty() ? std::nullopt : VideoClipInfo::Read(url_, error);
     if (url_.empty()) error = "no source is set";
     if (!info) {
       playRequested_ = false;

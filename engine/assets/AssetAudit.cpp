@@ -41,9 +41,7 @@ class ErrorCollector final : public LogSink {
   std::vector<std::string> errors_;
 };
 
-bool IsAnyAsset(const std::filesystem::path& file) {
-  return loaders::IsText(file) || loaders::IsImage(file);
-}
+bool IsAnyAsset(const std::filesystem::path& file) { return loaders::IsText(file) || loaders::IsImage(file); }
 
 void CheckJson(const std::string& path, AssetAudit::Report& report, GameObject* holder) {
   ++report.jsonFiles;
@@ -91,8 +89,8 @@ AssetAudit::Report AssetAudit::CheckAll(bool skipUnknownClasses) {
         ++report.texts;
       }
     } catch (const AssetError& error) {
-      auto& list = skipUnknownClasses && error.GetReason() == AssetError::Reason::UnknownClass ? report.skipped
-                                                                                                : report.errors;
+      auto& list =
+          skipUnknownClasses && error.GetReason() == AssetError::Reason::UnknownClass ? report.skipped : report.errors;
       list.push_back(error.what());
     } catch (const std::exception& error) {
       report.errors.push_back(error.what());

@@ -12,8 +12,8 @@ class AssetError : public std::runtime_error {
   enum class Reason {
     Broken,        ///< the file is there but does not read (malformed, a wrong or unknown field...)
     UnknownClass,  ///< the file names a class (component, transform, data asset) the type registry does not have
-    Missing,    ///< no file of the kind at the path
-    WrongClass  ///< the file holds an asset of another class than the one asked for
+    Missing,       ///< no file of the kind at the path
+    WrongClass     ///< the file holds an asset of another class than the one asked for
   };
 
   AssetError(std::string file, std::string fieldPath, const std::string& message, Reason reason = Reason::Broken)

@@ -14,7 +14,7 @@ namespace engine {
 /// An asset field is its resource path ("Textures/Coin"), null for none. Reading loads the asset (a missing or
 /// broken one is an error naming the field); writing gives the path it was loaded from (null for run-time assets).
 template <class A>
-  requires std::is_base_of_v<Asset, A>
+requires std::is_base_of_v<Asset, A>
 struct JsonField<std::shared_ptr<A>> {
   static void Write(const std::shared_ptr<A>& value, Json& out) {
     if (value && !value->Path().empty()) {

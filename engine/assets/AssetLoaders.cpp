@@ -35,7 +35,8 @@ class DataReadContext final : public FieldReadContext {
     try {
       used = Resources::LoadChecked<Template>(assetPath);
     } catch (const AssetError& error) {
-      if (error.GetReason() != AssetError::Reason::Missing && error.GetReason() != AssetError::Reason::WrongClass) throw;
+      if (error.GetReason() != AssetError::Reason::Missing && error.GetReason() != AssetError::Reason::WrongClass)
+        throw;
       Path().FailWith("no template at '" + std::string(assetPath) + "'");
     }
     owner_.AddDependency(used);
@@ -51,10 +52,13 @@ class DataReadContext final : public FieldReadContext {
 bool IsJson(const std::filesystem::path& file) { return HasExtension(file, {".json"}); }
 
 bool IsText(const std::filesystem::path& file) {
-  return HasExtension(file, {".txt", ".json", ".xml", ".csv", ".tsv", ".bytes", ".yaml", ".yml", ".html", ".htm", ".fnt"});
+  return HasExtension(file,
+                      {".txt", ".json", ".xml", ".csv", ".tsv", ".bytes", ".yaml", ".yml", ".html", ".htm", ".fnt"});
 }
 
-bool IsImage(const std::filesystem::path& file) { return HasExtension(file, {".png", ".jpg", ".jpeg", ".tga", ".bmp"}); }
+bool IsImage(const std::filesystem::path& file) {
+  return HasExtension(file, {".png", ".jpg", ".jpeg", ".tga", ".bmp"});
+}
 
 bool IsXml(const std::filesystem::path& file) { return HasExtension(file, {".xml"}); }
 
@@ -64,13 +68,16 @@ std::shared_ptr<Asset> LoadTexture(const AssetSource& source) {
   return Texture2D::Decode(source.ReadAll(), source.Label());
 }
 
-std::shared_ptr<Asset> LoadXml(const AssetSource& source) { return XmlDocument::Parse(source.ReadAll(), source.Label()); }
+std::shared_ptr<Asset> LoadXml(const AssetSource& source) {
+  return XmlDocument::Parse(source.ReadAll(), source.Label());
+}
 
 std::shared_ptr<Asset> LoadData(const AssetSource& source) {
   const Json root = source.ReadJson();
   const auto type = root.is_object() ? root.find("$type") : root.end();
   if (!root.is_object() || type == root.end() || !type->is_string()) {
-    throw AssetError(source.Label(), "", source.Label() + ": a data asset is a JSON object whose \"$type\" names its class");
+    throw AssetError(source.Label(), "",
+                     source.Label() + ": a data asset is a JSON object whose \"$type\" names its class");
   }
   const std::string typeName = type->get<std::string>();
   if (typeName == Template::typeMarker) return nullptr;

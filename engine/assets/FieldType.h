@@ -115,23 +115,36 @@ struct IsVector<std::vector<E, A>> : std::true_type {
 template <class T>
 struct IsAssetPointer : std::false_type {};
 template <class A>
-  requires std::is_base_of_v<Asset, A>
-struct IsAssetPointer<std::shared_ptr<A>> : std::true_type {};
+requires std::is_base_of_v<Asset, A>
+struct IsAssetPointer<std::shared_ptr<A>> : std::true_type {
+};
 
 template <class T>
 std::string ValueLabel() {
-  if constexpr (std::is_same_v<T, bool>) return "bool";
-  else if constexpr (std::is_enum_v<T>) return "enum";
-  else if constexpr (std::is_integral_v<T>) return "int";
-  else if constexpr (std::is_floating_point_v<T>) return "float";
-  else if constexpr (std::is_same_v<T, std::string>) return "string";
-  else if constexpr (std::is_same_v<T, Vector2>) return "Vector2";
-  else if constexpr (std::is_same_v<T, Vector3>) return "Vector3";
-  else if constexpr (std::is_same_v<T, Vector4>) return "Vector4";
-  else if constexpr (std::is_same_v<T, Quaternion>) return "Quaternion";
-  else if constexpr (std::is_same_v<T, Color>) return "Color";
-  else if constexpr (std::is_same_v<T, Rect>) return "Rect";
-  else return "value";
+  if constexpr (std::is_same_v<T, bool>)
+    return "bool";
+  else if constexpr (std::is_enum_v<T>)
+    return "enum";
+  else if constexpr (std::is_integral_v<T>)
+    return "int";
+  else if constexpr (std::is_floating_point_v<T>)
+    return "float";
+  else if constexpr (std::is_same_v<T, std::string>)
+    return "string";
+  else if constexpr (std::is_same_v<T, Vector2>)
+    return "Vector2";
+  else if constexpr (std::is_same_v<T, Vector3>)
+    return "Vector3";
+  else if constexpr (std::is_same_v<T, Vector4>)
+    return "Vector4";
+  else if constexpr (std::is_same_v<T, Quaternion>)
+    return "Quaternion";
+  else if constexpr (std::is_same_v<T, Color>)
+    return "Color";
+  else if constexpr (std::is_same_v<T, Rect>)
+    return "Rect";
+  else
+    return "value";
 }
 
 /// Anything `JsonField` reads and writes; copied by assignment.
@@ -178,7 +191,8 @@ class ListFieldType final : public FieldType {
     for (std::size_t i = 0; i < source.size(); ++i) FieldTypeOf<E>().Copy(&source[i], &target[i], context);
   }
   void ForEachReference(const void* field, const std::function<void(Object*)>& visit) const override {
-    for (const E& element : *static_cast<const std::vector<E>*>(field)) FieldTypeOf<E>().ForEachReference(&element, visit);
+    for (const E& element : *static_cast<const std::vector<E>*>(field))
+      FieldTypeOf<E>().ForEachReference(&element, visit);
   }
 };
 

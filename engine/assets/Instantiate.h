@@ -28,8 +28,7 @@ GameObject* Instantiate(const Template& source, Transform* parent = nullptr);
 
 /// Clones the component's object and returns the copy's matching component.
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(T* original, Transform* parent = nullptr);
+requires std::is_base_of_v<Component, T> T* Instantiate(T* original, Transform* parent = nullptr);
 
 namespace detail {
 /// Clones and returns the copy of `original` (an object or component inside `root`'s tree).
@@ -37,10 +36,8 @@ Object* InstantiateAndFind(GameObject* root, const Object* original, Transform* 
 }  // namespace detail
 
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(T* original, Transform* parent) {
-  return static_cast<T*>(
-      detail::InstantiateAndFind(original ? original->GetGameObject() : nullptr, original, parent));
+requires std::is_base_of_v<Component, T> T* Instantiate(T* original, Transform* parent) {
+  return static_cast<T*>(detail::InstantiateAndFind(original ? original->GetGameObject() : nullptr, original, parent));
 }
 
 }  // namespace engine

@@ -20,7 +20,9 @@ class FieldList final : public FieldVisitor {
     const FieldType* type;
     void* field;
   };
-  void Visit(std::string_view /*name*/, const FieldType& type, void* field) override { items.push_back({&type, field}); }
+  void Visit(std::string_view /*name*/, const FieldType& type, void* field) override {
+    items.push_back({&type, field});
+  }
   std::vector<Item> items;
 };
 
@@ -109,7 +111,8 @@ void ObjectCloner::CopyFields() {
     copy->Describe(to);
     const std::size_t count = std::min(from.items.size(), to.items.size());
     for (std::size_t i = 0; i < count; ++i) {
-      if (from.items[i].type == to.items[i].type) from.items[i].type->Copy(from.items[i].field, to.items[i].field, *this);
+      if (from.items[i].type == to.items[i].type)
+        from.items[i].type->Copy(from.items[i].field, to.items[i].field, *this);
     }
     if (auto* behaviour = dynamic_cast<Behaviour*>(original)) {
       static_cast<Behaviour*>(copy)->SetEnabled(behaviour->Enabled());

@@ -53,7 +53,8 @@ std::string Normalize(std::string_view path, bool isFolder) {
   std::size_t start = 0;
   while (true) {
     const std::size_t end = normal.find('/', start);
-    const std::string_view segment = std::string_view(normal).substr(start, end == std::string::npos ? end : end - start);
+    const std::string_view segment =
+        std::string_view(normal).substr(start, end == std::string::npos ? end : end - start);
     if (segment.empty() || segment == "." || segment == "..") return refuse("it must be relative, without '.' or '..'");
     if (end == std::string::npos) break;
     start = end + 1;

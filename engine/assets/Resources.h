@@ -46,7 +46,8 @@ class Resources {
   /// As `Load`, but every failure throws AssetError, a missing file and another class included.
   template <class T>
   static std::shared_ptr<T> LoadChecked(std::string_view path) {
-    std::shared_ptr<Asset> asset = LoadAsset(AssetLoader<T>::kind, path, &AssetLoader<T>::Accepts, &AssetLoader<T>::Load);
+    std::shared_ptr<Asset> asset =
+        LoadAsset(AssetLoader<T>::kind, path, &AssetLoader<T>::Accepts, &AssetLoader<T>::Load);
     auto typed = std::dynamic_pointer_cast<T>(asset);
     if (!typed) {
       throw AssetError(std::string(path), "", "'" + std::string(path) + "' holds an asset of another class",

@@ -17,14 +17,14 @@ namespace engine {
 
 namespace {
 
-const std::initializer_list<std::string_view> objectMembers = {"name",      "active", "tag",     "layer",
-                                                                    "transform", "rect",   "components", "children"};
-const std::initializer_list<std::string_view> useMembers = {
-    "use", "name", "active", "tag", "layer", "transform", "rect", "components", "children", "overrides"};
-const std::initializer_list<std::string_view> overrideMembers = {"path",      "name", "active",    "tag",
-                                                                      "layer",     "transform", "rect", "components"};
+const std::initializer_list<std::string_view> objectMembers = {"name",      "active", "tag",        "layer",
+                                                               "transform", "rect",   "components", "children"};
+const std::initializer_list<std::string_view> useMembers = {"use",       "name", "active",     "tag",      "layer",
+                                                            "transform", "rect", "components", "children", "overrides"};
+const std::initializer_list<std::string_view> overrideMembers = {"path",  "name",      "active", "tag",
+                                                                 "layer", "transform", "rect",   "components"};
 const std::initializer_list<std::string_view> transformMembers = {"type", "localPosition", "localRotation",
-                                                                       "localEulerAngles", "localScale"};
+                                                                  "localEulerAngles", "localScale"};
 constexpr std::string_view rectTransformName = "RectTransform";
 
 /// Reads the described fields that `fields` holds, remembering every described name.
@@ -355,8 +355,9 @@ void TemplateLoader::ResolveReferences() {
     }
     Object* picked = reference.type->Pick(target);
     if (!picked) {
-      JsonPath(reference.where).FailWith("'" + (reference.path.empty() ? target->Name() : reference.path) +
-                                         "' has no " + reference.type->TargetName());
+      JsonPath(reference.where)
+          .FailWith("'" + (reference.path.empty() ? target->Name() : reference.path) + "' has no " +
+                    reference.type->TargetName());
     }
     reference.type->Set(reference.field, picked);
   }

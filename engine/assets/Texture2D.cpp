@@ -23,12 +23,13 @@ std::shared_ptr<Texture2D> Texture2D::Decode(std::string_view bytes, std::string
   int width = 0;
   int height = 0;
   int channels = 0;
-  stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                           &width, &height, &channels, 4);
+  stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                           static_cast<int>(bytes.size()), &width, &height, &channels, 4);
   if (!decoded) {
     const char* reason = stbi_failure_reason();
-    throw AssetError(std::string(sourceName), "",
-                     std::string(sourceName) + ": image does not decode (" + (reason ? reason : "unknown reason") + ")");
+    throw AssetError(
+        std::string(sourceName), "",
+        std::string(sourceName) + ": image does not decode (" + (reason ? reason : "unknown reason") + ")");
   }
   auto texture = std::make_shared<Texture2D>(width, height);
   std::memcpy(texture->pixels_.data(), decoded, texture->pixels_.size());

@@ -53,7 +53,9 @@ class TypeRegistry {
     }
 
     /// For transform classes: a new game object whose transform is of this class.
-    GameObject* CreateObject(std::string name, Transform* parent) const { return createObject_(std::move(name), parent); }
+    GameObject* CreateObject(std::string name, Transform* parent) const {
+      return createObject_(std::move(name), parent);
+    }
 
     /// For data assets: fills `asset` (of this class) from its file's JSON root.
     void ReadFields(const Json& root, ScriptableObject& asset, FieldReadContext& context) const;

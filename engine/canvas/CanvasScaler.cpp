@@ -18,8 +18,8 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screenSize, float dpi) const {
       factor = scaleFactor_;
       break;
     case ScaleMode::ScaleWithScreenSize: {
-      const bool usable = screenSize.x > 0.0f && screenSize.y > 0.0f && referenceResolution_.x > 0.0f &&
-                          referenceResolution_.y > 0.0f;
+      const bool usable =
+          screenSize.x > 0.0f && screenSize.y > 0.0f && referenceResolution_.x > 0.0f && referenceResolution_.y > 0.0f;
       if (!usable) break;
       const float logWidth = std::log2(screenSize.x / referenceResolution_.x);
       const float logHeight = std::log2(screenSize.y / referenceResolution_.y);

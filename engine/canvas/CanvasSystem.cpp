@@ -56,8 +56,8 @@ void CanvasSystem::OnDestroy() {
 void CanvasSystem::SetScreenSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  const bool fullSafeArea = safeArea_ == Rect(0.0f, 0.0f, static_cast<float>(screenWidth_),
-                                              static_cast<float>(screenHeight_));
+  const bool fullSafeArea =
+      safeArea_ == Rect(0.0f, 0.0f, static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
   screenWidth_ = width;
   screenHeight_ = height;
   if (fullSafeArea) {

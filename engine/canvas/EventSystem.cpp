@@ -97,8 +97,7 @@ void EventSystem::ProcessRelease(PointerEventData& data, GameObject* current, bo
     ExecuteEvents::Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
   }
   if (data.dragging) {
-    ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.Get(),
-                                            [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
   }
   data.pressed = false;
   data.eligibleForClick = false;
@@ -121,7 +120,8 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
     data.dragging = true;
   }
   if (data.pointerPress.Get() != data.pointerDrag.Get()) {
-    ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.Get(),
+                                              [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     data.eligibleForClick = false;
     data.pointerPress = nullptr;
     data.rawPointerPress = nullptr;

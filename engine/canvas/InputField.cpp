@@ -6,8 +6,8 @@
 #include "engine/canvas/Text.h"
 #include "engine/canvas/Utf16.h"
 #include "engine/canvas/Utf8.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 
 namespace engine {

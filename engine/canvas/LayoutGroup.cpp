@@ -14,9 +14,7 @@ namespace {
 
 struct Hasher {
   std::uint64_t value = 1469598103934665603ull;
-  void Add(std::uint64_t v) {
-    value ^= v + 0x9E3779B97F4A7C15ull + (value << 6) + (value >> 2);
-  }
+  void Add(std::uint64_t v) { value ^= v + 0x9E3779B97F4A7C15ull + (value << 6) + (value >> 2); }
   void Add(float f) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
   void Add(Vector2 v) {
     Add(v.x);

@@ -150,8 +150,7 @@ Rect RectTransform::WorldRect() const {
 bool RectTransform::ContainsWorldPoint(Vector2 point) const {
   ApplyPending();
   const Matrix4x4& m = LocalToWorldMatrix();
-  if (m(0, 1) == 0.0f && m(1, 0) == 0.0f && m(0, 2) == 0.0f && m(1, 2) == 0.0f && m(0, 0) != 0.0f &&
-      m(1, 1) != 0.0f) {
+  if (m(0, 1) == 0.0f && m(1, 0) == 0.0f && m(0, 2) == 0.0f && m(1, 2) == 0.0f && m(0, 0) != 0.0f && m(1, 1) != 0.0f) {
     // Only scaled and moved in the x-y plane: compare in local space without inverting the matrix.
     const float x = (point.x - m(0, 3)) / m(0, 0);
     const float y = (point.y - m(1, 3)) / m(1, 1);

@@ -8,9 +8,7 @@
 
 namespace engine {
 
-bool Selectable::IsInteractable() const {
-  return interactable_ && CanvasGroup::StateOf(*GetGameObject()).interactable;
-}
+bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::StateOf(*GetGameObject()).interactable; }
 
 void Selectable::OnPointerDown(PointerEventData& /*eventData*/) {
   if (!IsActiveAndEnabled() || !IsInteractable()) return;

@@ -9,8 +9,8 @@ namespace engine {
 /// The engine's tick clock: scaled game time, unscaled time, the fixed-step clock and the frame count.
 /// Written by the engine loop only; read through `Time`.
 struct Clock {
-  Ticks frameTicks = kTicksPerSecond / 60;  ///< the frame length a headless step uses
-  Ticks fixedTicks = kTicksPerSecond / 50;  ///< the fixed step
+  Ticks frameTicks = kTicksPerSecond / 60;        ///< the frame length a headless step uses
+  Ticks fixedTicks = kTicksPerSecond / 50;        ///< the fixed step
   Ticks maximumDeltaTicks = kTicksPerSecond / 3;  ///< longer frames are cut to this
 
   Ticks scaledTicks = 0;    ///< game time

@@ -13,9 +13,9 @@ class Transform;
 
 /// Declares a component class's type name (used by templates, the type registry and logs). Put it first in the
 /// class body; it leaves the access public.
-#define ENGINE_TYPE(Type)                                          \
- public:                                                           \
-  static constexpr std::string_view kTypeName = #Type;             \
+#define ENGINE_TYPE(Type)                              \
+ public:                                               \
+  static constexpr std::string_view kTypeName = #Type; \
   std::string_view TypeName() const override { return kTypeName; }
 
 /// A piece of a game object. Created by `GameObject::AddComponent`, owned by its object, destroyed with it.

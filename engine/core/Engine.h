@@ -11,10 +11,10 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Clock.h"
+#include "engine/core/DelayedCalls.h"
 #include "engine/core/FramePhase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineScheduler.h"
-#include "engine/core/DelayedCalls.h"
 
 namespace engine {
 

@@ -112,8 +112,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
   return found;
 }
 
-bool GameObject::VisitHierarchyImpl(bool includeInactive,
-                                    const std::function<bool(const GameObject&)>& visit) const {
+bool GameObject::VisitHierarchyImpl(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
   if (!includeInactive && !ActiveInHierarchy()) return true;
   if (!visit(*this)) return false;
   for (int i = 0; i < transform_->ChildCount(); ++i) {

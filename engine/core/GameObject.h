@@ -22,7 +22,7 @@ class GameObject final : public Object {
   static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
   /// Creates an object whose transform is of type `T` (a Transform subclass, such as a rect transform).
   template <class T>
-    requires std::is_base_of_v<Transform, T>
+  requires std::is_base_of_v<Transform, T>
   static GameObject* Create(std::string name, Transform* parent = nullptr) {
     GameObject* object = CreateBare(std::move(name));
     object->AttachTransform(std::make_unique<T>(), parent);
@@ -36,8 +36,7 @@ class GameObject final : public Object {
   /// Adds a component of type `T` built from `args`. On an active object its Awake and OnEnable run inside this
   /// call (unless an AwakeBatch is open).
   template <class T, class... Args>
-    requires std::is_base_of_v<Component, T>
-  T* AddComponent(Args&&... args) {
+  requires std::is_base_of_v<Component, T> T* AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
     Attach(std::move(component));

@@ -13,12 +13,11 @@ class ObjectRef {
  public:
   ObjectRef() = default;
   ObjectRef(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): a null handle reads like null
-  ObjectRef(T* object)           // NOLINT(google-explicit-constructor): handles are taken from pointers everywhere
+  ObjectRef(T* object)          // NOLINT(google-explicit-constructor): handles are taken from pointers everywhere
       : object_(object), liveness_(object ? object->Liveness() : nullptr) {}
 
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  ObjectRef(const ObjectRef<U>& other)  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> ObjectRef(const ObjectRef<U>& other)  // NOLINT(google-explicit-constructor)
       : ObjectRef(static_cast<T*>(other.Get())) {}
 
   /// The object, or null once it has been destroyed.

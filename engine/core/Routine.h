@@ -27,13 +27,25 @@ struct RoutineHandle {
 
 namespace detail {
 struct WaitNone {};
-struct WaitNextFrame { std::int64_t frame; };
-struct WaitScaled { Ticks until; std::int64_t frame; };
-struct WaitUnscaled { Ticks until; std::int64_t frame; };
+struct WaitNextFrame {
+  std::int64_t frame;
+};
+struct WaitScaled {
+  Ticks until;
+  std::int64_t frame;
+};
+struct WaitUnscaled {
+  Ticks until;
+  std::int64_t frame;
+};
 struct WaitEndOfFrame {};
 struct WaitFixedStep {};
-struct WaitCondition { std::function<bool()> resumeWhen; };
-struct WaitRoutine { std::uint64_t id; };
+struct WaitCondition {
+  std::function<bool()> resumeWhen;
+};
+struct WaitRoutine {
+  std::uint64_t id;
+};
 using Wait = std::variant<WaitNone, WaitNextFrame, WaitScaled, WaitUnscaled, WaitEndOfFrame, WaitFixedStep,
                           WaitCondition, WaitRoutine>;
 
@@ -95,7 +107,8 @@ struct WaitForSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-    h.promise().wait = detail::WaitScaled{detail::CurrentScaledTicks() + SecondsToTicks(seconds), detail::CurrentFrame()};
+    h.promise().wait =
+        detail::WaitScaled{detail::CurrentScaledTicks() + SecondsToTicks(seconds), detail::CurrentFrame()};
   }
   void await_resume() const noexcept {}
 };
@@ -105,7 +118,8 @@ struct WaitForSecondsRealtime {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-    h.promise().wait = detail::WaitUnscaled{detail::CurrentUnscaledTicks() + SecondsToTicks(seconds), detail::CurrentFrame()};
+    h.promise().wait =
+        detail::WaitUnscaled{detail::CurrentUnscaledTicks() + SecondsToTicks(seconds), detail::CurrentFrame()};
   }
   void await_resume() const noexcept {}
 };

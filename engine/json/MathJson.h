@@ -11,17 +11,17 @@
 // The engine's value types in records and templates: objects of their float members ({"x":1.0,"y":2.0}).
 
 #define ENGINE_JSON_MATH_MEMBER(member) visitor(#member, &Value::member);
-#define ENGINE_JSON_MATH_VALUE(Type, ...)                                   \
-  namespace engine {                                                        \
-  struct Type##JsonFields {                                                 \
-    using Value = Type;                                                     \
-    template <class Visitor>                                                \
-    static void VisitRecordFields(Visitor&& visitor) {                      \
-      ENGINE_RECORD_FOR_EACH(ENGINE_JSON_MATH_MEMBER, __VA_ARGS__)          \
-    }                                                                       \
-  };                                                                        \
-  template <>                                                               \
-  struct JsonField<Type> : JsonObjectField<Type, Type##JsonFields> {};      \
+#define ENGINE_JSON_MATH_VALUE(Type, ...)                              \
+  namespace engine {                                                   \
+  struct Type##JsonFields {                                            \
+    using Value = Type;                                                \
+    template <class Visitor>                                           \
+    static void VisitRecordFields(Visitor&& visitor) {                 \
+      ENGINE_RECORD_FOR_EACH(ENGINE_JSON_MATH_MEMBER, __VA_ARGS__)     \
+    }                                                                  \
+  };                                                                   \
+  template <>                                                          \
+  struct JsonField<Type> : JsonObjectField<Type, Type##JsonFields> {}; \
   }
 
 ENGINE_JSON_MATH_VALUE(Vector2, x, y)

@@ -224,8 +224,8 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath&
       if (dtStatusFailed(status) || polygonCount == 0) return false;
     }
     std::array<float, 3> closest{};
-    if (dtStatusSucceed(detour_->query->closestPointOnPoly(polygons[polygonCount - 1], end.data(), closest.data(),
-                                                           nullptr))) {
+    if (dtStatusSucceed(
+            detour_->query->closestPointOnPoly(polygons[polygonCount - 1], end.data(), closest.data(), nullptr))) {
       end = closest;
     }
   }

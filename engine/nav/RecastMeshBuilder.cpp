@@ -63,7 +63,8 @@ RecastMeshResult BuildRecastMesh(const RecastMeshInput& input) {
       minY = std::min(minY, p.y);
       maxY = std::max(maxY, p.y);
     }
-    for (int i = 1; i + 1 < static_cast<int>(polygon.size()); ++i) tris.insert(tris.end(), {base, base + i, base + i + 1});
+    for (int i = 1; i + 1 < static_cast<int>(polygon.size()); ++i)
+      tris.insert(tris.end(), {base, base + i, base + i + 1});
   }
   if (tris.empty()) return Failure("no walkable area was given");
   if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) {
@@ -103,8 +104,8 @@ RecastMeshResult BuildRecastMesh(const RecastMeshInput& input) {
     std::vector<float> obstacle;
     obstacle.reserve(polygon.size() * 3);
     for (const PlanePoint& p : polygon) obstacle.insert(obstacle.end(), {p.x, 0.0f, p.y});
-    rcMarkConvexPolyArea(&context, obstacle.data(), static_cast<int>(polygon.size()), -kSlabHalfHeight,
-                         kSlabHalfHeight, RC_NULL_AREA, *compact);
+    rcMarkConvexPolyArea(&context, obstacle.data(), static_cast<int>(polygon.size()), -kSlabHalfHeight, kSlabHalfHeight,
+                         RC_NULL_AREA, *compact);
   }
   int radiusCells = static_cast<int>(std::ceil(input.agentRadius / input.cellSize));
   if (radiusCells > 0 && !rcErodeWalkableArea(&context, radiusCells, *compact)) {

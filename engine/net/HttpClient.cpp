@@ -93,7 +93,8 @@ HttpRequestId HttpClient::Get(const std::string& url, int timeoutSeconds, Comple
   curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(transfer.get()));
 
   const CURLMcode added = curl_multi_add_handle(Multi(multi_), easy);
-  if (added != CURLM_OK) throw std::runtime_error(std::string("libcurl refused a request: ") + curl_multi_strerror(added));
+  if (added != CURLM_OK)
+    throw std::runtime_error(std::string("libcurl refused a request: ") + curl_multi_strerror(added));
   const HttpRequestId id{transfer->id};
   transfers_.emplace(transfer->id, std::move(transfer));
   return id;
@@ -131,7 +132,8 @@ void HttpClient::Finish(Transfer& transfer, int curlCode) {
                                                      : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
     response.error = TrimLineEnd(std::move(response.error));
   } else if (response.statusCode >= 400) {
-    response.error = transfer.statusLine.empty() ? "HTTP/1.1 " + std::to_string(response.statusCode) : transfer.statusLine;
+    response.error =
+        transfer.statusLine.empty() ? "HTTP/1.1 " + std::to_string(response.statusCode) : transfer.statusLine;
   }
   response.body = std::move(transfer.body);
   if (transfer.done) transfer.done(response);

@@ -15,10 +15,10 @@ class BoxCollider final : public Collider {
   /// The collider's fields, then size.
   void Describe(FieldVisitor& visitor) override;
 
-protected:
+ protected:
   ShapeDesc MakeShape(const Vector3& absScale) const override;
 
-private:
+ private:
   Vector3 size_ = Vector3::one;
 };
 

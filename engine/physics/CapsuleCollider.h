@@ -22,10 +22,10 @@ class CapsuleCollider final : public Collider {
   /// The collider's fields, then radius, height, direction.
   void Describe(FieldVisitor& visitor) override;
 
-protected:
+ protected:
   ShapeDesc MakeShape(const Vector3& absScale) const override;
 
-private:
+ private:
   float radius_ = 0.5f;
   float height_ = 2.0f;
   int direction_ = 1;

@@ -44,7 +44,7 @@ class Collider : public Behaviour {
   void OnEnable() final;
   void OnDisable() final;
 
-protected:
+ protected:
   Collider() = default;
 
   /// The shape in world units for an object of scale `absScale` (the absolute lossy scale).
@@ -52,7 +52,7 @@ protected:
   /// Call after any change of the shape's parameters; the simulation follows at once.
   void MarkShapeDirty();
 
-private:
+ private:
   friend class PhysicsWorld;
 
   Vector3 center_;

@@ -20,10 +20,10 @@ class HingeJoint final : public Joint {
   /// The joint's fields, then useLimits and limits.
   void Describe(FieldVisitor& visitor) override;
 
-protected:
+ protected:
   void FillSettings(HingeSettings& settings) const override;
 
-private:
+ private:
   bool useLimits_ = false;
   JointLimits limits_;
 };

@@ -43,7 +43,7 @@ class Joint : public Behaviour {
   void OnEnable() final;
   void OnDisable() final;
 
-protected:
+ protected:
   Joint() = default;
   /// The kind-specific part of the link's settings.
   virtual void FillSettings(HingeSettings& settings) const = 0;
@@ -51,7 +51,7 @@ protected:
   JointKey SceneKey() const { return key_; }
   PhysicsWorld* World() const { return world_.Get(); }
 
-private:
+ private:
   friend class PhysicsWorld;
 
   ObjectRef<Rigidbody> connectedBody_;

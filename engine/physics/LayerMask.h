@@ -12,7 +12,7 @@ struct LayerMask {
   int value = 0;
 
   constexpr LayerMask() = default;
-  constexpr LayerMask(int mask) : value(mask) {}  // NOLINT(google-explicit-constructor): masks are ints everywhere
+  constexpr LayerMask(int mask) : value(mask) {}    // NOLINT(google-explicit-constructor): masks are ints everywhere
   constexpr operator int() const { return value; }  // NOLINT(google-explicit-constructor)
 
   /// The layer with this name, or -1.

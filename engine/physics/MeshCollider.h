@@ -26,10 +26,10 @@ class MeshCollider final : public Collider {
   /// The collider's fields, then convex.
   void Describe(FieldVisitor& visitor) override;
 
-protected:
+ protected:
   ShapeDesc MakeShape(const Vector3& absScale) const override;
 
-private:
+ private:
   std::shared_ptr<const CollisionMesh> mesh_;
   std::shared_ptr<const PhysicsMeshData> data_;
   bool convex_ = false;

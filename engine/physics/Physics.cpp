@@ -30,7 +30,9 @@ void Physics::SyncTransforms() { World().SyncTransforms(); }
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   World().IgnoreLayerCollision(layer1, layer2, ignore);
 }
-bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) { return World().GetIgnoreLayerCollision(layer1, layer2); }
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+  return World().GetIgnoreLayerCollision(layer1, layer2);
+}
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
@@ -76,9 +78,9 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
   return World().BoxCast(center, halfExtents, direction, orientation, maxDistance, layerMask, triggers, &hit);
 }
 
-std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
-                                            const Vector3& direction, const Quaternion& orientation,
-                                            float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                                            const Quaternion& orientation, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> all;
   World().BoxCast(center, halfExtents, direction, orientation, maxDistance, layerMask, triggers, nullptr, &all);
   return all;
@@ -117,8 +119,8 @@ bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, 
   return !OverlapSphere(position, radius, layerMask, triggers).empty();
 }
 
-bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
-                       int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation, int layerMask,
+                       QueryTriggerInteraction triggers) {
   return !OverlapBox(center, halfExtents, orientation, layerMask, triggers).empty();
 }
 
@@ -144,14 +146,14 @@ int Physics::BoxCastNonAlloc(const Vector3& center, const Vector3& halfExtents, 
   return CopyInto(BoxCastAll(center, halfExtents, direction, orientation, maxDistance, layerMask, triggers), results);
 }
 
-int Physics::CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, float radius,
-                                 const Vector3& direction, std::span<RaycastHit> results, float maxDistance,
-                                 int layerMask, QueryTriggerInteraction triggers) {
+int Physics::CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+                                 std::span<RaycastHit> results, float maxDistance, int layerMask,
+                                 QueryTriggerInteraction triggers) {
   return CopyInto(CapsuleCastAll(point1, point2, radius, direction, maxDistance, layerMask, triggers), results);
 }
 
-int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
-                                   int layerMask, QueryTriggerInteraction triggers) {
+int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results, int layerMask,
+                                   QueryTriggerInteraction triggers) {
   return CopyInto(OverlapSphere(position, radius, layerMask, triggers), results);
 }
 

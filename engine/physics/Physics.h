@@ -21,7 +21,7 @@ class Collider;
 /// and capsule casts ignore colliders they overlap at their start. The default mask leaves out layer 2, "Ignore
 /// Raycast". "All" results are sorted by distance; overlaps come in the order the colliders entered the world.
 class Physics {
-public:
+ public:
   static constexpr int IgnoreRaycastLayer = 1 << 2;
   static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
   static constexpr int AllLayers = ~0;
@@ -66,8 +66,7 @@ public:
                       const Quaternion& orientation = Quaternion::identity, float maxDistance = Infinity,
                       int layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  static std::vector<RaycastHit> BoxCastAll(const Vector3& center, const Vector3& halfExtents,
-                                            const Vector3& direction,
+  static std::vector<RaycastHit> BoxCastAll(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                                             const Quaternion& orientation = Quaternion::identity,
                                             float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
@@ -80,8 +79,7 @@ public:
                                                 int layerMask = DefaultRaycastLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
-  static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius,
-                                              int layerMask = AllLayers,
+  static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask = AllLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& orientation = Quaternion::identity,
@@ -95,8 +93,7 @@ public:
   static bool CheckBox(const Vector3& center, const Vector3& halfExtents,
                        const Quaternion& orientation = Quaternion::identity, int layerMask = DefaultRaycastLayers,
                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  static bool CheckCapsule(const Vector3& start, const Vector3& end, float radius,
-                           int layerMask = DefaultRaycastLayers,
+  static bool CheckCapsule(const Vector3& start, const Vector3& end, float radius, int layerMask = DefaultRaycastLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
   // Forms that fill a caller's buffer: they return how many entries were written (at most its size), the nearest
@@ -112,9 +109,9 @@ public:
                              std::span<RaycastHit> results, const Quaternion& orientation = Quaternion::identity,
                              float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  static int CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, float radius,
-                                 const Vector3& direction, std::span<RaycastHit> results,
-                                 float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+  static int CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+                                 std::span<RaycastHit> results, float maxDistance = Infinity,
+                                 int layerMask = DefaultRaycastLayers,
                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static int OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
                                    int layerMask = AllLayers,

@@ -142,28 +142,28 @@ btTransform BodyPoseOf(const Transform& transform) { return ToBullet(transform.P
 }  // namespace
 
 ColliderSettings PhysicsWorld::ColliderSettingsOf(Collider& collider, Rigidbody* body) {
-    Transform* transform = collider.GetTransform();
-    Vector3 scale = transform->LossyScale();
-    ColliderSettings settings;
-    settings.shape = collider.MakeShape(Abs(scale));
-    settings.isTrigger = collider.isTrigger_;
-    settings.layer = collider.GetGameObject()->Layer();
-    settings.material.friction = collider.material_.dynamicFriction;
-    settings.material.bounciness = collider.material_.bounciness;
-    settings.material.frictionCombine = collider.material_.frictionCombine;
-    settings.material.bounceCombine = collider.material_.bounceCombine;
-    btTransform world(ToBullet(transform->Rotation()), ToBullet(transform->TransformPoint(collider.center_)));
-    if (!body) {
-      settings.pose = world;
-    } else if (body->GetGameObject() == collider.GetGameObject()) {
-      // Exact, whatever the body's pose: the collider's frame is the body's, offset by the scaled centre.
-      settings.pose = btTransform(btQuaternion::getIdentity(), ToBullet(Vector3::Scale(scale, collider.center_)));
-      settings.body = body->key_;
-    } else {
-      settings.pose = BodyPoseOf(*body->GetTransform()).inverse() * world;
-      settings.body = body->key_;
-    }
-    return settings;
+  Transform* transform = collider.GetTransform();
+  Vector3 scale = transform->LossyScale();
+  ColliderSettings settings;
+  settings.shape = collider.MakeShape(Abs(scale));
+  settings.isTrigger = collider.isTrigger_;
+  settings.layer = collider.GetGameObject()->Layer();
+  settings.material.friction = collider.material_.dynamicFriction;
+  settings.material.bounciness = collider.material_.bounciness;
+  settings.material.frictionCombine = collider.material_.frictionCombine;
+  settings.material.bounceCombine = collider.material_.bounceCombine;
+  btTransform world(ToBullet(transform->Rotation()), ToBullet(transform->TransformPoint(collider.center_)));
+  if (!body) {
+    settings.pose = world;
+  } else if (body->GetGameObject() == collider.GetGameObject()) {
+    // Exact, whatever the body's pose: the collider's frame is the body's, offset by the scaled centre.
+    settings.pose = btTransform(btQuaternion::getIdentity(), ToBullet(Vector3::Scale(scale, collider.center_)));
+    settings.body = body->key_;
+  } else {
+    settings.pose = BodyPoseOf(*body->GetTransform()).inverse() * world;
+    settings.body = body->key_;
+  }
+  return settings;
 }
 
 void PhysicsWorld::Register(Collider& collider) {
@@ -190,18 +190,18 @@ void PhysicsWorld::Unregister(Collider& collider) {
 }
 
 BodySettings PhysicsWorld::BodySettingsOf(const Rigidbody& body) {
-    BodySettings settings;
-    settings.pose = BodyPoseOf(*body.GetTransform());
-    settings.mass = body.mass_;
-    settings.drag = body.drag_;
-    settings.angularDrag = body.angularDrag_;
-    settings.useGravity = body.useGravity_;
-    settings.kinematic = body.isKinematic_;
-    settings.linearFactor = LinearFactor(body.constraints_);
-    settings.angularFactor = AngularFactor(body.constraints_);
-    settings.continuous = body.collisionDetectionMode_ != CollisionDetectionMode::Discrete;
-    settings.layer = body.GetGameObject()->Layer();
-    return settings;
+  BodySettings settings;
+  settings.pose = BodyPoseOf(*body.GetTransform());
+  settings.mass = body.mass_;
+  settings.drag = body.drag_;
+  settings.angularDrag = body.angularDrag_;
+  settings.useGravity = body.useGravity_;
+  settings.kinematic = body.isKinematic_;
+  settings.linearFactor = LinearFactor(body.constraints_);
+  settings.angularFactor = AngularFactor(body.constraints_);
+  settings.continuous = body.collisionDetectionMode_ != CollisionDetectionMode::Discrete;
+  settings.layer = body.GetGameObject()->Layer();
+  return settings;
 }
 
 Rigidbody* PhysicsWorld::NearestBody(const Collider& collider) const {
@@ -379,8 +379,8 @@ void PhysicsWorld::SyncJoints() {
     if (joint->autoConfigureConnectedAnchor_) {
       Vector3 anchor = FromBullet(scene.HingeConnectedAnchor(joint->key_));
       auto unscale = [](float v, float s) { return s != 0.0f ? v / s : v; };
-      joint->connectedAnchor_ = Vector3(unscale(anchor.x, otherScale.x), unscale(anchor.y, otherScale.y),
-                                        unscale(anchor.z, otherScale.z));
+      joint->connectedAnchor_ =
+          Vector3(unscale(anchor.x, otherScale.x), unscale(anchor.y, otherScale.y), unscale(anchor.z, otherScale.z));
     }
   }
 }
@@ -548,8 +548,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
                                                  int layerMask, QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> hits;
   QueryFilter filter = MakeFilter(layerMask, triggers, queriesHitTriggers_);
-  for (const SceneHit& sceneHit : impl_->queries.RaycastAll(ToBullet(origin), ToBullet(direction), maxDistance,
-                                                            filter)) {
+  for (const SceneHit& sceneHit :
+       impl_->queries.RaycastAll(ToBullet(origin), ToBullet(direction), maxDistance, filter)) {
     hits.push_back(ToHit(sceneHit, ColliderFor(sceneHit.collider)));
   }
   return hits;
@@ -620,8 +620,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vec
 std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                                     int layerMask, QueryTriggerInteraction triggers) {
   btVector3 p0 = ToBullet(point0), p1 = ToBullet(point1);
-  return Overlap(SceneQueries::CapsuleBetween(p0, p1, radius), SceneQueries::CapsulePose(p0, p1), layerMask,
-                 triggers);
+  return Overlap(SceneQueries::CapsuleBetween(p0, p1, radius), SceneQueries::CapsulePose(p0, p1), layerMask, triggers);
 }
 
 }  // namespace engine

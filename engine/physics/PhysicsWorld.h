@@ -66,8 +66,8 @@ class PhysicsWorld final : public Behaviour {
   /// `direction` need not be unit length. Null `hit` only tests.
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                QueryTriggerInteraction triggers, RaycastHit* hit);
-  std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                     int layerMask, QueryTriggerInteraction triggers);
+  std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                                     QueryTriggerInteraction triggers);
   bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance, int layerMask,
                   QueryTriggerInteraction triggers, RaycastHit* hit, std::vector<RaycastHit>* all = nullptr);
   bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
@@ -102,7 +102,7 @@ class PhysicsWorld final : public Behaviour {
 
   void OnDestroy() override;
 
-private:
+ private:
   struct Impl;
 
   void Install();

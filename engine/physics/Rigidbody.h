@@ -78,7 +78,7 @@ class Rigidbody final : public Behaviour {
   void OnEnable() final;
   void OnDisable() final;
 
-private:
+ private:
   friend class PhysicsWorld;
 
   PhysicsScene* SceneOrNull() const;

@@ -14,10 +14,10 @@ class SphereCollider final : public Collider {
   /// The collider's fields, then radius.
   void Describe(FieldVisitor& visitor) override;
 
-protected:
+ protected:
   ShapeDesc MakeShape(const Vector3& absScale) const override;
 
-private:
+ private:
   float radius_ = 0.5f;
 };
 

@@ -58,7 +58,8 @@ KeyValueStore::KeyValueStore(const std::filesystem::path& file) : file_(file) {
     delete_ = Prepare("DELETE FROM entries WHERE key = ?1");
     deleteAll_ = Prepare("DELETE FROM entries");
   } catch (...) {
-    for (sqlite3_stmt* statement : {begin_, commit_, select_, upsert_, delete_, deleteAll_}) sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement : {begin_, commit_, select_, upsert_, delete_, deleteAll_})
+      sqlite3_finalize(statement);
     sqlite3_close(db_);
     throw;
   }
@@ -96,8 +97,8 @@ sqlite3_stmt* KeyValueStore::Prepare(const char* sql) {
 }
 
 void KeyValueStore::Fail(std::string_view what) const {
-  throw StorageError("Key-value store " + file_.string() + ": " + std::string(what) + " failed: " +
-                     sqlite3_errmsg(db_));
+  throw StorageError("Key-value store " + file_.string() + ": " + std::string(what) +
+                     " failed: " + sqlite3_errmsg(db_));
 }
 
 void KeyValueStore::BeginWrite() {
@@ -138,9 +139,8 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
 }
 
 void KeyValueStore::SetFloat(std::string_view key, float value) {
-  Put(key, Kind::Float, [value](sqlite3_stmt* statement) {
-    return sqlite3_bind_double(statement, 3, static_cast<double>(value));
-  });
+  Put(key, Kind::Float,
+      [value](sqlite3_stmt* statement) { return sqlite3_bind_double(statement, 3, static_cast<double>(value)); });
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {

@@ -19,8 +19,9 @@ bool Sequence::Add(engine::Ticks at, const Tween& tween) {
   auto* self = Live();
   if (!self) return false;
   if (!AsSequence(self)->Insert(at, tween.state_)) {
-    engine::Log::Warning("A tween was not added to a sequence: the sequence has started, or the tween is killed, "
-                         "started, nested elsewhere or looping forever");
+    engine::Log::Warning(
+        "A tween was not added to a sequence: the sequence has started, or the tween is killed, "
+        "started, nested elsewhere or looping forever");
     return false;
   }
   return true;

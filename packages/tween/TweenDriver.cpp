@@ -53,7 +53,8 @@ void TweenDriver::UpdateTweens() {
     if (tween->killed || tween->nested) continue;
     tween->Advance(tween->unscaled ? clock.unscaledDeltaTicks : clock.deltaTicks);
   }
-  std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenState>& tween) { return tween->killed || tween->nested; });
+  std::erase_if(tweens_,
+                [](const std::shared_ptr<detail::TweenState>& tween) { return tween->killed || tween->nested; });
 }
 
 }  // namespace packages::tween

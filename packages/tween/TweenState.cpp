@@ -14,9 +14,7 @@ Ticks TweenState::TotalDuration() const {
   return duration * std::max(loops, 1);
 }
 
-bool TweenState::Orphaned() const {
-  return (targetId != 0 && !target) || (linked && !link);
-}
+bool TweenState::Orphaned() const { return (targetId != 0 && !target) || (linked && !link); }
 
 void TweenState::Raise(const std::function<void()>& callback, const char* what) {
   if (!callback) return;

@@ -6,33 +6,27 @@
 
 #include <string>
 
-namespace core_tests
-{
-    /// A fresh engine with the main-thread dispatcher installed and processed once, so that the test's thread counts
-    /// as the main thread; empty promise pools with ids restarting at 0.
-    class CoreFixture : public testing_support::EngineFixture
-    {
-    protected:
-        CoreFixture()
-        {
-            Corvane::Core::Dispatcher::ResetForTests();
-            Corvane::Core::Promise<>::ResetForTests();
-            Corvane::Core::Dispatcher::Initialize();
-            Corvane::Core::Dispatcher::Process();
-        }
+namespace core_tests {
+/// A fresh engine with the main-thread dispatcher installed and processed once, so that the test's thread counts
+/// as the main thread; empty promise pools with ids restarting at 0.
+class CoreFixture : public testing_support::EngineFixture {
+ protected:
+  CoreFixture() {
+    Corvane::Core::Dispatcher::ResetForTests();
+    Corvane::Core::Promise<>::ResetForTests();
+    Corvane::Core::Dispatcher::Initialize();
+    Corvane::Core::Dispatcher::Process();
+  }
 
-        ~CoreFixture() override { Corvane::Core::Dispatcher::ResetForTests(); }
+  ~CoreFixture() override { Corvane::Core::Dispatcher::ResetForTests(); }
 
-        /// How many entries of the level were logged with exactly this text.
-        int Logged(engine::LogLevel level, const std::string& text)
-        {
-            int count = 0;
-            for (const auto& entry : Logs().Entries())
-            {
-                if (entry.level == level && entry.message == text)
-                    ++count;
-            }
-            return count;
-        }
-    };
-}
+  /// How many entries of the level were logged with exactly this text.
+  int Logged(engine::LogLevel level, const std::string& text) {
+    int count = 0;
+    for (const auto& entry : Logs().Entries()) {
+      if (entry.level == level && entry.message == text) ++count;
+    }
+    return count;
+  }
+};
+}  // namespace core_tests

@@ -17,189 +17,170 @@
 
 using namespace Corvane::Core;
 
-namespace
-{
-    class IBeacon
-    {
-    public:
-        virtual ~IBeacon() = default;
-        virtual int Signal() const = 0;
-    };
+namespace {
+class IBeacon {
+ public:
+  virtual ~IBeacon() = default;
+  virtual int Signal() const = 0;
+};
 
-    class Beacon : public engine::Behaviour, public IBeacon
-    {
-        ENGINE_TYPE(Beacon)
+class Beacon : public engine::Behaviour, public IBeacon {
+  ENGINE_TYPE(Beacon)
 
-    public:
-        int Signal() const override { return 42; }
-    };
+ public:
+  int Signal() const override { return 42; }
+};
 
-    class Plain : public engine::Behaviour
-    {
-        ENGINE_TYPE(Plain)
-    };
+class Plain : public engine::Behaviour {
+  ENGINE_TYPE(Plain)
+};
 
-    class LinkTest : public core_tests::AssetsCoreFixture
-    {
-    protected:
-        LinkTest()
-        {
-            registry.Register<Beacon>();
-            registry.Register<Plain>();
-            Write("Configs/TestModuleConfig.json", R"({"$type": "ModuleConfig", "enableDebugLog": true})");
-            Write("Templates/Beacon.json", R"({"$type": "Template", "components": [{"type": "Beacon"}]})");
-            Write("Templates/Plain.json", R"({"$type": "Template", "components": [{"type": "Plain"}]})");
-        }
-    };
+class LinkTest : public core_tests::AssetsCoreFixture {
+ protected:
+  LinkTest() {
+    registry.Register<Beacon>();
+    registry.Register<Plain>();
+    Write("Configs/TestModuleConfig.json", R"({"$type": "ModuleConfig", "enableDebugLog": true})");
+    Write("Templates/Beacon.json", R"({"$type": "Template", "components": [{"type": "Beacon"}]})");
+    Write("Templates/Plain.json", R"({"$type": "Template", "components": [{"type": "Plain"}]})");
+  }
+};
 
-    // A link class with a folder, as the manifest and boot configuration links have.
-    class FolderLink : public LinkTo<ModuleConfig>
-    {
-    public:
-        static constexpr std::string_view linkFolder = "Configs";
-        using LinkTo::LinkTo;
-    };
+// A link class with a folder, as the manifest and boot configuration links have.
+class FolderLink : public LinkTo<ModuleConfig> {
+ public:
+  static constexpr std::string_view linkFolder = "Configs";
+  using LinkTo::LinkTo;
+};
 
-    struct LinkHolder
-    {
-        ModuleConfigLink config;
-        std::vector<SceneObjectLink> views;
-        ENGINE_RECORD(LinkHolder, config, views)
-    };
+struct LinkHolder {
+  ModuleConfigLink config;
+  std::vector<SceneObjectLink> views;
+  ENGINE_RECORD(LinkHolder, config, views)
+};
+}  // namespace
+
+TEST_F(LinkTest, NewAndEmptyLinks) {
+  Link fresh;
+  EXPECT_EQ(fresh.Path, "null");
+  EXPECT_TRUE(fresh.IsEmpty());
+  EXPECT_FALSE(fresh.HasValue());
+  EXPECT_FALSE(ModuleConfigLink().HasValue());
+
+  Link empty("");
+  EXPECT_TRUE(empty.IsEmpty());
+  EXPECT_TRUE(empty.HasValue()) << "the base class counts any path but \"null\"";
+  EXPECT_FALSE(SceneLink("").HasValue());
+  EXPECT_TRUE(SceneLink("Scenes/Race.unity").HasValue());
+  EXPECT_EQ(SceneLink("Scenes/Race.unity").ToString(), "Race");
 }
 
-TEST_F(LinkTest, NewAndEmptyLinks)
-{
-    Link fresh;
-    EXPECT_EQ(fresh.Path, "null");
-    EXPECT_TRUE(fresh.IsEmpty());
-    EXPECT_FALSE(fresh.HasValue());
-    EXPECT_FALSE(ModuleConfigLink().HasValue());
+TEST_F(LinkTest, PathFormsAndLoadingWithoutTheExtension) {
+  ModuleConfigLink config("Configs/TestModuleConfig.json");
+  EXPECT_EQ(config.ResourcesPath(), "Configs/TestModuleConfig");
+  EXPECT_EQ(config.GetName(), "TestModuleConfig.json");
+  EXPECT_EQ(config.ToString(), "Configs-TestModuleConfig.json");
+  EXPECT_EQ(Link("ModuleManifest").ResourcesPath(), "ModuleManifest");
+  EXPECT_EQ(Link("Folder\\Sub/File.txt").ToString(), "Folder-Sub-File.txt");
 
-    Link empty("");
-    EXPECT_TRUE(empty.IsEmpty());
-    EXPECT_TRUE(empty.HasValue()) << "the base class counts any path but \"null\"";
-    EXPECT_FALSE(SceneLink("").HasValue());
-    EXPECT_TRUE(SceneLink("Scenes/Race.unity").HasValue());
-    EXPECT_EQ(SceneLink("Scenes/Race.unity").ToString(), "Race");
+  EXPECT_TRUE(config.HasValue());
+  auto value = config.Value();
+  ASSERT_NE(value, nullptr);
+  EXPECT_TRUE(value->enableDebugLog);
+  EXPECT_EQ(config.Value(), value) << "cached";
 }
 
-TEST_F(LinkTest, PathFormsAndLoadingWithoutTheExtension)
-{
-    ModuleConfigLink config("Configs/TestModuleConfig.json");
-    EXPECT_EQ(config.ResourcesPath(), "Configs/TestModuleConfig");
-    EXPECT_EQ(config.GetName(), "TestModuleConfig.json");
-    EXPECT_EQ(config.ToString(), "Configs-TestModuleConfig.json");
-    EXPECT_EQ(Link("ModuleManifest").ResourcesPath(), "ModuleManifest");
-    EXPECT_EQ(Link("Folder\\Sub/File.txt").ToString(), "Folder-Sub-File.txt");
-
-    EXPECT_TRUE(config.HasValue());
-    auto value = config.Value();
-    ASSERT_NE(value, nullptr);
-    EXPECT_TRUE(value->enableDebugLog);
-    EXPECT_EQ(config.Value(), value) << "cached";
+TEST_F(LinkTest, PathThatNamesNothingHasNoValueAndLogsNothing) {
+  ModuleConfigLink missing("Configs/Nowhere.json");
+  EXPECT_FALSE(missing.HasValue());
+  EXPECT_EQ(missing.Value(), nullptr);
+  // A template is not a configuration: no value either.
+  EXPECT_EQ(ModuleConfigLink("Templates/Beacon.json").Value(), nullptr);
+  EXPECT_EQ(Logs().Count(engine::LogLevel::Error), 0u);
 }
 
-TEST_F(LinkTest, PathThatNamesNothingHasNoValueAndLogsNothing)
-{
-    ModuleConfigLink missing("Configs/Nowhere.json");
-    EXPECT_FALSE(missing.HasValue());
-    EXPECT_EQ(missing.Value(), nullptr);
-    // A template is not a configuration: no value either.
-    EXPECT_EQ(ModuleConfigLink("Templates/Beacon.json").Value(), nullptr);
-    EXPECT_EQ(Logs().Count(engine::LogLevel::Error), 0u);
+TEST_F(LinkTest, EqualityIsByPathHashAcrossLinkClasses) {
+  const ModuleConfigLink a("Configs/X.json");
+  const SceneLink b("Configs/X.json");
+  const Link c("Configs/Y.json");
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+  EXPECT_FALSE(a == c);
+  EXPECT_FALSE(Link::AreEqual(&a, nullptr));
+  EXPECT_TRUE(Link::AreEqual(nullptr, nullptr));
+
+  Link changed("Configs/X.json");
+  const std::int32_t before = changed.GetHashCode();
+  changed.Path = "Configs/Y.json";
+  EXPECT_EQ(changed.GetHashCode(), before) << "the hash is kept until the link is reset";
+  changed.OnAfterDeserialize();
+  EXPECT_EQ(changed.GetHashCode(), c.GetHashCode());
 }
 
-TEST_F(LinkTest, EqualityIsByPathHashAcrossLinkClasses)
-{
-    const ModuleConfigLink a("Configs/X.json");
-    const SceneLink b("Configs/X.json");
-    const Link c("Configs/Y.json");
-    EXPECT_TRUE(a == b);
-    EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
-    EXPECT_FALSE(a == c);
-    EXPECT_FALSE(Link::AreEqual(&a, nullptr));
-    EXPECT_TRUE(Link::AreEqual(nullptr, nullptr));
-
-    Link changed("Configs/X.json");
-    const std::int32_t before = changed.GetHashCode();
-    changed.Path = "Configs/Y.json";
-    EXPECT_EQ(changed.GetHashCode(), before) << "the hash is kept until the link is reset";
-    changed.OnAfterDeserialize();
-    EXPECT_EQ(changed.GetHashCode(), c.GetHashCode());
+TEST_F(LinkTest, CreateBuildsPathsFromTheClassFolder) {
+  engine::Sprite asset("Logo", nullptr, engine::Rect(0, 0, 1, 1));
+  EXPECT_EQ(Link::Create<FolderLink>("", asset).Path, "Configs/Logo");
+  EXPECT_EQ(Link::Create<FolderLink>("Sub", asset).Path, "Configs/Sub/Logo");
+  EXPECT_EQ(Link::Create<SpriteLink>("UI", asset).Path, "UI/Logo");
+  EXPECT_EQ(Link::Create<SpriteLink>("", asset).Path, "Logo");
+  EXPECT_EQ(Link::CreateNull<SpriteLink>().Path, "null");
+  EXPECT_EQ(Link::AssetToLinkPath("Assets/Resources/Configs/X.asset"), "Resources/Configs/X.asset");
+  EXPECT_EQ(Folders::Configs, "Configs");
 }
 
-TEST_F(LinkTest, CreateBuildsPathsFromTheClassFolder)
-{
-    engine::Sprite asset("Logo", nullptr, engine::Rect(0, 0, 1, 1));
-    EXPECT_EQ(Link::Create<FolderLink>("", asset).Path, "Configs/Logo");
-    EXPECT_EQ(Link::Create<FolderLink>("Sub", asset).Path, "Configs/Sub/Logo");
-    EXPECT_EQ(Link::Create<SpriteLink>("UI", asset).Path, "UI/Logo");
-    EXPECT_EQ(Link::Create<SpriteLink>("", asset).Path, "Logo");
-    EXPECT_EQ(Link::CreateNull<SpriteLink>().Path, "null");
-    EXPECT_EQ(Link::AssetToLinkPath("Assets/Resources/Configs/X.asset"), "Resources/Configs/X.asset");
-    EXPECT_EQ(Folders::Configs, "Configs");
+TEST_F(LinkTest, ResetDropsTheCachedAsset) {
+  ModuleConfigLink config("Configs/TestModuleConfig.json");
+  auto first = config.Value();
+  config.Reset();
+  engine::Resources::ResetForTests();
+  engine::Resources::SetRoot(root);
+  auto second = config.Value();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
 }
 
-TEST_F(LinkTest, ResetDropsTheCachedAsset)
-{
-    ModuleConfigLink config("Configs/TestModuleConfig.json");
-    auto first = config.Value();
-    config.Reset();
-    engine::Resources::ResetForTests();
-    engine::Resources::SetRoot(root);
-    auto second = config.Value();
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(first, second);
+TEST_F(LinkTest, InterfaceLinksPickTheTemplateComponent) {
+  LinkToInterface<IBeacon> beacon("Templates/Beacon.json");
+  EXPECT_TRUE(beacon.HasValue());
+  auto value = beacon.Value();
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->Signal(), 42);
+
+  LinkToInterface<IBeacon> plain("Templates/Plain.json");
+  EXPECT_FALSE(plain.HasValue());
+  EXPECT_EQ(plain.Value(), nullptr);
+  EXPECT_FALSE(LinkToInterface<IBeacon>().HasValue());
+
+  LinkTo<Beacon> component("Templates/Beacon.json");
+  EXPECT_TRUE(component.HasValue());
+  EXPECT_NE(component.Value(), nullptr);
+  EXPECT_FALSE(LinkTo<Beacon>("Templates/Plain.json").HasValue());
 }
 
-TEST_F(LinkTest, InterfaceLinksPickTheTemplateComponent)
-{
-    LinkToInterface<IBeacon> beacon("Templates/Beacon.json");
-    EXPECT_TRUE(beacon.HasValue());
-    auto value = beacon.Value();
-    ASSERT_NE(value, nullptr);
-    EXPECT_EQ(value->Signal(), 42);
+TEST_F(LinkTest, LinksAreWrittenAsObjectsWithAPath) {
+  LinkHolder holder;
+  holder.config.Path = "Configs/TestModuleConfig.json";
+  holder.views = {SceneObjectLink("Templates/Beacon.json")};
+  EXPECT_EQ(engine::JsonUtility::ToJson(holder),
+            R"({"config":{"Path":"Configs/TestModuleConfig.json"},"views":[{"Path":"Templates/Beacon.json"}]})");
 
-    LinkToInterface<IBeacon> plain("Templates/Plain.json");
-    EXPECT_FALSE(plain.HasValue());
-    EXPECT_EQ(plain.Value(), nullptr);
-    EXPECT_FALSE(LinkToInterface<IBeacon>().HasValue());
-
-    LinkTo<Beacon> component("Templates/Beacon.json");
-    EXPECT_TRUE(component.HasValue());
-    EXPECT_NE(component.Value(), nullptr);
-    EXPECT_FALSE(LinkTo<Beacon>("Templates/Plain.json").HasValue());
+  const auto read = engine::JsonUtility::FromJson<LinkHolder>(R"({"config":{"Path":"Configs/Other.json"}})");
+  EXPECT_EQ(read.config.Path, "Configs/Other.json");
+  EXPECT_THROW(engine::JsonUtility::FromJson<LinkHolder>(R"({"config":"Configs/Other.json"})"), engine::JsonError);
 }
 
-TEST_F(LinkTest, LinksAreWrittenAsObjectsWithAPath)
-{
-    LinkHolder holder;
-    holder.config.Path = "Configs/TestModuleConfig.json";
-    holder.views = {SceneObjectLink("Templates/Beacon.json")};
-    EXPECT_EQ(engine::JsonUtility::ToJson(holder),
-              R"({"config":{"Path":"Configs/TestModuleConfig.json"},"views":[{"Path":"Templates/Beacon.json"}]})");
+TEST_F(LinkTest, GetValuesIsLazyAndKeepsOrder) {
+  std::vector<ModuleConfigLink> links = {ModuleConfigLink("Configs/TestModuleConfig.json"),
+                                         ModuleConfigLink("Configs/Nowhere.json")};
+  auto values = ExtentionMethods::GetValues(links);
+  links[1].Path = "Configs/TestModuleConfig.json";
+  std::vector<bool> loaded;
+  for (const auto& value : values) loaded.push_back(value != nullptr);
+  EXPECT_EQ(loaded, (std::vector<bool>{true, true})) << "read when walked, not when made";
 
-    const auto read = engine::JsonUtility::FromJson<LinkHolder>(R"({"config":{"Path":"Configs/Other.json"}})");
-    EXPECT_EQ(read.config.Path, "Configs/Other.json");
-    EXPECT_THROW(engine::JsonUtility::FromJson<LinkHolder>(R"({"config":"Configs/Other.json"})"), engine::JsonError);
-}
-
-TEST_F(LinkTest, GetValuesIsLazyAndKeepsOrder)
-{
-    std::vector<ModuleConfigLink> links = {ModuleConfigLink("Configs/TestModuleConfig.json"),
-                                           ModuleConfigLink("Configs/Nowhere.json")};
-    auto values = ExtentionMethods::GetValues(links);
-    links[1].Path = "Configs/TestModuleConfig.json";
-    std::vector<bool> loaded;
-    for (const auto& value : values)
-        loaded.push_back(value != nullptr);
-    EXPECT_EQ(loaded, (std::vector<bool>{true, true})) << "read when walked, not when made";
-
-    const ModuleConfigLink* missing = nullptr;
-    std::vector<const ModuleConfigLink*> pointers = {&links[0], missing};
-    std::vector<bool> present;
-    for (const auto& value : ExtentionMethods::GetValues(pointers))
-        present.push_back(value != nullptr);
-    EXPECT_EQ(present, (std::vector<bool>{true, false}));
+  const ModuleConfigLink* missing = nullptr;
+  std::vector<const ModuleConfigLink*> pointers = {&links[0], missing};
+  std::vector<bool> present;
+  for (const auto& value : ExtentionMethods::GetValues(pointers)) present.push_back(value != nullptr);
+  EXPECT_EQ(present, (std::vector<bool>{true, false}));
 }

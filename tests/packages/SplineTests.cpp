@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "support/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "packages/spline/Spline.h"
+#include "support/EngineFixture.h"
 
 namespace packages::spline {
 namespace {
@@ -42,13 +42,13 @@ TEST_F(SplineTest, PercentsAreSpreadOverSegmentsAndTravelOverLength) {
   ExpectNear(spline->Evaluate(0.25).forward, Vector3::right, 1e-5f, "forward on the first segment");
   ExpectNear(spline->Evaluate(0.9).forward, Vector3::up, 1e-5f, "forward on the second segment");
 
-  EXPECT_NEAR(spline->Travel(0.0, 5.0f), 0.25, 1e-6);       // half of the first segment
-  EXPECT_NEAR(spline->Travel(0.0, 25.0f), 0.75, 1e-6);      // 10 + 15: half of the second
-  EXPECT_NEAR(spline->Travel(0.25, 20.0f), 0.75, 1e-6);     // from a percent, not from the start
-  EXPECT_DOUBLE_EQ(spline->Travel(0.75, 100.0f), 1.0);      // the end is reached exactly
+  EXPECT_NEAR(spline->Travel(0.0, 5.0f), 0.25, 1e-6);    // half of the first segment
+  EXPECT_NEAR(spline->Travel(0.0, 25.0f), 0.75, 1e-6);   // 10 + 15: half of the second
+  EXPECT_NEAR(spline->Travel(0.25, 20.0f), 0.75, 1e-6);  // from a percent, not from the start
+  EXPECT_DOUBLE_EQ(spline->Travel(0.75, 100.0f), 1.0);   // the end is reached exactly
   EXPECT_NEAR(spline->Travel(1.0, 15.0f, SplineDirection::Backward), 0.75, 1e-6);
   EXPECT_DOUBLE_EQ(spline->Travel(0.25, 6.0f, SplineDirection::Backward), 0.0);
-  EXPECT_NEAR(spline->Travel(0.75, -20.0f), 0.25, 1e-6);    // a negative distance goes back
+  EXPECT_NEAR(spline->Travel(0.75, -20.0f), 0.25, 1e-6);  // a negative distance goes back
   EXPECT_NEAR(spline->CalculateLength(0.25, 0.75), 20.0f, 1e-4f);
 }
 

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "support/EngineFixture.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "packages/tween/Easing.h"
 #include "packages/tween/Tweens.h"
+#include "support/EngineFixture.h"
 
 namespace packages::tween {
 namespace {
@@ -52,7 +52,7 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndTheStartIsReadAfterTheDelay) {
   transform->SetPosition({4, 0, 0});  // moved while the tween still waits
   Step(15);                           // the delay has just run out
   EXPECT_FLOAT_EQ(transform->Position().x, 4.0f);
-  Step(30);                           // half way: OutQuad gives 0.75 of the change
+  Step(30);  // half way: OutQuad gives 0.75 of the change
   EXPECT_NEAR(transform->Position().x, 4.0f + 6.0f * 0.75f, 1e-4f);
   Step(30);
   EXPECT_FLOAT_EQ(transform->Position().x, 10.0f);
@@ -117,8 +117,8 @@ TEST_F(TweenTest, KillStopsATweenAndCanCompleteItFirst) {
   EXPECT_EQ(kills, 1);
 
   float other = 0.0f;
-  Tween once = Tweens::To([&] { return other; }, [&](float v) { other = v; }, 5.0f, 2.0f)
-                   .OnComplete([&] { ++completions; });
+  Tween once =
+      Tweens::To([&] { return other; }, [&](float v) { other = v; }, 5.0f, 2.0f).OnComplete([&] { ++completions; });
   Step(1);
   once.Kill(true);
   EXPECT_FLOAT_EQ(other, 5.0f);
@@ -230,7 +230,7 @@ TEST_F(TweenTest, FadesWorkOnImagesAndGroupsAndEndWithTheirCallbacks) {
 
   Step(9);
   EXPECT_NEAR(background->GetColor().a, 0.25f, 1e-4f);  // OutQuad at half time
-  EXPECT_FLOAT_EQ(background->GetColor().r, 0.2f);     // only the alpha moves
+  EXPECT_FLOAT_EQ(background->GetColor().r, 0.2f);      // only the alpha moves
   EXPECT_NEAR(text->Alpha(), 0.25f, 1e-4f);
   Step(8);
   EXPECT_TRUE(panelRef);
@@ -260,7 +260,7 @@ TEST(EasingTest, EquationsStartAtZeroEndAtOneAndMatchKnownValues) {
   EXPECT_FLOAT_EQ(Easing::Evaluate(Ease::InOutCubic, 0.25f), 0.0625f);
   EXPECT_NEAR(Easing::Evaluate(Ease::InOutSine, 0.5f), 0.5f, 1e-6f);
   EXPECT_NEAR(Easing::Evaluate(Ease::OutBounce, 0.5f), 0.765625f, 1e-6f);
-  EXPECT_LT(Easing::Evaluate(Ease::InBack, 0.2f), 0.0f);  // backs up before moving on
+  EXPECT_LT(Easing::Evaluate(Ease::InBack, 0.2f), 0.0f);   // backs up before moving on
   EXPECT_GT(Easing::Evaluate(Ease::OutBack, 0.8f), 1.0f);  // overshoots before settling
 }
 

@@ -1,7 +1,7 @@
 #include "support/CanvasFixture.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -119,8 +119,8 @@ void DumpNode(engine::Transform* node, const std::string& parentPath, engine::Ca
   const std::string path = parentPath.empty() ? object->Name() : parentPath + "/" + object->Name();
   if (auto* rect = dynamic_cast<RectTransform*>(node)) {
     const engine::Rect r = rect->WorldRect();
-    std::string line = fmt::format("{} ({:.0f},{:.0f} {:.0f}x{:.0f}) a={:.2f}", path, r.x, r.y, r.width, r.height,
-                                   state.alpha);
+    std::string line =
+        fmt::format("{} ({:.0f},{:.0f} {:.0f}x{:.0f}) a={:.2f}", path, r.x, r.y, r.width, r.height, state.alpha);
     for (const engine::Graphic* graphic : object->GetComponents<engine::Graphic>()) {
       if (!graphic->Enabled()) continue;
       if (const std::string summary = graphic->Summary(); !summary.empty()) line += " " + summary;
@@ -132,7 +132,8 @@ void DumpNode(engine::Transform* node, const std::string& parentPath, engine::Ca
 
 std::string PathOf(engine::Transform* node) {
   std::string path;
-  for (engine::Transform* t = node->Parent(); t; t = t->Parent()) path = t->GetGameObject()->Name() + (path.empty() ? "" : "/" + path);
+  for (engine::Transform* t = node->Parent(); t; t = t->Parent())
+    path = t->GetGameObject()->Name() + (path.empty() ? "" : "/" + path);
   return path;
 }
 

@@ -23,8 +23,7 @@ class CanvasFixture : public EngineFixture {
   engine::GameObject* MakeNode(const std::string& name, engine::GameObject* parent, engine::Vector2 size = {100, 100},
                                engine::Vector2 anchoredPosition = {0, 0});
   /// Stretches a node over its parent, inset by the offsets.
-  static void Stretch(engine::GameObject* node, engine::Vector2 offsetMin = {0, 0},
-                      engine::Vector2 offsetMax = {0, 0});
+  static void Stretch(engine::GameObject* node, engine::Vector2 offsetMin = {0, 0}, engine::Vector2 offsetMax = {0, 0});
 
   /// The object at `path`, active or not; null (and a test failure) when absent.
   engine::GameObject* Find(std::string_view path);

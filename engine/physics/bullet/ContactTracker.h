@@ -33,7 +33,7 @@ struct ContactEvent {
 /// order, then the stays in pair order. A pair that starts touching gets its enter and, in the same step, its
 /// first stay; a pair that stops touching gets only its exit.
 class ContactTracker {
-public:
+ public:
   /// `touching` may hold duplicates and come in any order.
   std::vector<ContactEvent> Update(std::vector<TouchingPair> touching);
   /// Drops every pair with `collider` without an exit (the collider was disabled or destroyed).
@@ -45,7 +45,7 @@ public:
   /// Sorts by (a, b) and removes duplicates, swapping a and b where needed.
   static void Normalise(std::vector<TouchingPair>& pairs);
 
-private:
+ private:
   std::vector<TouchingPair> previous;
 };
 

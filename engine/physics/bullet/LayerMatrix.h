@@ -7,7 +7,7 @@ namespace engine {
 
 /// Which of the 32 layers collide with which. Symmetric; every pair collides until told otherwise.
 class LayerMatrix {
-public:
+ public:
   static constexpr int layerCount = 32;
 
   LayerMatrix();
@@ -19,7 +19,7 @@ public:
   /// The layers `layer` collides with, as a bit mask.
   uint32_t CollisionMask(int layer) const;
 
-private:
+ private:
   std::array<uint32_t, layerCount> masks;
 };
 

@@ -16,9 +16,7 @@ constexpr float degToRad = 0.0174532924f;
 
 bool IsTriggerTag(const ObjectTag* tag) { return tag->collider && tag->collider->settings.isTrigger; }
 
-int LayerOf(const ObjectTag* tag) {
-  return tag->collider ? tag->collider->settings.layer : tag->body->settings.layer;
-}
+int LayerOf(const ObjectTag* tag) { return tag->collider ? tag->collider->settings.layer : tag->body->settings.layer; }
 
 uint64_t PairId(ColliderKey a, ColliderKey b) {
   if (a > b) std::swap(a, b);
@@ -46,7 +44,7 @@ bool PairAllowed(const ObjectTag* a, const ObjectTag* b, const LayerMatrix& laye
 /// Keeps pairs that the filter no longer allows (after a joint, a kinematic switch or a layer change) out of the
 /// narrow phase and the solver until the broadphase drops them.
 class SceneDispatcher : public btCollisionDispatcher {
-public:
+ public:
   SceneDispatcher(btCollisionConfiguration* configuration, const LayerMatrix& layers)
       : btCollisionDispatcher(configuration), layers(layers) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
@@ -56,7 +54,7 @@ public:
     return btCollisionDispatcher::needsResponse(a, b) && PairAllowed(TagOf(a), TagOf(b), layers);
   }
 
-private:
+ private:
   const LayerMatrix& layers;
 };
 
@@ -704,8 +702,7 @@ void PhysicsScene::RefreshAllPairs() {
   for (auto& [key, collider] : colliders) {
     if (collider->object && !collider->body) {
       world->removeCollisionObject(collider->object.get());
-      world->addCollisionObject(collider->object.get(), btBroadphaseProxy::DefaultFilter,
-                                btBroadphaseProxy::AllFilter);
+      world->addCollisionObject(collider->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
   }
   for (auto& [key, body] : bodies) ReAddBody(*body);

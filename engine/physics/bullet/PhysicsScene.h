@@ -49,7 +49,7 @@ struct ColliderSettings {
 struct BodySettings {
   btTransform pose = btTransform::getIdentity();  ///< world pose; the body's centre of mass is its origin
   float mass = 1.0f;
-  float drag = 0.0f;          ///< per second: each step scales the velocity by max(0, 1 − drag·dt); below 0 counts as 0
+  float drag = 0.0f;  ///< per second: each step scales the velocity by max(0, 1 − drag·dt); below 0 counts as 0
   float angularDrag = 0.05f;  ///< per second, as drag
   bool useGravity = true;
   bool kinematic = false;
@@ -61,10 +61,10 @@ struct BodySettings {
 
 struct HingeSettings {
   BodyKey body = 0;
-  BodyKey connected = 0;                 ///< 0: the joint holds the body to a fixed point in the world
-  btVector3 anchor{0, 0, 0};             ///< in the body's frame
-  btVector3 axis{1, 0, 0};               ///< in the body's frame
-  btVector3 connectedAnchor{0, 0, 0};    ///< in the connected body's frame (world when none)
+  BodyKey connected = 0;                     ///< 0: the joint holds the body to a fixed point in the world
+  btVector3 anchor{0, 0, 0};                 ///< in the body's frame
+  btVector3 axis{1, 0, 0};                   ///< in the body's frame
+  btVector3 connectedAnchor{0, 0, 0};        ///< in the connected body's frame (world when none)
   bool autoConfigureConnectedAnchor = true;  ///< take connectedAnchor from where the anchor is now
   bool useLimits = false;
   float minAngle = 0.0f;  ///< degrees about the axis, relative to the pose when the joint was made
@@ -96,7 +96,7 @@ struct SceneContact {
 /// Forces, gravity and drag are applied by the scene itself at the start of each step, from accumulators; Bullet's
 /// own gravity, damping and force clearing are switched off.
 class PhysicsScene {
-public:
+ public:
   PhysicsScene();
   ~PhysicsScene();
   PhysicsScene(const PhysicsScene&) = delete;
@@ -184,7 +184,7 @@ public:
   /// report resting contacts slightly apart.
   static constexpr float solidTouchDistance = 0.01f;
 
-private:
+ private:
   friend class SceneQueries;
 
   SceneBody& Body(BodyKey key) const;

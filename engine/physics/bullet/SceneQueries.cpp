@@ -84,8 +84,8 @@ std::optional<RayResult> RaySphere(const btVector3& o, const btVector3& d, const
   return RayResult{t, (o + d * t - centre) / r};
 }
 
-std::optional<RayResult> RayBox(const btVector3& o, const btVector3& d, const btTransform& pose,
-                                const btVector3& half, float maxT) {
+std::optional<RayResult> RayBox(const btVector3& o, const btVector3& d, const btTransform& pose, const btVector3& half,
+                                float maxT) {
   btVector3 lo = pose.invXform(o);
   btVector3 ld = pose.getBasis().transpose() * d;
   bool inside = true;
@@ -295,8 +295,8 @@ bool SceneQueries::Raycast(const btVector3& origin, const btVector3& direction, 
   return true;
 }
 
-std::vector<SceneHit> SceneQueries::RaycastAll(const btVector3& origin, const btVector3& direction,
-                                               float maxDistance, const QueryFilter& filter) const {
+std::vector<SceneHit> SceneQueries::RaycastAll(const btVector3& origin, const btVector3& direction, float maxDistance,
+                                               const QueryFilter& filter) const {
   return RayHits(origin, direction, maxDistance, filter, false);
 }
 
@@ -333,8 +333,8 @@ std::vector<ColliderKey> SceneQueries::Overlap(const ShapeDesc& shape, const btT
 }
 
 std::vector<SceneHit> SceneQueries::CastHits(const ShapeDesc& shape, const btTransform& start,
-                                             const btVector3& direction, float maxDistance,
-                                             const QueryFilter& filter, bool closestOnly) const {
+                                             const btVector3& direction, float maxDistance, const QueryFilter& filter,
+                                             bool closestOnly) const {
   std::vector<SceneHit> hits;
   if (direction.length2() < parallelEpsilon) return hits;
   btVector3 d = direction.normalized();
@@ -373,8 +373,8 @@ std::vector<SceneHit> SceneQueries::CastHits(const ShapeDesc& shape, const btTra
   return hits;
 }
 
-bool SceneQueries::Cast(const ShapeDesc& shape, const btTransform& start, const btVector3& direction,
-                        float maxDistance, const QueryFilter& filter, SceneHit* hit) const {
+bool SceneQueries::Cast(const ShapeDesc& shape, const btTransform& start, const btVector3& direction, float maxDistance,
+                        const QueryFilter& filter, SceneHit* hit) const {
   auto hits = CastHits(shape, start, direction, maxDistance, filter, true);
   if (hits.empty()) return false;
   if (hit) *hit = hits.front();

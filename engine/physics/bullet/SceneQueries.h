@@ -25,7 +25,7 @@ struct SceneHit {
 /// cast ignores every collider its shape overlaps at the start pose. Results that tie on distance are ordered by
 /// collider key, so every query answers the same way for the same scene.
 class SceneQueries {
-public:
+ public:
   explicit SceneQueries(const PhysicsScene& scene) : scene(scene) {}
 
   /// `direction` need not be unit length; a zero direction hits nothing.
@@ -48,7 +48,7 @@ public:
   static ShapeDesc CapsuleBetween(const btVector3& p0, const btVector3& p1, float radius);
   static btTransform CapsulePose(const btVector3& p0, const btVector3& p1);
 
-private:
+ private:
   std::vector<SceneHit> RayHits(const btVector3& origin, const btVector3& direction, float maxDistance,
                                 const QueryFilter& filter, bool closestOnly) const;
   std::vector<SceneHit> CastHits(const ShapeDesc& shape, const btTransform& start, const btVector3& direction,

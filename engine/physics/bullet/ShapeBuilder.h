@@ -13,7 +13,7 @@ namespace engine {
 
 /// A Bullet shape together with whatever it points into (a mesh's scaled vertices). Movable, owns everything.
 class BuiltShape {
-public:
+ public:
   BuiltShape();
   BuiltShape(BuiltShape&&) noexcept;
   BuiltShape& operator=(BuiltShape&&) noexcept;
@@ -24,7 +24,7 @@ public:
   btConvexShape* Convex() const;
   explicit operator bool() const { return shape != nullptr; }
 
-private:
+ private:
   friend class ShapeBuilder;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
@@ -34,14 +34,14 @@ private:
 /// Turns a ShapeDesc into a Bullet shape. Capsules shorter than their diameter become spheres; boxes thinner than
 /// Bullet's default margin get a smaller margin so that their surface stays where the description puts it.
 class ShapeBuilder {
-public:
+ public:
   static BuiltShape Build(const ShapeDesc& desc);
   /// A shape for sweeps and overlaps: no collision margin, so a query box is exactly its half extents.
   static BuiltShape BuildQuery(const ShapeDesc& desc);
   /// Inertia of a body of `mass` with this shape, about its own origin.
   static btVector3 LocalInertia(const ShapeDesc& desc, float mass);
 
-private:
+ private:
   static BuiltShape BuildImpl(const ShapeDesc& desc, bool query);
 };
 

@@ -20,10 +20,10 @@ enum class ShapeKind { Box, Sphere, Capsule, Mesh };
 /// from. Dimensions are world units.
 struct ShapeDesc {
   ShapeKind kind = ShapeKind::Box;
-  btVector3 halfExtents{0.5f, 0.5f, 0.5f};  ///< Box
-  float radius = 0.5f;                      ///< Sphere, Capsule
-  float height = 2.0f;                      ///< Capsule: total length including both caps
-  int axis = 1;                             ///< Capsule: 0 x, 1 y, 2 z (in the collider's local frame)
+  btVector3 halfExtents{0.5f, 0.5f, 0.5f};      ///< Box
+  float radius = 0.5f;                          ///< Sphere, Capsule
+  float height = 2.0f;                          ///< Capsule: total length including both caps
+  int axis = 1;                                 ///< Capsule: 0 x, 1 y, 2 z (in the collider's local frame)
   std::shared_ptr<const PhysicsMeshData> mesh;  ///< Mesh
   btVector3 meshScale{1, 1, 1};                 ///< Mesh: applied to the vertices
   bool convex = false;                          ///< Mesh: use the convex hull of the vertices

@@ -33,8 +33,8 @@ TEST(AnimationJsonTest, CurvesAndGradientsRoundTripIncludingSteppedKeys) {
   EXPECT_THROW(JsonUtility::FromJson<CurveHolder>(R"({"curve":{"keys":[{"time":"soon"}]}})"), JsonError);
   EXPECT_THROW(JsonUtility::FromJson<CurveHolder>(R"({"curve":{"keys":[{"inTangent":"Huge"}]}})"), JsonError);
   // Keys written out of order are sorted on reading.
-  CurveHolder unordered = JsonUtility::FromJson<CurveHolder>(
-      R"({"curve":{"keys":[{"time":1,"value":10},{"time":0,"value":0}]}})");
+  CurveHolder unordered =
+      JsonUtility::FromJson<CurveHolder>(R"({"curve":{"keys":[{"time":1,"value":10},{"time":0,"value":0}]}})");
   EXPECT_FLOAT_EQ(unordered.curve[0].time, 0.0f);
 }
 

@@ -63,8 +63,11 @@ AnimatorState MakeState(std::string name, float length, bool loop) {
 std::shared_ptr<AnimatorController> RacerController() {
   auto controller = std::make_shared<AnimatorController>();
   controller->name = "Racer";
-  controller->parameters = {{"Start", Type::Trigger}, {"OnGround", Type::Bool}, {"Speed", Type::Float, 1.0f},
-                            {"Motion", Type::Trigger}, {"Lane", Type::Int}};
+  controller->parameters = {{"Start", Type::Trigger},
+                            {"OnGround", Type::Bool},
+                            {"Speed", Type::Float, 1.0f},
+                            {"Motion", Type::Trigger},
+                            {"Lane", Type::Int}};
   AnimatorControllerLayer layer;
   layer.defaultState = "Idle";
 
@@ -156,7 +159,7 @@ TEST_F(AnimatorTest, ExitTimeLeavesAStateWhenItsClipHasPlayed) {
   Animator* animator = MakeAnimator();
   animator->Play("Jump Start", 0, 0.0f);
   EXPECT_TRUE(In(animator, "Jump Start"));  // Play switches at once
-  Step(1);                                   // and the state holds its time through that frame
+  Step(1);                                  // and the state holds its time through that frame
   EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
   Step(29);  // 29 frames of 1/60 s on a 0.5 s clip
   EXPECT_TRUE(In(animator, "Jump Start"));
@@ -225,8 +228,8 @@ TEST_F(AnimatorTest, BehavioursAreToldWhenTheirStateIsEnteredAndLeft) {
   // Play away from the state tells it too.
   animator->Play("Idle", 0, 0.0f);
   Step(1);
-  EXPECT_EQ(probe->calls, (std::vector<std::string>{"enter Motion 0", "exit Motion 0", "enter Motion 0",
-                                                    "exit Motion 0"}));
+  EXPECT_EQ(probe->calls,
+            (std::vector<std::string>{"enter Motion 0", "exit Motion 0", "enter Motion 0", "exit Motion 0"}));
 }
 
 TEST_F(AnimatorTest, ATransitionWithADurationPlaysBothStatesThenLeavesTheSource) {

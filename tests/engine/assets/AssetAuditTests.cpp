@@ -11,7 +11,8 @@ namespace {
 using AssetAuditTest = AssetsFixture;
 
 bool AnyMentions(const std::vector<std::string>& errors, std::string_view text) {
-  return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(text) != std::string::npos; });
+  return std::any_of(errors.begin(), errors.end(),
+                     [&](const std::string& e) { return e.find(text) != std::string::npos; });
 }
 
 TEST_F(AssetAuditTest, ReportsEveryBrokenFileAndCountsTheRest) {

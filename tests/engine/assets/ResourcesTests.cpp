@@ -104,8 +104,8 @@ TEST_F(ResourcesTest, BrokenAssetsAreClearErrorsNotCrashes) {
       {"Configs/Cut.json", R"({"$type":"TestConfig","levels":[)", "Configs/Cut", "parse error"},
       {"Configs/Untyped.json", R"({"enableDebugLog":true})", "Configs/Untyped", "$type"},
       {"Configs/Unknown.json", R"({"$type":"NoSuchConfig"})", "Configs/Unknown", "NoSuchConfig"},
-      {"Configs/Mistyped.json", R"({"$type":"TestConfig","levels":[{"mapID":1},{"mapID":"two"}]})",
-       "Configs/Mistyped", "levels[1].mapID"},
+      {"Configs/Mistyped.json", R"({"$type":"TestConfig","levels":[{"mapID":1},{"mapID":"two"}]})", "Configs/Mistyped",
+       "levels[1].mapID"},
       {"Configs/Typo.json", R"({"$type":"TestConfig","enableDebugLogs":true})", "Configs/Typo", "enableDebugLogs"},
       {"Configs/BadIcon.json", R"({"$type":"TestConfig","icon":"Sprites/Missing"})", "Configs/BadIcon", "icon"},
       {"Configs/PathRef.json", R"({"$type":"TestConfig","prefab":"Body"})", "Configs/PathRef", "prefab"},
@@ -139,7 +139,8 @@ TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefused) {
   std::filesystem::create_directories(root.parent_path() / "outside");
   std::ofstream(root.parent_path() / "outside" / "secret.txt") << "secret";
   Write("ok.txt", "ok");
-  for (const char* path : {"../outside/secret", "/etc/hostname", "a//ok", "./ok", "Configs/..", "..\\outside\\secret", ""}) {
+  for (const char* path :
+       {"../outside/secret", "/etc/hostname", "a//ok", "./ok", "Configs/..", "..\\outside\\secret", ""}) {
     Logs().Clear();
     EXPECT_FALSE(Resources::Load<TextAsset>(path)) << path;
     EXPECT_EQ(Logs().Count(LogLevel::Error), 1u) << path;

@@ -3,11 +3,11 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetAudit.h"
 #include "engine/assets/EngineTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
-#include "engine/anim/AnimTypes.h"
 #include "engine/canvas/CanvasTypes.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"

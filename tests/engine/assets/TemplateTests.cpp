@@ -18,7 +18,8 @@ using engine::Resources;
 using engine::Template;
 using engine::Transform;
 
-constexpr const char* coinTemplate = R"({"$type":"Template","components":[{"type":"Probe","fields":{"label":"coin"}}]})";
+constexpr const char* coinTemplate =
+    R"({"$type":"Template","components":[{"type":"Probe","fields":{"label":"coin"}}]})";
 
 // A root with two children, a grandchild that starts inactive, a disabled component, and every field kind.
 constexpr const char* racerTemplate = R"({
@@ -128,7 +129,7 @@ TEST_F(TemplateTest, InstantiateCopiesEverythingAndRemapsReferencesIntoTheCopy) 
 
   // Hooks ran once the tree existed, object by object; the inactive wheel and the disabled shield wait.
   EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"Awake Racer(Clone)", "OnEnable Racer(Clone)", "Awake Body",
-                                                         "OnEnable Body", "Awake Shield"}));
+                                                        "OnEnable Body", "Awake Shield"}));
   EXPECT_FALSE(wheel->ActiveSelf());
   EXPECT_FALSE(ProbeAt(copy, "Shield")->Enabled());
 

@@ -49,8 +49,8 @@ std::string TinyBmp() {
     bmp.push_back(static_cast<char>(v & 0xFF));
     bmp.push_back(static_cast<char>(v >> 8));
   };
-  u32(54 + 8), u32(0), u32(54);                  // file size, reserved, pixel offset
-  u32(40), u32(2), u32(1), u16(1), u16(24);      // header size, width, height, planes, bits
+  u32(54 + 8), u32(0), u32(54);              // file size, reserved, pixel offset
+  u32(40), u32(2), u32(1), u16(1), u16(24);  // header size, width, height, planes, bits
   u32(0), u32(8), u32(2835), u32(2835), u32(0), u32(0);
   bmp += std::string("\x00\x00\xFF\xFF\x00\x00\x00\x00", 8);  // red, blue, row padding
   return bmp;

@@ -234,10 +234,10 @@ TEST_F(PointerEventTest, LinksUnderThePointerAreFoundInRichText) {
   text->SetText("Read <link=\"policy\">the policy</link> and <link=\"terms\">terms</link>");
   const Rect r = ScreenRect("Canvas/Label");
   const float y = r.YMax() - 10;
-  EXPECT_EQ(text->LinkAt({r.x + 2, y}), std::nullopt);                 // "R"
-  EXPECT_EQ(text->LinkAt({r.x + 55, y}).value_or(""), "policy");        // "t" of "the"
-  EXPECT_EQ(text->LinkAt({r.x + 200, y}).value_or(""), "terms");       // "Read the policy and " is 20 wide
-  EXPECT_EQ(text->LinkAt({r.x + 55, r.y + 2}), std::nullopt);          // below the line
+  EXPECT_EQ(text->LinkAt({r.x + 2, y}), std::nullopt);            // "R"
+  EXPECT_EQ(text->LinkAt({r.x + 55, y}).value_or(""), "policy");  // "t" of "the"
+  EXPECT_EQ(text->LinkAt({r.x + 200, y}).value_or(""), "terms");  // "Read the policy and " is 20 wide
+  EXPECT_EQ(text->LinkAt({r.x + 55, r.y + 2}), std::nullopt);     // below the line
   EXPECT_EQ(text->ParsedText(), "Read the policy and terms");
 }
 

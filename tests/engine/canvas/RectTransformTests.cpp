@@ -49,9 +49,19 @@ TEST_F(RectLayoutTest, AnchorsAndPivotsAtSeveralResolutions) {
   // The scaler matches the 1080 reference width: 540 wide halves every size; a taller phone is taller in canvas
   // units, so only what is anchored to the top or stretched moves.
   const Case cases[] = {
-      {1080, 1920, {10, 20, 1040, 1860}, {960, 1850, 100, 50}, {440, 1010, 200, 100}, {0, 0, 1080, 150},
+      {1080,
+       1920,
+       {10, 20, 1040, 1860},
+       {960, 1850, 100, 50},
+       {440, 1010, 200, 100},
+       {0, 0, 1080, 150},
        {10, 1840, 40, 40}},
-      {1080, 2340, {10, 20, 1040, 2280}, {960, 2270, 100, 50}, {440, 1220, 200, 100}, {0, 0, 1080, 150},
+      {1080,
+       2340,
+       {10, 20, 1040, 2280},
+       {960, 2270, 100, 50},
+       {440, 1220, 200, 100},
+       {0, 0, 1080, 150},
        {10, 2260, 40, 40}},
       {540, 960, {5, 10, 520, 930}, {480, 925, 50, 25}, {220, 505, 100, 50}, {0, 0, 540, 75}, {5, 920, 20, 20}},
   };
@@ -113,8 +123,7 @@ TEST_F(RectLayoutTest, ZeroSizedScreenGivesFiniteRectangles) {
   Screen::SetSize(0, 0);
   for (const char* path : {"Canvas", "Canvas/Stretch", "Canvas/Corner", "Canvas/Stretch/Badge"}) {
     const Rect r = ScreenRect(path);
-    EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height))
-        << path;
+    EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height)) << path;
   }
   EXPECT_EQ(Find("Canvas")->GetComponent<Canvas>()->ScaleFactor(), 1.0f);
 }

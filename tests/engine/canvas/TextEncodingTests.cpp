@@ -17,10 +17,13 @@ struct LengthCase {
 TEST(Utf16Test, CountsCodeUnitsNotBytesOrCharacters) {
   const LengthCase cases[] = {
       {"ascii", "Player1", 7},
-      {"two-byte", "Jos\xC3\xA9", 4},                // é is one unit, two bytes
+      {"two-byte", "Jos\xC3\xA9", 4},                 // é is one unit, two bytes
       {"three-byte", "\xE4\xBD\xA0\xE5\xA5\xBD", 2},  // two CJK characters
-      {"astral", "a\xF0\x9F\x98\x80" "b", 4},         // an emoji is a surrogate pair
-      {"cut sequence", "ab\xE4\xBD", 4},              // each byte of a cut-off sequence is one replacement
+      {"astral",
+       "a\xF0\x9F\x98\x80"
+       "b",
+       4},                                // an emoji is a surrogate pair
+      {"cut sequence", "ab\xE4\xBD", 4},  // each byte of a cut-off sequence is one replacement
       {"stray continuation", "\x80x", 2},
       {"empty", "", 0},
   };
@@ -35,13 +38,16 @@ TEST(Utf16Test, TruncateKeepsWholeCharacters) {
   EXPECT_EQ(Utf16::Truncate("ab" + emoji + "c", 3), "ab");
   EXPECT_EQ(Utf16::Truncate("ab" + emoji + "c", 4), "ab" + emoji);
   EXPECT_EQ(Utf16::Truncate("x", 0), "");
-  EXPECT_LE(Utf16::Length(Utf16::Truncate("Jos\xC3\xA9 Mar\xC3\xAD" "a", 5)), 5u);
+  EXPECT_LE(Utf16::Length(Utf16::Truncate("Jos\xC3\xA9 Mar\xC3\xAD"
+                                          "a",
+                                          5)),
+            5u);
 }
 
 TEST(Utf8Test, RoundTripsAndReplacesMalformedInput) {
   const std::string text = "A\xC3\xA9\xE4\xBD\xA0\xF0\x9F\x98\x80";
   EXPECT_EQ(Utf8::Encode(Utf8::Decode(text)), text);
-  EXPECT_EQ(Utf8::Decode("\xC0\xAF"), std::u32string(2, Utf8::kReplacement));  // overlong '/'
+  EXPECT_EQ(Utf8::Decode("\xC0\xAF"), std::u32string(2, Utf8::kReplacement));      // overlong '/'
   EXPECT_EQ(Utf8::Decode("\xED\xA0\x80"), std::u32string(3, Utf8::kReplacement));  // encoded surrogate
 }
 

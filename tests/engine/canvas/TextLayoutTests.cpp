@@ -26,8 +26,10 @@ TEST(TextLayoutTest, AlignmentPlacesTheBlockInsideTheRect) {
     float firstYMax;
   };
   const Case cases[] = {
-      {TextAnchor::UpperLeft, -50, 20},   {TextAnchor::UpperRight, 30, 20},
-      {TextAnchor::MiddleCenter, -10, 5}, {TextAnchor::LowerCenter, -10, -10},
+      {TextAnchor::UpperLeft, -50, 20},
+      {TextAnchor::UpperRight, 30, 20},
+      {TextAnchor::MiddleCenter, -10, 5},
+      {TextAnchor::LowerCenter, -10, -10},
   };
   for (const auto& c : cases) {
     const TextLayoutResult layout = Lay("abcd", rect, c.anchor);

@@ -200,8 +200,8 @@ TEST_F(InputFieldTest, EditingEndsOnATapElsewhereReturnOrDisable) {
 TEST_F(WidgetTest, NativeSizeAndHorizontalFill) {
   GameObject* node = MakeNode("Bar", canvas, {10, 10});
   auto* image = node->AddComponent<Image>();
-  image->SetSprite(std::make_shared<Sprite>("ProgressBarPart", nullptr, Rect(0, 0, 64, 32), Vector2(0.5f, 0.5f),
-                                            200.0f));
+  image->SetSprite(
+      std::make_shared<Sprite>("ProgressBarPart", nullptr, Rect(0, 0, 64, 32), Vector2(0.5f, 0.5f), 200.0f));
   auto* rect = RectOf("Canvas/Bar");
   rect->SetAnchors({0, 0}, {1, 0});
   image->SetNativeSize();

@@ -21,8 +21,8 @@ class Wanderer : public engine::Behaviour {
   void Start() override { StartCoroutine(Spawn()); }
   void FixedUpdate() override {
     auto* t = GetTransform();
-    t->SetLocalPosition(t->LocalPosition() + engine::Vector3{engine::Random::Range(-1.0f, 1.0f), 0,
-                                                             engine::Random::Range(-1.0f, 1.0f)});
+    t->SetLocalPosition(t->LocalPosition() +
+                        engine::Vector3{engine::Random::Range(-1.0f, 1.0f), 0, engine::Random::Range(-1.0f, 1.0f)});
   }
   void LateUpdate() override {
     const auto p = GetTransform()->Position();

@@ -17,8 +17,8 @@ class Delayed : public engine::Behaviour {
   void Pong() { pongs.push_back(engine::Time::FrameCount()); }
 
   const engine::InvokeTable& Invokables() const override {
-    static const engine::InvokeTable table = engine::InvokeTable::Of<Delayed>({{"Ping", &Delayed::Ping},
-                                                                                 {"Pong", &Delayed::Pong}});
+    static const engine::InvokeTable table =
+        engine::InvokeTable::Of<Delayed>({{"Ping", &Delayed::Ping}, {"Pong", &Delayed::Pong}});
     return table;
   }
 

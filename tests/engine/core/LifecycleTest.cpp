@@ -3,10 +3,10 @@
 
 #include <stdexcept>
 
+#include "Recorder.h"
 #include "engine/core/AwakeBatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
-#include "Recorder.h"
 #include "support/EngineFixture.h"
 
 using core_tests::Recorder;

@@ -102,8 +102,8 @@ TEST_F(RoutineTest, FixedStepAndEndOfFrameWaits) {
   host->noteUpdates = true;
   host->StartCoroutine(FixedAndEndOfFrame(host));
   Step(2);  // the first fixed step falls in frame 2
-  EXPECT_THAT(host->journal, ElementsAre("1:Update", "1:LateUpdate", "2:fixed", "2:Update", "2:LateUpdate",
-                                         "2:end of frame"));
+  EXPECT_THAT(host->journal,
+              ElementsAre("1:Update", "1:LateUpdate", "2:fixed", "2:Update", "2:LateUpdate", "2:end of frame"));
 }
 
 Routine Conditions(Host* host, const int* counter) {

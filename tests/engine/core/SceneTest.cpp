@@ -15,8 +15,14 @@ class SceneTest : public testing_support::EngineFixture {};
 
 TEST_F(SceneTest, LoadingASceneAtTheEndOfTheFrameKeepsOnlyPersistentObjects) {
   int builds = 0;
-  SceneManager::Register(0, "Menu", [&] { GameObject::Create("menu object"); ++builds; });
-  SceneManager::Register(1, "Race", [&] { GameObject::Create("race object"); ++builds; });
+  SceneManager::Register(0, "Menu", [&] {
+    GameObject::Create("menu object");
+    ++builds;
+  });
+  SceneManager::Register(1, "Race", [&] {
+    GameObject::Create("race object");
+    ++builds;
+  });
   SceneManager::LoadScene(0);
   Step();
   ObjectRef<GameObject> menuObject(GameObject::Find("menu object"));

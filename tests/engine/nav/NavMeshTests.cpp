@@ -24,9 +24,7 @@ NavMeshBuildSource Ground(float minX, float minY, float maxX, float maxY) {
 
 /// A U-shaped course on the plane 0..30 x 0..20: a wall from the left edge to x = 24 splits it into a lower and an
 /// upper lane joined on the right.
-std::shared_ptr<NavMesh> UCourse() {
-  return NavMesh::Build({Ground(0, 0, 30, 20), Wall(0, 9, 24, 11)});
-}
+std::shared_ptr<NavMesh> UCourse() { return NavMesh::Build({Ground(0, 0, 30, 20), Wall(0, 9, 24, 11)}); }
 
 // True when segment ab crosses the axis-aligned rectangle (tested by sampling; the rectangle is wide).
 bool CrossesRectangle(const Vector3& a, const Vector3& b, float minX, float minY, float maxX, float maxY) {
@@ -68,7 +66,8 @@ TEST(NavMeshTest, PathLengthIsTheSumOfTheCornerDistances) {
   NavMeshPath path;
   ASSERT_TRUE(mesh->CalculatePath({2, 4, 0}, {2, 16, 0}, path));
   float sum = 0.0f;
-  for (std::size_t i = 1; i < path.Corners().size(); ++i) sum += Vector3::Distance(path.Corners()[i - 1], path.Corners()[i]);
+  for (std::size_t i = 1; i < path.Corners().size(); ++i)
+    sum += Vector3::Distance(path.Corners()[i - 1], path.Corners()[i]);
   EXPECT_FLOAT_EQ(path.Length(), sum);
 
   NavMeshPath straight;
@@ -153,9 +152,9 @@ TEST(NavMeshTest, WithoutGroundThePlaneSurroundsTheObstacles) {
   auto mesh = NavMesh::Build({Wall(0, 0, 10, 2), Wall(0, 8, 10, 10)}, settings);
   ASSERT_NE(mesh, nullptr);
   NavMeshHit hit;
-  EXPECT_TRUE(mesh->SamplePosition({5, 5, 0}, hit, 0.05f));       // between the walls
-  EXPECT_TRUE(mesh->SamplePosition({-2, 5, 0}, hit, 0.05f));      // inside the margin
-  EXPECT_FALSE(mesh->SamplePosition({-6, 5, 0}, hit, 1.0f));      // beyond it
+  EXPECT_TRUE(mesh->SamplePosition({5, 5, 0}, hit, 0.05f));   // between the walls
+  EXPECT_TRUE(mesh->SamplePosition({-2, 5, 0}, hit, 0.05f));  // inside the margin
+  EXPECT_FALSE(mesh->SamplePosition({-6, 5, 0}, hit, 1.0f));  // beyond it
 }
 
 TEST(NavMeshTest, BuildFailsLoudlyWhenNothingIsWalkable) {

@@ -49,8 +49,8 @@ TEST_F(NavTemplateTest, ALevelTemplateCarriesTheSurfaceSettingsAndItsProbe) {
   EXPECT_FLOAT_EQ(surface->Settings().agentRadius, 1.5f);
   EXPECT_FLOAT_EQ(surface->Settings().cellSize, 0.2f);  // not in the file: the default stays
 
-  NavMeshBuildSource block = NavMeshBuildSource::Box(Matrix4x4::identity, Vector3::zero, {10, 10, 1},
-                                                     NavMeshArea::NotWalkable);
+  NavMeshBuildSource block =
+      NavMeshBuildSource::Box(Matrix4x4::identity, Vector3::zero, {10, 10, 1}, NavMeshArea::NotWalkable);
   ASSERT_TRUE(surface->BuildNavMesh({block}));
   auto* agent = level->GetTransform()->Find("Probe")->GetGameObject()->GetComponent<NavMeshAgent>();
   ASSERT_NE(agent, nullptr);

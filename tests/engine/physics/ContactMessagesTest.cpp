@@ -9,8 +9,8 @@
 namespace physics_tests {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::Each;
+using ::testing::ElementsAre;
 
 class ContactMessagesTest : public PhysicsFixture {};
 

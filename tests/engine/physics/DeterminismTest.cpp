@@ -6,7 +6,7 @@ namespace physics_tests {
 namespace {
 
 class DeterminismTest : public PhysicsFixture {
-protected:
+ protected:
   /// Racers pushed at different speeds over a floor with walls, steps and triggers, bumping into each other.
   std::vector<Vector3> RunRace() {
     StaticBox("Floor", {0, -0.5f, 0}, {200, 1, 10});

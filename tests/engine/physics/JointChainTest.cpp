@@ -8,7 +8,7 @@ namespace physics_tests {
 namespace {
 
 class JointChainTest : public PhysicsFixture {
-protected:
+ protected:
   /// Five segments two units long hanging from y = 10, the top one kinematic, each hinged about z to the one above.
   void BuildChain() {
     for (int i = 0; i < 5; ++i) {

@@ -39,7 +39,7 @@ class ContactLog final : public Behaviour {
   std::vector<bool> inFixedStep;
   Collision lastCollision;
 
-private:
+ private:
   void Add(const char* message, Collider* other) {
     entries.push_back(std::string(message) + " " + (other ? other->GetGameObject()->Name() : "?"));
     inFixedStep.push_back(Time::InFixedTimeStep());
@@ -47,7 +47,7 @@ private:
 };
 
 class PhysicsFixture : public testing_support::EngineFixture {
-protected:
+ protected:
   GameObject* StaticBox(const std::string& name, const Vector3& position, const Vector3& size, bool trigger = false,
                         int layer = 0);
   /// A dynamic body with a capsule (radius 0.5, height 2), gravity off unless told.

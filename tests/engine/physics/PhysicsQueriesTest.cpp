@@ -61,8 +61,8 @@ TEST_F(PhysicsQueriesTest, TriggerOptionsAndTheIgnoreRaycastLayer) {
                                QueryTriggerInteraction::Collide));
   EXPECT_EQ(hit.collider->GetGameObject(), zone);
 
-  auto all = Physics::RaycastAll(Vector3::zero, Vector3::right, 100.0f, Physics::AllLayers,
-                                 QueryTriggerInteraction::Collide);
+  auto all =
+      Physics::RaycastAll(Vector3::zero, Vector3::right, 100.0f, Physics::AllLayers, QueryTriggerInteraction::Collide);
   ASSERT_EQ(all.size(), 3u);
   std::array<RaycastHit, 2> buffer;
   EXPECT_EQ(Physics::RaycastNonAlloc(Vector3::zero, Vector3::right, buffer, 100.0f, Physics::AllLayers,

@@ -32,7 +32,7 @@ constexpr const char* ropeTemplate = R"({
   ]})";
 
 class PhysicsTemplateTest : public PhysicsFixture {
-protected:
+ protected:
   PhysicsTemplateTest() {
     EngineTypes::Register(registry);
     RegisterPhysicsTypes(registry);

@@ -6,7 +6,7 @@ namespace physics_tests {
 namespace {
 
 class RigidbodyTest : public PhysicsFixture {
-protected:
+ protected:
   void SetUp() override { Physics::SetAutoSimulation(false); }
   void StepOnce() { Physics::Simulate(step); }
   const float step = 0.02f;
@@ -19,7 +19,7 @@ TEST_F(RigidbodyTest, EachForceModeChangesVelocityAtTheNextStepByItsRule) {
     float expectedDeltaV;  // for an input of 10 along x
   };
   const Case cases[] = {
-      {ForceMode::Force, 1.0f, 10.0f * 0.02f / 1.0f},  {ForceMode::Force, 4.0f, 10.0f * 0.02f / 4.0f},
+      {ForceMode::Force, 1.0f, 10.0f * 0.02f / 1.0f}, {ForceMode::Force, 4.0f, 10.0f * 0.02f / 4.0f},
       {ForceMode::Acceleration, 1.0f, 10.0f * 0.02f}, {ForceMode::Acceleration, 4.0f, 10.0f * 0.02f},
       {ForceMode::Impulse, 1.0f, 10.0f / 1.0f},       {ForceMode::Impulse, 4.0f, 10.0f / 4.0f},
       {ForceMode::VelocityChange, 1.0f, 10.0f},       {ForceMode::VelocityChange, 4.0f, 10.0f},

@@ -10,7 +10,7 @@ namespace {
 btTransform At(float x, float y, float z) { return btTransform(btQuaternion::getIdentity(), btVector3(x, y, z)); }
 
 class SceneQueriesTest : public ::testing::Test {
-protected:
+ protected:
   ColliderKey StaticBox(const btVector3& centre, const btVector3& half, int layer = 0, bool trigger = false) {
     ColliderSettings settings;
     settings.shape = ShapeDesc::Box(half);

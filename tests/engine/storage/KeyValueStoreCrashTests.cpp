@@ -44,8 +44,10 @@ std::string TextValue(int round, int key) {
         store.SetInt("int_" + suffix, IntValue(round, key));
         store.SetString("text_" + suffix, TextValue(round, key));
         store.SetFloat("float_" + suffix, FloatValue(round, key));
-        if (key % 8 == 7) store.DeleteKey("scratch");
-        else store.SetString("scratch", TextValue(round, keysPerRound + key));
+        if (key % 8 == 7)
+          store.DeleteKey("scratch");
+        else
+          store.SetString("scratch", TextValue(round, keysPerRound + key));
       }
       store.SetInt("round", round);
       store.Save();
