@@ -25,7 +25,10 @@
 #include "race/camera/CameraFollower.h"
 #include "race/coins/CoinManager.h"
 #include "race/devpanel/SettingsManager.h"
+#include "race/bridges/IFireBase.h"
+#include "race/bridges/IMyBrickly.h"
 #include "race/level/Level.h"
+#include "race/level/RankingManager.h"
 #include "race/progress/GameKeys.h"
 #include "race/progress/Values.h"
 #include "race/racer/Controller.h"
@@ -100,6 +103,7 @@ void GameManager::Describe(engine::FieldVisitor& visitor) {
   visitor.Field("players", players);
   visitor.Field("countDownImage", countDownImage);
   visitor.Field("MapRecordDebugBuild", MapRecordDebugBuild);
+  visitor.Field("finishFx", finishFx);
   visitor.Field("mapID", mapID);
   visitor.Field("dev_mode", dev_mode);
   visitor.Field("worldRecord", worldRecord);
@@ -121,6 +125,8 @@ void GameManager::Start() {
   currentLevelIndex = 0;
   UpdateDeveloperLabel("Map 1");
   SetInitialRanks();
+  lapFinished_ = Controller::LapFinishedEvent.SubscribeScoped([this](Controller* player) { OnPlayerFinished(player); });
+  SeasonManager::Instance().Initialize();
 }
 
 void GameManager::Update() {
@@ -364,6 +370,12 @@ void GameManager::CreateLevel() {
                players.size());
     activePlayerCount = static_cast<int>(players.size());
   }
+  RankingManager* ranking = RankingManager::Instance();
+  if (ranking && activePlayerCount > static_cast<int>(ranking->rankItems.size())) {
+    Log::Error("{} racers asked for but the ranking has {} rows; racing with {}", activePlayerCount,
+               ranking->rankItems.size(), ranking->rankItems.size());
+    activePlayerCount = static_cast<int>(ranking->rankItems.size());
+  }
   for (size_t i = 0; i < players.size(); ++i) {
     Controller* racer = players[i].Get();
     if (!racer) continue;
@@ -394,6 +406,11 @@ void GameManager::CreateLevel() {
     if (root) engine::Object::Destroy(root);
     return;
   }
+  if (const std::vector<std::string> errors = level->FindDataErrors(); !errors.empty()) {
+    for (const std::string& error : errors) Log::Error("level template {} refused: {}", index, error);
+    engine::Object::Destroy(root);
+    return;
+  }
   currentLevel = level;
   LevelCreatedEvent.Raise(level);
 
@@ -410,6 +427,10 @@ void GameManager::CreateLevel() {
   level->SetGoldType(isBonusMode                      ? LevelGoldType::Bonus
                      : FirebaseController::InGameGold ? LevelGoldType::Normal
                                                       : LevelGoldType::None);
+  if (ranking) {
+    ranking->ResetRanking();
+    ranking->SetRanking();
+  }
 }
 
 void GameManager::ShowCountdown(const std::shared_ptr<engine::Sprite>& sprite) {
@@ -447,6 +468,157 @@ engine::Routine GameManager::CountdownToStartDevelopment() {
   ShowCountdown(count3);
   co_await engine::WaitForSeconds{0.5f};
   EndCountdown();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Finish rules
+
+void GameManager::OnPlayerFinished(Controller* player) {
+  if (!player) return;
+  if (gameMode == GameMode::fixedLap || activePlayerCount <= 1) {
+    FixedLapFinish(*player);
+  } else if (gameMode == GameMode::battleRoyale) {
+    BattleRoyaleFinish(*player);
+  }
+}
+
+void GameManager::BattleRoyaleFinish(Controller& c) {
+  const int lap = c.currentLapCount;
+  std::vector<Controller*> behind;
+  for (const auto& entry : players) {
+    Controller* racer = entry.Get();
+    if (racer && racer != &c && racer->isGamePlaying && racer->currentLapCount < lap) behind.push_back(racer);
+  }
+
+  if (!c.isAIPlayer && lap == activePlayerCount - 1) {
+    for (Controller* racer : behind) {
+      racer->Die();
+      UpdateFinishedPlayers(*racer);
+    }
+    UpdateFinishedPlayers(c);
+    FinishGame(&c, true, 1);
+    EndRecordTimer(true);
+    return;
+  }
+  if (behind.size() > 1) return;
+
+  Controller& eliminated = behind.empty() ? c : *behind.front();
+  eliminated.Die();
+  UpdateFinishedPlayers(eliminated);
+  const int live = GetLivePlayerCount();
+  if (RankingManager* ranking = RankingManager::Instance()) ranking->EliminatePlayer();
+  if (levelComplated) RefreshFinishLeaderboard(true);
+  const int rank = live + 1;
+
+  // The last one left wins; that is the crossing racer unless it was the one eliminated.
+  Controller* winner = &c;
+  if (&eliminated == &c) {
+    winner = nullptr;
+    for (const auto& entry : players) {
+      if (Controller* racer = entry.Get(); racer && racer->isGamePlaying) winner = racer;
+    }
+  }
+
+  if (!eliminated.isAIPlayer) {
+    Log::Info("{} {}", GameModeName(gameMode), rank);
+    if (live == 1 && winner) {
+      UpdateFinishedPlayers(*winner);
+      winner->FinishGame(true);
+    }
+    FinishGame(&eliminated, false, rank);
+    levelComplated = true;
+    EndRecordTimer(false);
+    return;
+  }
+
+  eliminated.playerRank = rank;
+  if (RankingManager* ranking = RankingManager::Instance()) ranking->PlayerFinished(eliminated, rank);
+  if (live != 1 || !winner) return;
+  if (!winner->isAIPlayer) {
+    Log::Info("{} 1", GameModeName(gameMode));
+    UpdateFinishedPlayers(*winner);
+    FinishGame(winner, true, 1);
+    EndRecordTimer(true);
+  } else {
+    winner->FinishGame(true);
+    UpdateFinishedPlayers(*winner);
+    RefreshFinishLeaderboard(true);
+  }
+}
+
+void GameManager::FixedLapFinish(Controller& c) {
+  // Exactly the race's laps: a lap counted past them (a teleport finish while braking) finishes nobody again.
+  if (c.currentLapCount != lapCount) return;
+  finishedPlayers.emplace_back(&c);
+  RefreshFinishLeaderboard(false);
+  if (MapRecordDebugBuild) EndRecordTimer(true);
+
+  if (c.isAIPlayer) {
+    c.FinishGame(!levelComplated);
+    levelComplated = true;
+    return;
+  }
+  int computersHome = 0;
+  for (const auto& entry : finishedPlayers) {
+    if (Controller* racer = entry.Get(); racer && racer->isAIPlayer) ++computersHome;
+  }
+  levelComplated = true;
+  Log::Info("{} {}", GameModeName(gameMode), computersHome + 1);
+  FinishGame(&c, computersHome == 0, computersHome + 1);
+  EndRecordTimer(true);
+}
+
+void GameManager::UpdateFinishedPlayers(Controller& finishedPlayer) {
+  for (const auto& entry : finishedPlayers) {
+    if (entry.Get() == &finishedPlayer) return;
+  }
+  finishedPlayers.emplace_back(&finishedPlayer);
+}
+
+void GameManager::FinishGame(Controller* player, bool winState, int rank) {
+  if (!player) return;
+  StartCoroutine(FinishSequence(player, winState, rank));
+}
+
+engine::Routine GameManager::FinishSequence(engine::ObjectRef<Controller> player, bool winState, int rank) {
+  if (!player) co_return;
+  player->canInteraction = false;
+  co_await engine::WaitUntil{[player] { return !player || player->playerState == PlayerState::OnGround; }};
+  if (!player) co_return;
+
+  IFireBase* analytics = Bridge<IFireBase>::Get();
+  IMyBrickly* events = Bridge<IMyBrickly>::Get();
+  if (winState) {
+    if (analytics) analytics->WinLevel(currentLevelIndex, gameMode);
+    player->FinishRace(true);
+    if (engine::ParticleSystem* effect = finishFx.Get()) {
+      engine::Transform* holder = effect->GetTransform()->Parent();
+      if (!holder) holder = effect->GetTransform();
+      holder->SetPosition(player->GetTransform()->Position() + engine::Vector3(0.0f, 0.5f, 0.0f));
+      effect->Play();
+    }
+    if (CameraFollower* camera = CameraFollower::FindOnMainCamera()) camera->WinCam(player.Get());
+    co_await engine::WaitForSeconds{2.5f};
+    GameFinishedEvent.Raise(gameMode, rank);
+    if (IMyBrickly* later = Bridge<IMyBrickly>::Get()) later->LogEvent(IMyBrickly::Event::Win, "");
+  } else {
+    if (analytics) analytics->LoseLevel(currentLevelIndex, gameMode);
+    if (events) events->LogEvent(IMyBrickly::Event::Lose, "");
+    GameFinishedEvent.Raise(gameMode, rank);
+    if (Controller* racer = player.Get()) racer->FinishRace(false);
+  }
+}
+
+void GameManager::EndRecordTimer(bool isWin) { MapRecordManager::Instance().EndTimer(currentMapIndex.value, isWin); }
+
+void GameManager::RefreshFinishLeaderboard(bool battleRoyale) {
+  IUiManagerNew* ui = Bridge<IUiManagerNew>::Get();
+  if (!ui || !ui->finishUi || !ui->finishUi->leaderBoardPanel) return;
+  if (battleRoyale) {
+    ui->finishUi->leaderBoardPanel->BattleRoyaleFinished();
+  } else {
+    ui->finishUi->leaderBoardPanel->FixedRaceFinish();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

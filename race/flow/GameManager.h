@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/assets/Template.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Sprite.h"
@@ -13,6 +14,7 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "engine/events/Event.h"
+#include "engine/events/ScopedSubscription.h"
 #include "race/flow/GameMode.h"
 #include "race/flow/LevelPlayerInfo.h"
 #include "race/flow/MapNumbers.h"
@@ -96,6 +98,8 @@ class GameManager : public engine::Behaviour {
   bool restartBonusLevel = false;
   /// The world-record table.
   std::shared_ptr<WorldRecordData> worldRecord;
+  /// The win effect; its parent object is moved to the winner.
+  engine::ObjectRef<engine::ParticleSystem> finishFx;
   /// Developer label showing the selected level.
   engine::ObjectRef<engine::Text> mapID;
   bool dev_mode = false;
@@ -168,6 +172,22 @@ class GameManager : public engine::Behaviour {
   /// The developer countdown: no coins, a short count; nothing starts it.
   engine::Routine CountdownToStartDevelopment();
 
+  // Finish rules.
+  /// Every lap completed by any racer: the rule of the race's mode. A battle royale of one racer is run as the
+  /// fixed-lap race it is, so that the lone racer is not eliminated by its own first lap.
+  void OnPlayerFinished(Controller* player);
+  /// The last racer to complete each lap is eliminated; the player wins by completing lap (racers − 1) ahead of the
+  /// last rival, or loses with the rank it is eliminated at.
+  void BattleRoyaleFinish(Controller& collisionPlayer);
+  /// Racers are ranked in the order they complete the race's laps; the player's rank is one more than the computer
+  /// racers already home.
+  void FixedLapFinish(Controller& collisionPlayer);
+  /// Appends the racer to `finishedPlayers` unless it is already there.
+  void UpdateFinishedPlayers(Controller& finishedPlayer);
+  /// Starts the finish sequence of the player's result: once it stands on the ground, the win ending (2.5 s) or the
+  /// loss ending, then `GameFinishedEvent(gameMode, rank)`.
+  void FinishGame(Controller* player, bool winState, int rank);
+
   /// The address `GoToPP` opens.
   static constexpr const char* privacyPolicyUrl = "https://leaprun.example/privacy-policy";
 
@@ -176,6 +196,9 @@ class GameManager : public engine::Behaviour {
   void ChooseMapID();
   void CreateLevel();
   engine::Routine CountdownToStart();
+  engine::Routine FinishSequence(engine::ObjectRef<Controller> player, bool winState, int rank);
+  void EndRecordTimer(bool isWin);
+  void RefreshFinishLeaderboard(bool battleRoyale);
   void ShowCountdown(const std::shared_ptr<engine::Sprite>& sprite);
   void EndCountdown();
   void UpdateDeveloperLabel(const std::string& text);
@@ -186,4 +209,5 @@ class GameManager : public engine::Behaviour {
   int _goldCount = 0;
   ::UserActionOnFinish userActionOnFinish_ = ::UserActionOnFinish::Nothing;
   engine::RoutineHandle countdown_;
+  engine::ScopedSubscription lapFinished_;
 };
