@@ -10,7 +10,7 @@
 namespace {
 void PrintUsage() {
   std::cout << "usage: leaprun-tools jump-paths <level>\n"
-               "  jump-paths   computes the jump paths of the level's trampolines, poles, swings and ropes and\n"
+               "  jump-paths   computes the jump paths of the level's trampolines, slides, poles, swings and ropes\n"
                "               writes them into the level file; <level> is a resource path (Levels/Test/JumpPathLevel)\n"
                "               under $LEAPRUN_ASSETS_DIR, else the source tree's assets folder\n";
 }

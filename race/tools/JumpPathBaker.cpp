@@ -16,6 +16,7 @@
 #include "race/obstacles/Rope.h"
 #include "race/obstacles/Swing.h"
 #include "race/obstacles/SwingRotate.h"
+#include "race/pieces/SlidePlatform.h"
 #include "race/pieces/Trampoline.h"
 #include "race/tools/PhysicsSimulation.h"
 
@@ -115,6 +116,17 @@ std::vector<JumpPathBaker::Result> JumpPathBaker::Bake(engine::GameObject& level
       simulator_.ResetPlayer();
     }
     results.push_back(Make(levelRoot, *trampoline, "paths", std::move(paths)));
+  }
+  for (SlidePlatform* slide : levelRoot.GetComponentsInChildren<SlidePlatform>(true)) {
+    if (!Wanted(*slide, "jumpPath")) break;
+    const Vector3 enter = slide->GetEnterPosition();
+    if (!slide->simulationEnabled) {
+      engine::Log::Warning("slide '{}' has no entry point under its markers; no path", slide->GetGameObject()->Name());
+      continue;
+    }
+    const auto path = simulator_.SliderSimulation(enter, *slide);
+    simulator_.ResetPlayer();
+    results.push_back(Make(levelRoot, *slide, "jumpPath", PathJson(path)));
   }
   for (PolePlatform* pole : levelRoot.GetComponentsInChildren<PolePlatform>(true)) {
     if (!Wanted(*pole, "jumpPath")) break;
