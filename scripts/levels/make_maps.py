@@ -12,6 +12,8 @@ import os
 GROUND = 9
 AI_TRIGGER = 11
 DEPTH = 6.0
+# Height of the floor columns below the running surface.
+COLUMN = 12.0
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "Levels")
 
@@ -63,7 +65,8 @@ class Course:
                      layer=AI_TRIGGER)
 
     def floor(self, length):
-        self.solid(self.track, "Floor", self.x + length / 2, self.y - 0.5, length, 1.0)
+        # Floors are columns down to the course's base, so a pit's sides are solid walls.
+        self.solid(self.track, "Floor", self.x + length / 2, self.y - COLUMN / 2, length, COLUMN)
         if length >= 6:
             self.coins.append(((self.x + 1.5, self.y + 1.2), (self.x + length - 1.5, self.y + 1.2)))
         self.x += length
@@ -82,10 +85,15 @@ class Course:
         self.solid(self.track, "Hurdle", self.x - 0.5, self.y + height / 2, 1.0, height)
         self.floor(5)
 
-    def pit(self, width=4.0, depth=2.0):
-        """A shallow pit: a racer that falls in climbs out with a jump."""
-        self.hint(self.x - 1.5)
-        self.solid(self.track, "PitFloor", self.x + width / 2, self.y - depth - 0.5, width, 1.0)
+    def pit(self, width=3.0, depth=2.0):
+        """A shallow pit: a racer that falls in climbs out with a jump (the hints inside ask for one at either wall)."""
+        self.hint(self.x - 1.0)
+        self.solid(self.track, "PitFloor", self.x + width / 2, self.y - depth - COLUMN / 2, width, COLUMN)
+        if width >= 3.0:
+            floor_y = self.y - depth
+            for hx in (self.x + 0.75, self.x + width - 0.75):
+                self.trigger(self.hints, "Hint", hx, floor_y + 1.0, 0.5, 2.0, [{"type": "TriggerInfo", "fields": {}}],
+                             layer=AI_TRIGGER)
         self.x += width
 
     def step(self, height):
@@ -97,15 +105,22 @@ class Course:
         self.x += 1.0
 
     def drop(self, height):
+        """A drop to a lower floor, with room to land before the next section."""
         self.floor(3)
         self.y -= height
+        self.floor(6)
 
     def chimney(self, height=6.0, width=3.0):
-        """Wall jumps: a tall wall ahead and an overhang behind; the racer bounces between them to the top."""
+        """Wall jumps: a tall wall ahead and an overhang behind, out of reach of a plain jump; the racer jumps at the
+        wall, then bounces between the wall and the overhang's face to the top."""
         self.floor(3 + width)
         left = self.x - width
-        self.hint(left - 2.0, isClimbingUp=True, isPerfectClimbingUp=True)
-        self.solid(self.track, "Overhang", left - 1.0, self.y + 2.5 + (height - 2.5) / 2, 2.0, height - 2.5)
+        # The hint fills the chimney: the brain keeps tapping against the walls while it is inside.
+        self.trigger(self.hints, "Hint", self.x - width / 2, self.y + (height + 1.0) / 2, width, height + 1.0,
+                     [{"type": "TriggerInfo", "fields": {"isClimbingUp": True, "isPerfectClimbingUp": True}}],
+                     layer=AI_TRIGGER)
+        low = 4.0
+        self.solid(self.track, "Overhang", left - 1.0, self.y + low + (height + 1.0 - low) / 2, 2.0, height + 1.0 - low)
         self.solid(self.track, "WallJump", self.x + 1.0, self.y + height / 2 - 0.5, 2.0, height + 1.0)
         self.y += height
         self.x += 2.0
@@ -114,8 +129,11 @@ class Course:
         self.floor(12)
         finish_x = self.x - 6
         self.finish_x = finish_x
+        # Laps: crossing the line takes the racer back to the start for the next lap.
         self.trigger(self.pieces, "Finish", finish_x, self.y + 3, 1.0, 6.0,
-                     [{"type": "LevelFinish", "fields": {"finishDirection": vec(1, 0)}}])
+                     [{"type": "LevelFinish", "fields": {"isTeleportFinish": True, "teleportPosition": "Start",
+                                                         "teleportDirection": vec(1, 0),
+                                                         "finishDirection": vec(1, 0)}}])
         self.solid(self.track, "EndWall", self.x + 0.5, self.y + 5, 1.0, 12.0)
 
     # Platforms and areas --------------------------------------------------------------------------------------------
@@ -295,6 +313,9 @@ class Course:
 
 def course(name, comment, sections):
     c = Course(name, comment)
+    # A wall behind the start turns back a racer that runs the wrong way.
+    c.solid(c.track, "StartWall", -0.5, 5.0, 1.0, 12.0)
+    c.trigger(c.hints, "Hint", 0.6, 1.0, 0.2, 2.0, [{"type": "TriggerInfo", "fields": {}}], layer=AI_TRIGGER)
     c.run(10)
     for section in sections:
         kind, *args = section if isinstance(section, tuple) else (section,)
@@ -313,7 +334,7 @@ MAPS = [
      [("run", 4), "chimney", ("run", 6), ("drop", 4.0), "hurdle", ("chimney", 7.0), ("run", 6), ("drop", 5.0),
       "chimney"]),
     ("Double jumps: a second tap in the air clears the high steps.",
-     [("step", 3.0), ("run", 4), ("drop", 2.0), ("step", 3.5), "pit", ("step", 1.5), ("drop", 3.0), ("step", 3.5),
+     [("step", 3.0), ("run", 4), ("drop", 2.0), ("step", 3.0), "pit", ("step", 1.5), ("drop", 3.0), ("step", 3.0),
       "chimney"]),
     ("Trampolines and speed areas.",
      ["hurdle", "trampoline", ("run", 4), ("drop", 5.0), ("speed_area", 1.3), "hurdle", ("trampoline", 24, 7.0),
@@ -334,13 +355,13 @@ MAPS = [
     ("Swings, ziplines and push areas.",
      ["swing", "break_force", ("step", 2.0), "zipline", "swing", "direction_check", "chimney", ("drop", 4.0)]),
     ("Poles, ropes, teleport gates and force areas.",
-     ["pole", "rope", "teleport", "force_area", ("step", 3.5), "pole", ("drop", 2.0), "rope"]),
+     ["pole", "rope", "teleport", "force_area", ("step", 3.0), "pole", ("drop", 2.0), "rope"]),
     ("Air boots, swings, ramps and direction checks.",
      ["ramp", "air_boots", "swing", "direction_check", ("trampoline", 22, 6.0), ("drop", 4.0), "swing",
       "teleport"]),
     ("Every obstacle in one course.",
      ["hurdle", "ladder", ("drop", 3.0), "zipline", "pole", "chimney", ("drop", 4.0), "air_boots", "swing", "rope",
-      "slide", "trampoline", ("drop", 4.0), "speed_area", ("step", 3.5)]),
+      "slide", "trampoline", ("drop", 4.0), "speed_area", ("step", 3.0)]),
 ]
 
 BONUS = [
