@@ -124,9 +124,7 @@ bool AIPlayerNew::IsUsePerfectWay() const {
   return hardnessLevel >= static_cast<float>(Random::RangeInclusive(0, 100) - 30);
 }
 
-bool AIPlayerNew::UseOptionalWay() const {
-  return hardnessLevel < static_cast<float>(Random::RangeInclusive(0, 100));
-}
+bool AIPlayerNew::UseOptionalWay() const { return hardnessLevel < static_cast<float>(Random::RangeInclusive(0, 100)); }
 
 void AIPlayerNew::OnTriggerEnter(engine::Collider* other) {
   if (!other) return;
@@ -167,8 +165,7 @@ void AIPlayerNew::EnterVolume(engine::GameObject& volume, const TriggerInfo* inf
   if (info->isDelayedJump) reactionFreezeTime = GetNormalJumpDelay();
   isClimbingUp = info->isClimbingUp;
   if (info->isDoubleJump && IsUseDoubleJump(info->isOptional)) {
-    reactionFreezeTime =
-        info->suddenFirstJumpWhenDoubleJump ? Random::Range(0.0f, 0.05f) : GetDoubleJumpFirstDelay();
+    reactionFreezeTime = info->suddenFirstJumpWhenDoubleJump ? Random::Range(0.0f, 0.05f) : GetDoubleJumpFirstDelay();
     onUpdate = true;
     isDoubleJumpActive = true;
   } else {

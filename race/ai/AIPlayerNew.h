@@ -59,7 +59,8 @@ class AIPlayerNew : public engine::Behaviour {
     visitor.Field("doubleJumpDelayMaxValue", doubleJumpDelayMaxValue);
   }
   const engine::InvokeTable& Invokables() const override {
-    static const engine::InvokeTable table = engine::InvokeTable::Of<AIPlayerNew>({{"PlayerJump", &AIPlayerNew::PlayerJump}});
+    static const engine::InvokeTable table =
+        engine::InvokeTable::Of<AIPlayerNew>({{"PlayerJump", &AIPlayerNew::PlayerJump}});
     return table;
   }
   void Start() override;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/random/Random.h"
+#include "race/ai/AIPlayerNew.h"
 #include "race/bridges/Bridge.h"
 #include "race/bridges/IStoreManager.h"
-#include "race/ai/AIPlayerNew.h"
 #include "race/flow/GameManager.h"
 #include "race/racer/Controller.h"
 #include "race/seasons/SeasonManager.h"
@@ -39,8 +39,7 @@ std::shared_ptr<engine::Texture2D> AiSkinManager::GetRandomSkin() const {
 }
 
 std::shared_ptr<engine::Texture2D> AiSkinManager::GetRandomColor() const {
-  return colors.empty() ? nullptr
-                        : colors[static_cast<std::size_t>(Random::Range(0, static_cast<int>(colors.size())))];
+  return colors.empty() ? nullptr : colors[static_cast<std::size_t>(Random::Range(0, static_cast<int>(colors.size())))];
 }
 
 bool AiSkinManager::CheckItemInList(const std::vector<TexturePtr>& list, const TexturePtr& texture) {

@@ -63,8 +63,8 @@ engine::Routine RopeControl::UpdateRopePosition() {
     const Vector3 segment = held->GetTransform()->Position();
     const Vector3 target = Vector3(segment.x, 0.0f, segment.z) + ropeOffset * direction;
     const Vector3 position = racer->GetTransform()->Position();
-    racer->MoveTo(Vector3(engine::Mathf::Lerp(position.x, target.x, dt * 20.0f), position.y + moveSpeed * dt,
-                          target.z));
+    racer->MoveTo(
+        Vector3(engine::Mathf::Lerp(position.x, target.x, dt * 20.0f), position.y + moveSpeed * dt, target.z));
     multiplier = engine::Mathf::Lerp(multiplier, speedMultiplier, dt * 2.0f);
     moveSpeed = racer->moveSpeed * multiplier;
     activeRope = held->GetClosestRope(*racer);

@@ -99,8 +99,7 @@ engine::Routine SwingControl::Spin(engine::ObjectRef<Swing> swing) {
     const Vector3 target = seat + TurnedAboutDepth(swingSpeedDefult, angle);
     Controller* racer = control.Get();
     if (!racer) co_return;
-    const Vector3 eased =
-        Vector3::Lerp(racer->GetTransform()->Position(), target, engine::Time::DeltaTime() * 30.0f);
+    const Vector3 eased = Vector3::Lerp(racer->GetTransform()->Position(), target, engine::Time::DeltaTime() * 30.0f);
     Place(eased, seat);
     angle += angleCurve;
     timer -= engine::Time::DeltaTime();

@@ -52,8 +52,7 @@ TEST_F(ObstacleRaceTest, HardestComputerRacersFinishTheObstacleCourse) {
     std::string trail;
     for (PlayerState state : seen[i]) trail += std::to_string(static_cast<int>(state)) + " ";
     EXPECT_EQ(racers[i]->GetLapCount(), 1) << "racer " << i << " at x " << racers[i]->GetTransform()->Position().x
-                                           << ", y " << racers[i]->GetTransform()->Position().y << ", states "
-                                           << trail;
+                                           << ", y " << racers[i]->GetTransform()->Position().y << ", states " << trail;
     for (PlayerState ride : {PlayerState::OnLadder, PlayerState::OnZipline, PlayerState::OnPole, PlayerState::OnRope,
                              PlayerState::OnAirBoots, PlayerState::OnSwing}) {
       EXPECT_NE(std::find(seen[i].begin(), seen[i].end(), ride), seen[i].end())

@@ -25,7 +25,9 @@ class RopeTest : public ObstacleFixture {
   RopeSpawn* Build(int segments, float bottom = 2.0f, float drag = 3.0f) {
     GameObject* assembly = Marker("Rope", Vector3(20, bottom, 0.5f));
     const float top = static_cast<float>(segments - 1);
-    Marker("rope_platform", Vector3(20, bottom + top + 1.0f, 0.5f))->GetTransform()->SetParent(assembly->GetTransform());
+    Marker("rope_platform", Vector3(20, bottom + top + 1.0f, 0.5f))
+        ->GetTransform()
+        ->SetParent(assembly->GetTransform());
     GameObject* end = Marker("RopeEnd", Vector3(20, bottom, 0.5f));
     end->GetTransform()->SetParent(assembly->GetTransform());
 
