@@ -26,7 +26,8 @@ std::vector<Camera*> Camera::AllCameras() {
   for (Camera* camera : Engine::Current().FindObjectsOfType<Camera>()) {
     if (camera->Enabled()) cameras.push_back(camera);
   }
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth_ < b->depth_; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth_ < b->depth_; });
   return cameras;
 }
 

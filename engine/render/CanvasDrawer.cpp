@@ -73,7 +73,8 @@ void CanvasDrawer::Draw(const Canvas& canvas, const Matrix4x4& viewProjection, i
     for (const Transform* t = parent; t; t = t->Parent()) {
       const auto* rect = dynamic_cast<const RectTransform*>(t);
       if (!rect) continue;
-      if (const Mask* mask = rect->UiParts().mask.Get(); mask && mask->Enabled()) clip = Intersect(clip, PixelBounds(*rect));
+      if (const Mask* mask = rect->UiParts().mask.Get(); mask && mask->Enabled())
+        clip = Intersect(clip, PixelBounds(*rect));
     }
   }
   if (IsEmpty(clip)) return;
@@ -97,7 +98,8 @@ void CanvasDrawer::Walk(const Transform& node, CanvasGroup::State state, std::op
 
   const Mask* mask = parts.mask.Get();
   if (mask && !mask->Enabled()) mask = nullptr;
-  if (const Graphic* graphic = parts.graphic.Get(); graphic && graphic->Enabled() && !(mask && !mask->ShowMaskGraphic())) {
+  if (const Graphic* graphic = parts.graphic.Get();
+      graphic && graphic->Enabled() && !(mask && !mask->ShowMaskGraphic())) {
     batch_.SetClip(clip);
     DrawGraphic(*graphic, state.alpha, *rect);
   }
@@ -153,8 +155,8 @@ void CanvasDrawer::DrawImage(const Image& image, float alpha, const RectTransfor
   }
   const Rect drawnShown = MapInto(whole, drawn, shown);
   if (drawnShown.width == 0.0f || drawnShown.height == 0.0f) return;
-  batch_.Quad(texture, UiTextureMode::Rgba, Corners(rect.LocalToWorldMatrix(), drawnShown),
-              SubUv(uv, whole, drawn), color);
+  batch_.Quad(texture, UiTextureMode::Rgba, Corners(rect.LocalToWorldMatrix(), drawnShown), SubUv(uv, whole, drawn),
+              color);
 }
 
 void CanvasDrawer::DrawRawImage(const RawImage& image, float alpha, const RectTransform& rect) {
@@ -162,8 +164,7 @@ void CanvasDrawer::DrawRawImage(const RawImage& image, float alpha, const RectTr
   color.a *= alpha;
   if (color.a <= 0.0f) return;
   const GLuint texture = textures_.Get(image.GetTexture());
-  batch_.Quad(texture, UiTextureMode::Rgba, Corners(rect.LocalToWorldMatrix(), rect.GetRect()), image.UvRect(),
-              color);
+  batch_.Quad(texture, UiTextureMode::Rgba, Corners(rect.LocalToWorldMatrix(), rect.GetRect()), image.UvRect(), color);
 }
 
 void CanvasDrawer::DrawText(const Text& text, float alpha, const RectTransform& rect) {
@@ -171,8 +172,7 @@ void CanvasDrawer::DrawText(const Text& text, float alpha, const RectTransform& 
   color.a *= alpha;
   if (color.a <= 0.0f || text.GetText().empty()) return;
   const Matrix4x4& toWorld = rect.LocalToWorldMatrix();
-  const int pixelSize =
-      std::clamp(static_cast<int>(std::lround(text.FontSize() * PixelsPerUnit(toWorld))), 1, 400);
+  const int pixelSize = std::clamp(static_cast<int>(std::lround(text.FontSize() * PixelsPerUnit(toWorld))), 1, 400);
   TextStyle style;
   style.font = text.Font().get();
   style.fontSize = text.FontSize();

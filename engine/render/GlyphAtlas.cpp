@@ -8,9 +8,8 @@ namespace engine {
 namespace {
 
 std::uint64_t Key(FontGlyph glyph, int pixelSize, bool bold) {
-  return (static_cast<std::uint64_t>(glyph.face & 0xFF) << 56) |
-         (static_cast<std::uint64_t>(pixelSize & 0x3FF) << 46) | (static_cast<std::uint64_t>(bold) << 45) |
-         static_cast<std::uint64_t>(glyph.index);
+  return (static_cast<std::uint64_t>(glyph.face & 0xFF) << 56) | (static_cast<std::uint64_t>(pixelSize & 0x3FF) << 46) |
+         (static_cast<std::uint64_t>(bold) << 45) | static_cast<std::uint64_t>(glyph.index);
 }
 
 constexpr int kPadding = 1;

@@ -134,8 +134,8 @@ std::shared_ptr<Mesh> BuildSphere() {
   std::vector<std::array<float, 4>> rings;
   for (int r = 0; r <= kRings; ++r) {
     const float latitude = -Mathf::PI * 0.5f + Mathf::PI * static_cast<float>(r) / kRings;
-    rings.push_back({0.5f * std::sin(latitude), 0.5f * std::cos(latitude), std::sin(latitude),
-                     static_cast<float>(r) / kRings});
+    rings.push_back(
+        {0.5f * std::sin(latitude), 0.5f * std::cos(latitude), std::sin(latitude), static_cast<float>(r) / kRings});
   }
   Builder b;
   b.Lathe(rings);
@@ -183,13 +183,20 @@ std::shared_ptr<Mesh> BuildQuad() {
 
 std::shared_ptr<Mesh> PrimitiveMesh::Build(PrimitiveType type) {
   switch (type) {
-    case PrimitiveType::Box: return BuildBox();
-    case PrimitiveType::Sphere: return BuildSphere();
-    case PrimitiveType::Capsule: return BuildCapsule();
-    case PrimitiveType::Cylinder: return BuildCylinder();
-    case PrimitiveType::Plane: return BuildPlane();
-    case PrimitiveType::Quad: return BuildQuad();
-    case PrimitiveType::None: break;
+    case PrimitiveType::Box:
+      return BuildBox();
+    case PrimitiveType::Sphere:
+      return BuildSphere();
+    case PrimitiveType::Capsule:
+      return BuildCapsule();
+    case PrimitiveType::Cylinder:
+      return BuildCylinder();
+    case PrimitiveType::Plane:
+      return BuildPlane();
+    case PrimitiveType::Quad:
+      return BuildQuad();
+    case PrimitiveType::None:
+      break;
   }
   return nullptr;
 }

@@ -205,9 +205,9 @@ void Renderer::RenderFrame() {
   batch_->Begin(pixels, false);
   for (const Canvas* canvas : canvases) {
     const RenderMode mode = canvas->GetRenderMode();
-    const bool overlay = mode == RenderMode::ScreenSpaceOverlay ||
-                         (mode == RenderMode::ScreenSpaceCamera &&
-                          (!cameraOf(*canvas) || !cameraOf(*canvas)->IsActiveAndEnabled()));
+    const bool overlay =
+        mode == RenderMode::ScreenSpaceOverlay ||
+        (mode == RenderMode::ScreenSpaceCamera && (!cameraOf(*canvas) || !cameraOf(*canvas)->IsActiveAndEnabled()));
     if (overlay) canvases_->Draw(*canvas, pixels, width, height);
   }
   batch_->End();

@@ -83,8 +83,7 @@ std::unique_ptr<SceneDrawer> SceneDrawer::Build(const GlApi& gl, MeshCache& mesh
   return std::unique_ptr<SceneDrawer>(new SceneDrawer(gl, meshes, textures, std::move(program)));
 }
 
-SceneDrawer::SceneDrawer(const GlApi& gl, MeshCache& meshes, TextureCache& textures,
-                         std::unique_ptr<GlProgram> program)
+SceneDrawer::SceneDrawer(const GlApi& gl, MeshCache& meshes, TextureCache& textures, std::unique_ptr<GlProgram> program)
     : gl_(gl), meshes_(meshes), textures_(textures), program_(std::move(program)) {}
 
 SceneDrawer::~SceneDrawer() = default;
@@ -138,8 +137,7 @@ void SceneDrawer::Draw(const Camera& camera, const Matrix4x4& viewProjection) {
     const Matrix4x4 normalMatrix = item.model.Inverse().Transpose();
     gl_.UniformMatrix4fv(program_->Uniform("uModelViewProjection"), 1, GL_FALSE, mvp.m);
     gl_.UniformMatrix4fv(program_->Uniform("uNormalMatrix"), 1, GL_FALSE, normalMatrix.m);
-    gl_.Uniform4f(program_->Uniform("uColor"), material.color.r, material.color.g, material.color.b,
-                  material.color.a);
+    gl_.Uniform4f(program_->Uniform("uColor"), material.color.r, material.color.g, material.color.b, material.color.a);
     gl_.Uniform4f(program_->Uniform("uUvTransform"), material.mainTextureScale.x, material.mainTextureScale.y,
                   material.mainTextureOffset.x, material.mainTextureOffset.y);
     gl_.Uniform1i(program_->Uniform("uShader"), static_cast<int>(material.shader));

@@ -19,8 +19,8 @@ bool Screenshot::Capture(const std::filesystem::path& path) {
 }
 
 bool Screenshot::WritePng(const Texture2D& image, const std::filesystem::path& path) {
-  const int ok = stbi_write_png(path.string().c_str(), image.Width(), image.Height(), 4, image.Pixels().data(),
-                                image.Width() * 4);
+  const int ok =
+      stbi_write_png(path.string().c_str(), image.Width(), image.Height(), 4, image.Pixels().data(), image.Width() * 4);
   if (!ok) Log::Error("screenshot: cannot write '{}'", path.string());
   return ok != 0;
 }

@@ -38,12 +38,17 @@ bool SystemFonts::UsesCjk(SystemLanguage language) { return !CjkRegion(language)
 
 std::string_view SystemFonts::CjkRegion(SystemLanguage language) {
   switch (language) {
-    case SystemLanguage::Japanese: return "JP";
-    case SystemLanguage::Korean: return "KR";
+    case SystemLanguage::Japanese:
+      return "JP";
+    case SystemLanguage::Korean:
+      return "KR";
     case SystemLanguage::Chinese:
-    case SystemLanguage::ChineseSimplified: return "SC";
-    case SystemLanguage::ChineseTraditional: return "TC";
-    default: return {};
+    case SystemLanguage::ChineseSimplified:
+      return "SC";
+    case SystemLanguage::ChineseTraditional:
+      return "TC";
+    default:
+      return {};
   }
 }
 

@@ -41,16 +41,17 @@ int TextQuads::Emit(const RichText& text, const TextLayoutResult& layout, const 
   std::vector<Pass> passes;
   if (material && material->underlayColor.a > 0.0f) {
     const float shift = 0.1f * static_cast<float>(pixelSize) * unitsPerPixel;
-    passes.push_back({material->underlayColor, false,
-                      {{material->underlayOffset.x * shift, material->underlayOffset.y * shift}}});
+    passes.push_back(
+        {material->underlayColor, false, {{material->underlayOffset.x * shift, material->underlayOffset.y * shift}}});
   }
   if (material && material->outlineWidth > 0.0f && material->outlineColor.a > 0.0f) {
-    const float width = std::max(1.0f, std::round(material->outlineWidth * 0.25f * static_cast<float>(pixelSize))) *
-                        unitsPerPixel;
+    const float width =
+        std::max(1.0f, std::round(material->outlineWidth * 0.25f * static_cast<float>(pixelSize))) * unitsPerPixel;
     Pass outline{material->outlineColor, false, {}};
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
-        if (dx != 0 || dy != 0) outline.offsets.push_back({static_cast<float>(dx) * width, static_cast<float>(dy) * width});
+        if (dx != 0 || dy != 0)
+          outline.offsets.push_back({static_cast<float>(dx) * width, static_cast<float>(dy) * width});
       }
     }
     passes.push_back(std::move(outline));

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/canvas/CanvasSystem.h"
-#include "engine/canvas/FontAsset.h"
 #include "engine/canvas/FixedAdvanceShaper.h"
+#include "engine/canvas/FontAsset.h"
 #include "engine/canvas/RichText.h"
 #include "engine/canvas/TextLayout.h"
 #include "engine/render/FontLibrary.h"

@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshTest,
                                          PrimitiveCase{PrimitiveType::Cylinder, "cylinder", {1, 2, 1}, Vector3::zero},
                                          PrimitiveCase{PrimitiveType::Plane, "plane", {10, 0, 10}, Vector3::up},
                                          PrimitiveCase{PrimitiveType::Quad, "quad", {1, 1, 0}, Vector3::back}),
-                         [](const testing::TestParamInfo<PrimitiveCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<PrimitiveCase>& shape) {
+                           return std::string(shape.param.name);
+                         });
 
 TEST(PrimitiveMesh, SharedMeshesAreBuiltOnceAndBuiltOnesAreFresh) {
   EXPECT_EQ(PrimitiveMesh::Get(PrimitiveType::Sphere), PrimitiveMesh::Get(PrimitiveType::Sphere));

@@ -38,8 +38,9 @@ engine::Color32 PixelAt(const engine::Texture2D& frame, int x, int y) {
 
 std::filesystem::path RenderFixture::OutputDir() {
   const char* configured = std::getenv("LEAPRUN_TEST_OUTPUT_DIR");
-  std::filesystem::path dir = configured && *configured ? std::filesystem::path(configured)
-                                                        : std::filesystem::current_path() / "test-output" / "engine_render";
+  std::filesystem::path dir = configured && *configured
+                                  ? std::filesystem::path(configured)
+                                  : std::filesystem::current_path() / "test-output" / "engine_render";
   std::filesystem::create_directories(dir);
   return dir;
 }
@@ -49,9 +50,9 @@ std::filesystem::path RenderFixture::OutputDir() {
   const int channels[3][2] = {{actual.r, want.r}, {actual.g, want.g}, {actual.b, want.b}};
   for (const auto& [got, wanted] : channels) {
     if (std::abs(got - wanted) > tolerance) {
-      return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                           << int(actual.b) << ") is not near (" << int(want.r) << ", "
-                                           << int(want.g) << ", " << int(want.b) << ")";
+      return ::testing::AssertionFailure()
+             << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ") is not near ("
+             << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
     }
   }
   return ::testing::AssertionSuccess();

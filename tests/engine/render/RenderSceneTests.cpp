@@ -86,7 +86,6 @@ TEST_F(RenderSceneTest, DrawsTheSkyTheRacerAndTheRankRow) {
   EXPECT_EQ(PixelAt(*saved, 120, 80), PixelAt(*frame, 120, 80));
 }
 
-
 /// A camera at the origin looking along +z at boxes 10 units away, without a light.
 class SceneFixture : public testing_support::RenderFixture {
  protected:

@@ -24,8 +24,9 @@ constexpr int kStartTimeoutMs = 15000;
 // Keeps Mesa's software GL driver loaded for the whole process: each window would otherwise load and unload it
 // again, and what it keeps at exit could not be traced to it by the leak checker once it is unloaded.
 void KeepGlDriverLoaded() {
-  for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
-                           "/usr/lib64/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
+  for (const char* path :
+       {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
+        "/usr/lib64/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
     if (dlopen(path, RTLD_NOW | RTLD_NODELETE)) return;
   }
 }
@@ -72,8 +73,8 @@ bool VirtualDisplay::StartXvfb() {
     return false;
   }
   const std::string writeFd = std::to_string(fds[1]);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", writeFd, "-screen", "0", "1280x1024x24",
-                                   "-nolisten", "tcp", "-noreset"};
+  std::vector<std::string> args = {"Xvfb",         "-displayfd", writeFd, "-screen", "0",
+                                   "1280x1024x24", "-nolisten",  "tcp",   "-noreset"};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
