@@ -120,6 +120,8 @@ TEST_F(SwingTest, ClassicSpinCirclesTheSeatFiveDegreesPerFrameUntilATap) {
   const Vector3 left = Position(racer);
   RunSeconds(0.3);
   EXPECT_GT(Position(racer).x, left.x + 1.0f) << "no riding routine holds it any more";
+  racer->GetComponent<SwingControl>()->StartSwing(seat);
+  EXPECT_EQ(racer->GetState(), PlayerState::OnAir) << "the seat is the last platform";
 }
 
 TEST_F(SwingTest, SwingGivesTheAirJumpBack) {
