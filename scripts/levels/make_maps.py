@@ -98,8 +98,9 @@ class Course:
 
     def step(self, height):
         """A step up: one jump up to 2, a double jump above."""
-        self.floor(4)
-        self.hint(self.x - 3.0, isDoubleJump=height > 2.0)
+        # A double jump peaks about seven units after the first tap: its hint sits six units before the step.
+        self.floor(7 if height > 2.0 else 4)
+        self.hint(self.x - (6.0 if height > 2.0 else 3.0), isDoubleJump=height > 2.0)
         self.solid(self.track, "Step", self.x + 0.5, self.y + height / 2 - 0.5, 1.0, height + 1.0)
         self.y += height
         self.x += 1.0
@@ -137,7 +138,7 @@ class Course:
         self.solid(self.track, "EndWall", self.x + 0.5, self.y + 5, 1.0, 12.0)
 
     # Platforms and areas --------------------------------------------------------------------------------------------
-    def trampoline(self, power=22, height=6.0):
+    def trampoline(self, power=28, height=6.0):
         self.floor(4)
         self.trigger(self.pieces, "Trampoline", self.x - 1.5, self.y + 0.25, 2.0, 0.5,
                      [{"type": "Trampoline", "fields": {"jumpPower": power, "jumpDirection": vec(0.35, 1)}}])
@@ -209,19 +210,26 @@ class Course:
 
     # Traversal obstacles --------------------------------------------------------------------------------------------
     def ladder(self, height=6.0):
-        self.floor(4)
+        """A vertical ladder against a wall: the racer is caught 0.9 in front of the ladder line, climbs it, and at the
+        top an exit volume lets it go while a direction check sends it on along the track."""
+        self.floor(5)
         name = self.unique("Ladder")
-        self.pieces.append({"name": name, "transform": {"localPosition": vec(self.x - 0.5, self.y + height / 2)},
-                            "components": [box((1.0, height, DEPTH), True),
+        line_x = self.x - 0.1
+        self.pieces.append({"name": name, "transform": {"localPosition": vec(line_x - 1.25, self.y + height / 2)},
+                            "components": [box((2.5, height, DEPTH), True),
                                            {"type": "LadderPlatform", "fields": {
                                                "startPosition": f"Pieces/{name}/Bottom",
                                                "finishPosition": f"Pieces/{name}/Top", "ladderMultiplier": 1.0}}],
-                            "children": [{"name": "Bottom", "transform": {"localPosition": vec(0, -height / 2 + 0.5)}},
-                                         {"name": "Top", "transform": {"localPosition": vec(0.5, height / 2 + 1)}}]})
-        self.hint(self.x - 3.0)
-        self.solid(self.track, "LadderWall", self.x + 1.0, self.y + height / 2 - 0.5, 2.0, height + 1.0)
+                            "children": [{"name": "Bottom", "transform": {"localPosition": vec(1.25, -height / 2)}},
+                                         {"name": "Top", "transform": {"localPosition": vec(1.25, height / 2 + 5)}}]})
+        # The exit lets go with the racer's feet above the wall; the racer rises on into the direction check.
+        self.trigger(self.pieces, "LadderExit", line_x - 0.9, self.y + height + 3.0, 1.6, 1.0, [{"type": "LadderExit"}])
+        self.trigger(self.pieces, "LadderTurn", line_x - 0.9, self.y + height + 3.6, 1.6, 0.6,
+                     [{"type": "DirectionCheck", "fields": {"MoveDirection": vec(1, 0)}}])
+        self.solid(self.track, "LadderWall", self.x + 1.0, self.y + height / 2 - COLUMN / 2, 2.0, height + COLUMN)
         self.y += height
         self.x += 2.0
+        self.floor(4)
 
     def zipline(self, length=18.0, fall=4.0):
         self.floor(4)
@@ -337,7 +345,7 @@ MAPS = [
      [("step", 3.0), ("run", 4), ("drop", 2.0), ("step", 3.0), "pit", ("step", 1.5), ("drop", 3.0), ("step", 3.0),
       "chimney"]),
     ("Trampolines and speed areas.",
-     ["hurdle", "trampoline", ("run", 4), ("drop", 5.0), ("speed_area", 1.3), "hurdle", ("trampoline", 24, 7.0),
+     ["hurdle", "trampoline", ("run", 4), ("drop", 5.0), ("speed_area", 1.3), "hurdle", ("trampoline", 30, 7.0),
       ("drop", 6.0), ("step", 3.0)]),
     ("Ramps, a slide and a flipping platform.",
      ["ramp", ("run", 4), "slide", "flip", "hurdle", ("ramp", 3.0, 8.0), "chimney", ("slide", 4.0, 10.0), "flip"]),
@@ -357,7 +365,7 @@ MAPS = [
     ("Poles, ropes, teleport gates and force areas.",
      ["pole", "rope", "teleport", "force_area", ("step", 3.0), "pole", ("drop", 2.0), "rope"]),
     ("Air boots, swings, ramps and direction checks.",
-     ["ramp", "air_boots", "swing", "direction_check", ("trampoline", 22, 6.0), ("drop", 4.0), "swing",
+     ["ramp", "air_boots", "swing", "direction_check", ("trampoline", 28, 6.0), ("drop", 4.0), "swing",
       "teleport"]),
     ("Every obstacle in one course.",
      ["hurdle", "ladder", ("drop", 3.0), "zipline", "pole", "chimney", ("drop", 4.0), "air_boots", "swing", "rope",
