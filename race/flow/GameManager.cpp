@@ -583,7 +583,9 @@ void GameManager::FinishGame(Controller* player, bool winState, int rank) {
 engine::Routine GameManager::FinishSequence(engine::ObjectRef<Controller> player, bool winState, int rank) {
   if (!player) co_return;
   player->canInteraction = false;
-  co_await engine::WaitUntil{[player] { return !player || player->playerState == PlayerState::OnGround; }};
+  // A named wait: a temporary awaiter holding a non-trivial capture is destroyed twice by this compiler.
+  engine::WaitUntil onGround{[player] { return !player || player->playerState == PlayerState::OnGround; }};
+  co_await onGround;
   if (!player) co_return;
 
   IFireBase* analytics = Bridge<IFireBase>::Get();
