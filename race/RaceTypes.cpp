@@ -51,6 +51,7 @@
 #include "race/racer/MotionAnimation.h"
 #include "race/racer/RootMotionManager.h"
 #include "race/racer/StateManager.h"
+#include "race/records/RecordMapItem.h"
 #include "race/records/WorldRecordData.h"
 #include "race/scheduling/BasicCoroutineHandler.h"
 #include "race/themes/ThemeManager.h"
@@ -121,6 +122,7 @@ void RegisterRaceTypes(engine::TypeRegistry& registry) {
   registry.Register<CoinPath>();
   registry.Register<ThemeManager>();
   registry.Register<WorldRecordData>();
+  registry.Register<RecordMapItem>();
   registry.Register<PhysicsSimulation>();
   registry.Register<CollisionCheck>();
 

@@ -169,3 +169,66 @@ TEST_F(RecordTest, ShippedWorldRecordTableCoversTheMapOrder) {
 
 }  // namespace
 }  // namespace race_tests
+
+#include "engine/canvas/Text.h"
+#include "race/records/RecordFormat.h"
+#include "race/records/RecordMapItem.h"
+
+namespace race_tests {
+namespace {
+
+TEST(RecordFormatTest, TwoDigitAndOptionalDecimals) {
+  struct Case {
+    float value;
+    const char* twoDigits;
+    const char* optional;
+  };
+  for (const Case& c : {Case{5.5f, "05.50", "5.5"}, Case{0.0f, "00.00", ""}, Case{0.5f, "00.50", ".5"},
+                        Case{12.5f, "12.50", "12.5"}, Case{41.3f, "41.30", "41.3"}, Case{37.805f, "37.81", "37.81"},
+                        Case{100.0f, "100.00", "100"}, Case{0.004f, "00.00", ""}, Case{123.456f, "123.46", "123.46"}}) {
+    EXPECT_EQ(RecordFormat::TwoDigits(c.value), c.twoDigits) << c.value;
+    EXPECT_EQ(RecordFormat::Optional(c.value), c.optional) << c.value;
+  }
+}
+
+TEST_F(RecordTest, MapCardShowsTheTimesAndTheClampedPercentile) {
+  GameManager* race = SpawnRaceFlow();
+  race->worldRecord = std::make_shared<WorldRecordData>();
+  race->worldRecord->worldRecordData = {{3, 30.0f, 0.0f}};
+  engine::GameObject* card = engine::GameObject::Create("Card");
+  auto* item = card->AddComponent<RecordMapItem>();
+  auto label = [&](const char* name) {
+    return engine::GameObject::Create(name, card->GetTransform())->AddComponent<engine::Text>();
+  };
+  item->worldRecordSecond = label("World");
+  item->personalRecordSecond = label("Personal");
+  item->percentage = label("Percent");
+  item->mapTitle = label("Title");
+  item->lockImage = engine::GameObject::Create("Lock", card->GetTransform());
+
+  item->SetItem(2, 2, nullptr, false, nullptr);
+  EXPECT_EQ(item->mapTitle->GetText(), "Map 3");
+  EXPECT_EQ(item->worldRecordSecond->GetText(), "30.00");
+  EXPECT_EQ(item->personalRecordSecond->GetText(), "-");
+  EXPECT_EQ(item->percentage->GetText(), "-");
+  EXPECT_TRUE(item->lockImage->ActiveSelf());
+
+  LevelRecordData records;
+  records.SaveTimeOfMap(2, 40.0f);
+  MapRecordManager::Instance().SetMyRecords(records);
+  item->UpdateValues();
+  EXPECT_EQ(item->personalRecordSecond->GetText(), "40.00");
+  EXPECT_EQ(item->percentage->GetText(), "%37.79");
+
+  records.mapData[0].time = 25.0f;  // faster than the record
+  MapRecordManager::Instance().SetMyRecords(records);
+  item->UpdateValues();
+  EXPECT_EQ(item->percentage->GetText(), "%") << "clamped to 0, which the format shows as nothing";
+
+  item->mapID = 7;  // no world-record entry
+  item->UpdateValues();
+  EXPECT_EQ(item->worldRecordSecond->GetText(), "00.00");
+}
+
+}  // namespace
+}  // namespace race_tests
