@@ -10,8 +10,9 @@ engine::BoxCollider* PolePlatform::Coll() {
 }
 
 Vector3 PolePlatform::GetStartPosition() const {
-  const engine::Transform* transform = GetTransform();
-  return transform->TransformPoint(transform->LocalPosition());
+  // The world position itself: transforming the local position by the transform again would count the pole's
+  // placement twice.
+  return GetTransform()->Position();
 }
 
 Vector3 PolePlatform::GetFinishPosition() {

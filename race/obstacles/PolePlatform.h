@@ -31,8 +31,8 @@ class PolePlatform : public PlatformBase {
   /// The pole's box, looked up on first use.
   engine::BoxCollider* Coll();
 
-  /// Design-time helpers of the jump preview: the pole's foot, its top (box height × y scale above), and the point
-  /// `jumpRange` of the way up.
+  /// Design-time helpers of the jump preview: the pole's foot (its world position), its top (box height × y scale
+  /// above), and the point `jumpRange` of the way up.
   engine::Vector3 GetStartPosition() const;
   engine::Vector3 GetFinishPosition();
   engine::Vector3 GetJumpPosition();
@@ -44,6 +44,7 @@ class PolePlatform : public PlatformBase {
     visitor.Field("downGravity", downGravity);
     visitor.Field("exitForce", exitForce);
     visitor.Field("jumpRange", jumpRange);
+    visitor.Field("jumpPath", jumpPath);
   }
 
  private:

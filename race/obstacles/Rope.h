@@ -34,6 +34,7 @@ class Rope : public PlatformBase {
     visitor.Field("exitForce", exitForce);
     visitor.Field("ropeMultiplier", ropeMultiplier);
     visitor.Field("jumpRange", jumpRange);
+    visitor.Field("jumpPath", jumpPath);
   }
   void Awake() override;
 

@@ -48,6 +48,7 @@ class SwingRotate : public engine::Behaviour {
     visitor.Field("speedCurve", speedCurve);
     visitor.Field("startDirection", startDirection);
     visitor.Field("jumpRange", jumpRange);
+    visitor.Field("jumpPath", jumpPath);
   }
   void Start() override;
   void OnApplicationPause(bool paused) override { isPaused = paused; }

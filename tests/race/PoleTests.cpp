@@ -92,6 +92,12 @@ TEST_F(PoleTest, GrabbedOnTheGroundItLeavesAtOnce) {
   EXPECT_EQ(racer->GetMoveDirection(), Vector3(1, 0.5f, 0));
 }
 
+TEST_F(PoleTest, JumpPreviewStartsFromThePolesWorldPosition) {
+  EXPECT_EQ(pole->GetStartPosition(), Vector3(10, 5, 0));
+  EXPECT_EQ(pole->GetFinishPosition(), Vector3(10, 15, 0)) << "box height times the y scale above";
+  EXPECT_EQ(pole->GetJumpPosition(), Vector3(10, 10, 0));
+}
+
 TEST_F(PoleTest, ResetMidSlideStopsThePull) {
   Controller* racer = Sliding();
   racer->ResetPlayer();
