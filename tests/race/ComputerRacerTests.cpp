@@ -11,6 +11,7 @@
 #include "race/ai/AIPlayerNew.h"
 #include "race/ai/AiSkinManager.h"
 #include "race/ai/TriggerInfo.h"
+#include "race/flow/GameManager.h"
 #include "race/progress/GameKeys.h"
 #include "race/racer/RaceLayers.h"
 #include "race/seasons/SeasonManager.h"
@@ -118,6 +119,35 @@ TEST_F(ComputerRacerTest, DelaysShrinkWithHardnessWhileTheDoubleTapGapGrows) {
     }
     brain->SetAIHardnessLevel(100);
     EXPECT_NEAR((brain->*range.delay)(), range.at100, 1e-5f) << range.name;
+  }
+}
+
+TEST_F(ComputerRacerTest, SomeMapsScaleTheDelaysAndLateMapsAlwaysDoubleTap) {
+  Computer(0);
+  auto* flow = engine::GameObject::Create("Flow")->AddComponent<GameManager>();
+  ASSERT_EQ(GameManager::Instance(), flow);
+  // map index, normal delay range at hardness 0, climbing delay range
+  for (const auto& [map, normalLow, normalHigh, climbLow, climbHigh] :
+       {std::tuple{24, 0.112f, 0.16f, 0.35f, 0.5f}, std::tuple{21, 0.28f, 0.4f, 0.175f, 0.25f},
+        std::tuple{19, 0.28f, 0.4f, 0.28f, 0.4f}}) {
+    flow->currentMapIndex = MapIndex(map);
+    for (int i = 0; i < 100; ++i) {
+      const float normal = brain->GetNormalJumpDelay();
+      const float climb = brain->GetClimbingDelay();
+      EXPECT_TRUE(normal >= normalLow - 1e-5f && normal <= normalHigh + 1e-5f) << map << ": " << normal;
+      EXPECT_TRUE(climb >= climbLow - 1e-5f && climb <= climbHigh + 1e-5f) << map << ": " << climb;
+    }
+  }
+  flow->currentMapIndex = MapIndex(18);
+  const float gap = brain->GetDoubleJumpDelay();
+  EXPECT_TRUE(gap >= 0.8f - 1e-5f && gap <= 0.89f + 1e-5f) << gap;
+
+  engine::GameObject* doubleTap = Hint([](TriggerInfo& t) { t.isDoubleJump = true; });
+  flow->currentMapIndex = MapIndex(15);
+  for (int i = 0; i < 200; ++i) {
+    brain->isDoubleJumpActive = false;
+    Enter(doubleTap);
+    ASSERT_TRUE(brain->isDoubleJumpActive) << "from map index 15 on, a hardness-0 racer double-taps too";
   }
 }
 
