@@ -247,45 +247,66 @@ class Course:
         self.floor(4)
 
     def pole(self):
+        """A pole to grab and slide down; the racer runs on at its foot or jumps off."""
         self.floor(4)
-        self.trigger(self.pieces, "Pole", self.x + 1, self.y + 4, 0.6, 8.0,
-                     [{"type": "PolePlatform", "fields": {"poleType": 0, "downGravity": 20.0,
-                                                          "exitForce": vec(5, 10), "jumpRange": 0.5}}])
-        self.hint(self.x - 2.0)
-        self.pit(6, 2.5)
-        self.floor(4)
+        self.trigger(self.pieces, "Pole", self.x + 1.5, self.y + 5, 1.5, 10.0,
+                     [{"type": "PolePlatform", "fields": {"poleType": 0, "downGravity": 30.0,
+                                                          "exitForce": vec(6, 10), "exitDirection": vec(1, 0),
+                                                          "jumpRange": 0.5}}])
+        self.floor(8)
 
-    def air_boots(self, length=20.0):
-        self.floor(4)
-        self.trigger(self.pieces, "AirBoots", self.x - 1, self.y + 1, 1.0, 2.0,
-                     [{"type": "AirBootsPlatform", "fields": {"airForce": 40.0, "forceAcceleration": 10.0,
-                                                              "maxAirForce": 60.0}}])
-        self.pit(length, 3.0)
-        self.floor(4)
+    def air_boots(self, length=12.0):
+        """Air boots: picked up from a pad, they carry the racer over a pit while it holds on."""
+        self.floor(6)
+        bx = self.x - 2.0
+        self.trigger(self.pieces, "AirBoots", bx, self.y + 0.5, 1.0, 1.0,
+                     [{"type": "AirBootsPlatform", "fields": {"airForce": 40.0, "forceAcceleration": 20.0,
+                                                              "maxAirForce": 60.0, "exitDirection": vec(8, 12)}}])
+        self.trigger(self.hints, "Hint", bx, self.y + 3.6, 1.0, 1.0,
+                     [{"type": "TriggerInfo", "fields": {"isDelayedJump": True}}], layer=AI_TRIGGER)
+        self.pit(length, 2.5)
+        self.floor(6)
 
     def rope(self):
+        """A hanging rope built from jointed segments: the racer grabs it, climbs, and leaves at the exit on top."""
         self.floor(4)
-        self.trigger(self.pieces, "Rope", self.x + 2, self.y + 5, 0.6, 6.0,
-                     [{"type": "Rope", "fields": {"exitForce": vec(6, 12), "ropeMultiplier": 1.0,
-                                                  "jumpRange": 0.5}}])
-        self.hint(self.x - 2.0)
-        self.pit(8, 2.5)
-        self.floor(4)
+        name = self.unique("Rope")
+        rx = self.x + 2.0
+        self.pieces.append({
+            "name": name, "transform": {"localPosition": vec(rx, self.y + 2)},
+            "components": [{"type": "RopeSpawn", "fields": {"ropeFinishPosition": f"Pieces/{name}/RopeEnd",
+                                                            "segmentTemplate": f"Pieces/{name}/Segment"}}],
+            "children": [
+                {"name": "rope_platform", "transform": {"localPosition": vec(0, 10)}},
+                {"name": "RopeEnd", "transform": {"localPosition": vec(0, 0)}},
+                {"name": "RopeTemplate", "transform": {"localPosition": vec(0, 4.5)},
+                 "components": [box((1.0, 9.0, 1.0), True),
+                                {"type": "Rope", "fields": {"exitForce": vec(6, 9), "ropeMultiplier": 1.5,
+                                                            "exitDirection": vec(1, 0), "jumpRange": 0.5}}]},
+                {"name": "Segment", "active": False,
+                 "components": [{"type": "Rigidbody", "fields": {"mass": 2.0, "drag": 3.0, "angularDrag": 2.0}},
+                                {"type": "BoxCollider", "fields": {"size": vec(0.4, 2, 0.4), "isTrigger": True}},
+                                {"type": "HingeJoint", "fields": {"anchor": vec(0, 1), "axis": vec(0, 0, 1)}}]}]})
+        self.trigger(self.pieces, "RopeExit", rx, self.y + 9, 3.0, 1.0, [{"type": "RopeExit"}])
+        self.floor(12)
 
     def swing(self):
+        """A swinging seat over the track: the brain waits for the swing and jumps off it forward."""
         self.floor(4)
-        name = self.unique("Swing")
-        self.pieces.append({"name": name, "transform": {"localPosition": vec(self.x + 3, self.y + 9)},
+        sx = self.x + 6.0
+        self.pieces.append({"name": self.unique("SwingArm"), "transform": {"localPosition": vec(sx, self.y + 6.5)},
                             "components": [{"type": "SwingRotate", "fields": {
-                                "startEular": vec(0, 0, 60), "finishEular": vec(0, 0, -60), "speed": 90.0,
+                                "startEular": vec(0, 0, 40), "finishEular": vec(0, 0, -40), "speed": 60.0,
                                 "startDirection": 1, "jumpRange": 0.4}}],
-                            "children": [{"name": "Seat", "transform": {"localPosition": vec(0, -6)},
-                                          "components": [box((1.0, 1.0, DEPTH), True),
-                                                         {"type": "Swing", "fields": {"exitForce": vec(6, 12),
-                                                                                      "exitGravity": 40.0}}]}]})
-        self.hint(self.x - 2.0, isSwing=True)
-        self.pit(6, 2.5)
-        self.floor(4)
+                            "children": [{"name": "Seat", "transform": {"localPosition": vec(0, -4.5)},
+                                          "components": [box((2.5, 3.0, DEPTH), True),
+                                                         {"type": "Swing", "fields": {
+                                                             "exitForce": vec(8, 12), "exitGravity": 40.0,
+                                                             "exitDirection": vec(1, 0)}}]}]})
+        # Met only near the forward end of the seat's arc: a racer riding the swing lets go there.
+        self.trigger(self.hints, "Hint", sx + 2.5, self.y + 3.0, 1.5, 2.0,
+                     [{"type": "TriggerInfo", "fields": {"isSwing": True}}], layer=AI_TRIGGER)
+        self.floor(16)
 
     # Output ---------------------------------------------------------------------------------------------------------
     def coin_group(self, name, lines, coin_type=0):
