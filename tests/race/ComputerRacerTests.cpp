@@ -86,6 +86,25 @@ class ComputerRacerTest : public ObstacleFixture {
   AIPlayerNew* brain = nullptr;
 };
 
+TEST_F(ComputerRacerTest, OnlyThePlayersNormalRacesMoveTheStoredLevel) {
+  RaceFrom(Vector3(0, 1, 0));  // the player
+  Computer(50, Vector3(-2, 1, 0));
+  auto* flow = engine::GameObject::Create("Flow")->AddComponent<GameManager>();
+  AILevels& levels = AILevels::Instance();
+  levels.SetCurrentAILevel(50);
+  GameManager::GameFinishedEvent.Raise(GameMode::fixedLap, 1);
+  EXPECT_EQ(levels.CurrentAILevel(), 55) << "one step for the player's win, none for the computer racer";
+  GameManager::GameFinishedEvent.Raise(GameMode::fixedLap, 3);
+  EXPECT_EQ(levels.CurrentAILevel(), 50);
+  flow->isBonusMode = true;
+  GameManager::GameFinishedEvent.Raise(GameMode::fixedLap, 1);
+  EXPECT_EQ(levels.CurrentAILevel(), 50) << "bonus levels leave it alone";
+  flow->isBonusMode = false;
+  flow->isRecordMode = true;
+  GameManager::GameFinishedEvent.Raise(GameMode::fixedLap, 1);
+  EXPECT_EQ(levels.CurrentAILevel(), 50) << "and so do world-record runs";
+}
+
 TEST_F(ComputerRacerTest, HardnessOutsideItsRangeIsWarnedAndClamped) {
   Computer(50);
   brain->SetAIHardnessLevel(120);
