@@ -56,7 +56,9 @@
 #include "race/scheduling/BasicCoroutineHandler.h"
 #include "race/themes/ThemeManager.h"
 #include "race/tools/CollisionCheck.h"
+#include "race/tools/DistanceHelper.h"
 #include "race/tools/PhysicsSimulation.h"
+#include "race/tools/SimulateController.h"
 #include "race/tuning/FirebaseController.h"
 
 void RegisterRaceTypes(engine::TypeRegistry& registry) {
@@ -125,6 +127,8 @@ void RegisterRaceTypes(engine::TypeRegistry& registry) {
   registry.Register<RecordMapItem>();
   registry.Register<PhysicsSimulation>();
   registry.Register<CollisionCheck>();
+  registry.Register<SimulateController>();
+  registry.Register<DistanceHelper>();
 
   engine::StateMachineBehaviourTypes::Register<MotionAnimation>(MotionAnimation::typeName);
 }

@@ -100,6 +100,18 @@ TEST_F(JumpPathTest, ToolWritesTrampolinePathsThatFollowTheAnalyticArc) {
   EXPECT_NEAR(static_cast<float>(run.size()) * dt, 2.0f * 12.0f / g, 3 * dt);
   EXPECT_NEAR(run[10]["x"].get<float>() - run[0]["x"].get<float>(), 8.0f * 10 * dt, 0.01f);
 
+  // The pole's jump starts halfway up from its world position with its exit impulse (6, 8) and lands.
+  Json& poleFields = written["children"][3]["components"][1]["fields"];
+  if (poleFields.contains("jumpPath")) {
+    const Json& pole = poleFields["jumpPath"];
+    ASSERT_GT(pole.size(), 2u);
+    EXPECT_NEAR(pole[0]["x"].get<float>(), 70.0f, 1e-3f);
+    EXPECT_NEAR(pole[0]["y"].get<float>(), 4.0f, 1e-3f);
+    EXPECT_NEAR(pole[1]["y"].get<float>() - pole[0]["y"].get<float>(), (8.0f - g * dt) * dt, 1e-3f);
+    EXPECT_LT(pole.back()["y"].get<float>(), 2.0f);
+    poleFields.erase("jumpPath");
+  }
+
   // Nothing else in the file changed.
   Json original = ReadJson(source / (std::string(levelPath) + ".json"));
   for (Json& pad : pads) pad["components"][1]["fields"].erase("paths");
@@ -182,6 +194,25 @@ TEST_F(JumpPathTest, PushVolumesActOncePerRun) {
   racer->CheckCollisions();
   engine::Physics::Simulate(0.02f);
   EXPECT_NEAR(racer->GetRigid()->Velocity().y, 5.0f, 1e-3f) << "a new run pushes again";
+}
+
+}  // namespace
+}  // namespace race_tests
+
+#include "race/tools/DistanceHelper.h"
+
+namespace race_tests {
+namespace {
+
+TEST_F(JumpPathTest, TravelTimeBetweenMarkersIgnoresHeight) {
+  auto* helper = engine::GameObject::Create("Helper")->AddComponent<DistanceHelper>();
+  EXPECT_EQ(helper->CalculateMoveTime(), 0.0f) << "no markers";
+  helper->startPosition = engine::GameObject::Create("From");
+  helper->finishPosition = engine::GameObject::Create("To");
+  helper->finishPosition->GetTransform()->SetPosition({15.2f, 40.0f, 11.4f});  // 19 m away horizontally
+  EXPECT_NEAR(helper->CalculateMoveTime(), 2.0f, 1e-5f);
+  helper->speedMultiplier = 2.0f;
+  EXPECT_NEAR(helper->CalculateMoveTime(), 1.0f, 1e-5f);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include "RaceFixture.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderTypes.h"
 #include "race/devpanel/SettingsManager.h"
 #include "race/flow/GameManager.h"
 #include "race/themes/ThemeManager.h"
@@ -21,6 +23,11 @@ using engine::Material;
 
 class ThemeTest : public RaceFixture {
  protected:
+  ThemeTest() {
+    // Shared materials are rendering data assets.
+    engine::TypeRegistry& registry = engine::TypeRegistry::Current();
+    if (!registry.Find("Material")) engine::RegisterRenderTypes(registry);
+  }
   /// A manager with three themes of each form, three background objects and the three planes, started.
   ThemeManager* SpawnThemes(bool start = true) {
     GameObject* object = GameObject::Create("Themes", nullptr);
@@ -171,6 +178,29 @@ TEST_F(ThemeTest, EmptyThemeListIsRefusedAtSetUp) {
   Step();
   themes->ChangeNewTheme();
   EXPECT_EQ(themes->themeIndex, 0);
+}
+
+}  // namespace
+}  // namespace race_tests
+
+namespace race_tests {
+namespace {
+
+TEST_F(ThemeTest, ShippedThemeCycleDressesTheTrack) {
+  ThemeManager* themes = Spawn("Themes/ThemeManager")->GetComponent<ThemeManager>();
+  ASSERT_NE(themes, nullptr);
+  Step();
+  ASSERT_EQ(themes->newThemes.size(), 5u);
+  EXPECT_EQ(themes->newGroundMaterial->color, themes->newThemes[0].groundColor);
+  EXPECT_EQ(themes->newBgMaterialGradient->GetColor("_GradientTopColor"), themes->newThemes[0].gradientTopColor);
+  for (const LevelNewTheme& theme : themes->newThemes) {
+    EXPECT_GE(theme.backgroundIndex, 0);
+    EXPECT_LT(theme.backgroundIndex, static_cast<int>(themes->backgroundImages.size()));
+  }
+  themes->ChangeNewTheme();
+  EXPECT_EQ(themes->newGroundMaterial->color, themes->newThemes[1].groundColor);
+  EXPECT_TRUE(themes->backgroundImages[static_cast<size_t>(themes->newThemes[1].backgroundIndex)]->ActiveSelf());
+  EXPECT_FALSE(Logs().Contains(engine::LogLevel::Error, "ThemeManager"));
 }
 
 }  // namespace
