@@ -75,8 +75,14 @@ void Controller::Awake() {
   RaceLayers::KeepRacersApart(GetGameObject()->Layer());
 }
 
+void Controller::SetAutopilot(AIPlayerNew* brain) {
+  aiPlayer = brain;
+  autopilot = brain != nullptr;
+  isAIPlayer = false;
+}
+
 void Controller::Start() {
-  isAIPlayer = static_cast<bool>(aiPlayer);
+  isAIPlayer = static_cast<bool>(aiPlayer) && !autopilot;
   doubleJump = !isAIPlayer;
 
   startSearching_ = GameManager::StartSearchingEvent.SubscribeScoped([this] { UpdateCharacter(); });
@@ -117,7 +123,7 @@ void Controller::Update() {
     if (JumpManager* jumps = jumpManager.Get()) jumps->Jump();
   }
   if (StateManager* states = stateManager.Get()) states->UpdatePlayerState();
-  if (isAIPlayer) {
+  if (isAIPlayer || autopilot) {
     if (AIPlayerNew* brain = aiPlayer.Get()) brain->MyUpdate();
   }
 

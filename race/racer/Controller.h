@@ -127,6 +127,9 @@ class Controller : public engine::Behaviour {
   float moveDisabledTime = 0.0f;
   bool isAIPlayer = false;
   engine::ObjectRef<AIPlayerNew> aiPlayer;
+  /// The player's racer driven by a computer-racer brain (headless runs, tests, benchmarks): the brain taps for it,
+  /// while the race still treats it as the player.
+  bool autopilot = false;
   /// The racer's number in the race, written by the race flow.
   int playerID = 0;
   /// The colour that belongs to the racer's skin texture.
@@ -255,6 +258,8 @@ class Controller : public engine::Behaviour {
   void SetPlayer(const std::string& name);
   /// Passes the hardness to the computer-racer brain; warns on a racer without one.
   void SetAIHardness(int value);
+  /// Hands the player's taps to `brain` (on this racer's object) for headless runs; the racer stays the player.
+  void SetAutopilot(AIPlayerNew* brain);
   /// Takes part in the coming race; the model is shown.
   void SetActivePlayer();
   /// Out of the race; the model is hidden.

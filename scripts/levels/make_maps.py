@@ -148,9 +148,14 @@ class Course:
         self.x += 2.0
 
     def speed_area(self, multiplier=1.4):
+        """A fast stretch: one area multiplies the racer's speed, a second one ten units on divides it back (nothing
+        else undoes a speed area, and laps would compound it)."""
         self.trigger(self.pieces, "SpeedArea", self.x + 2, self.y + 1.5, 2.0, 3.0,
                      [{"type": "SpeedArea", "fields": {"speedMultiplier": multiplier}}])
-        self.floor(10)
+        self.floor(12)
+        self.trigger(self.pieces, "SpeedAreaEnd", self.x - 1, self.y + 1.5, 2.0, 3.0,
+                     [{"type": "SpeedArea", "fields": {"speedMultiplier": round(1.0 / multiplier, 6)}}])
+        self.floor(4)
 
     def force_area(self):
         self.trigger(self.pieces, "ForceArea", self.x + 4, self.y + 2, 8.0, 4.0,
