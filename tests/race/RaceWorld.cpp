@@ -11,6 +11,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/canvas/CanvasTypes.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "race/RaceTypes.h"
 
@@ -21,6 +22,7 @@ RaceWorld::RaceWorld() {
   engine::RegisterPhysicsTypes(registry_);
   engine::RegisterAnimTypes(registry_);
   engine::CanvasTypes::Register(registry_);
+  engine::RegisterNavTypes(registry_);
   RegisterRaceTypes(registry_);
   engine::TypeRegistry::SetCurrent(&registry_);
   engine::Resources::SetRoot(std::filesystem::path(LEAPRUN_SOURCE_DIR) / "assets");
