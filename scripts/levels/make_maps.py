@@ -2,9 +2,10 @@
 """Writes the race maps and bonus levels under assets/Levels/ from the course descriptions below.
 
 Each course is a list of sections laid out left to right on the race plane (x along the track, y up, floor tops at
-the current height). Run it after changing a course, then `levelcheck` and the map tests:
+the current height). Run it after changing a course, then `leaprun-tools jump-paths` on each map and `leaprun-tools check-levels`:
 
     python3 scripts/levels/make_maps.py
+    for m in Levels/Map01 ... Levels/Bonus03; do leaprun-tools jump-paths $m; done
 """
 import json
 import os
