@@ -56,7 +56,7 @@ void CollisionManager::OnTriggerEnter(engine::Collider* other) {
       motion->MotionCollision();
     }
   }
-  if (!racer->isGamePlaying) return;
+  if (!racer->isGamePlaying || racer->rootMotionActive) return;
 
   if (LevelFinish* finish = other->GetComponent<LevelFinish>()) {
     if (Vector3::Dot(racer->moveDirection.Normalized(), finish->GetFinishDirection()) > 0.0f) {
@@ -128,7 +128,7 @@ void CollisionManager::OnTriggerEnter(engine::Collider* other) {
 
 void CollisionManager::OnTriggerStay(engine::Collider* other) {
   Controller* racer = control.Get();
-  if (!racer || !other || !racer->isGamePlaying) return;
+  if (!racer || !other || !racer->isGamePlaying || racer->rootMotionActive) return;
   const PlayerState state = racer->playerState;
 
   if (Zipline* zipline = other->GetComponent<Zipline>(); zipline && state != PlayerState::OnZipline) {
@@ -155,7 +155,7 @@ void CollisionManager::OnTriggerStay(engine::Collider* other) {
 
 void CollisionManager::OnCollisionEnter(const engine::Collision& collision) {
   Controller* racer = control.Get();
-  if (!racer || !racer->isGamePlaying || !collision.collider) return;
+  if (!racer || !racer->isGamePlaying || racer->rootMotionActive || !collision.collider) return;
   if (FlipPlatform* flip = collision.collider->GetComponent<FlipPlatform>()) {
     racer->UpdateSpeedMultiplier(flip->speedMultiplier);
     return;
@@ -168,7 +168,7 @@ void CollisionManager::OnCollisionEnter(const engine::Collision& collision) {
 
 void CollisionManager::OnCollisionExit(const engine::Collision& collision) {
   Controller* racer = control.Get();
-  if (!racer || !racer->isGamePlaying || !collision.collider) return;
+  if (!racer || !racer->isGamePlaying || racer->rootMotionActive || !collision.collider) return;
   if (FlipPlatform* flip = collision.collider->GetComponent<FlipPlatform>()) {
     racer->UpdateSpeedMultiplier(1.0f / flip->speedMultiplier);
   }

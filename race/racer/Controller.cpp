@@ -117,7 +117,7 @@ void Controller::OnDestroy() {
 }
 
 void Controller::Update() {
-  if (!isGamePlaying) return;
+  if (!isGamePlaying || rootMotionActive) return;
 
   if (!isAIPlayer && engine::Input::GetMouseButtonDown(0) && engine::Input::MousePosition().y >= Values::BannerHeight) {
     if (JumpManager* jumps = jumpManager.Get()) jumps->Jump();
@@ -140,7 +140,7 @@ void Controller::Update() {
 }
 
 void Controller::FixedUpdate() {
-  if (!isGamePlaying) return;
+  if (!isGamePlaying || rootMotionActive) return;
   if (moveForceDisabled) {
     AddForce(Vector3(0.0f, -disabledGravity, 0.0f), engine::ForceMode::Force);
     return;
@@ -175,12 +175,12 @@ void Controller::SetVelocity(const Vector3& velocity) {
 }
 
 void Controller::AddForce(const Vector3& force, engine::ForceMode mode) {
-  if (!isGamePlaying) return;
+  if (!isGamePlaying || rootMotionActive) return;
   if (engine::Rigidbody* body = rigid.Get()) body->AddForce(force, mode);
 }
 
 void Controller::TrampolineJump(const Vector3& direction) {
-  if (!isGamePlaying) return;
+  if (!isGamePlaying || rootMotionActive) return;
   PlayAnim("Jump Start", 0, 0.0f);
   const Vector3 velocity = Velocity();
   SetVelocity(Vector3(velocity.x, 0.0f, velocity.z));
@@ -506,6 +506,7 @@ void Controller::ResetPlayer() {
   currentLapCount = 0;
   currentCoinCout = 0;
   isGamePlaying = false;
+  rootMotionActive = false;
   moveForceDisabled = false;
   doubleJumped = false;
   wallDirectionUpdate = false;

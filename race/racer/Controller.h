@@ -110,6 +110,9 @@ class Controller : public engine::Behaviour {
   bool doubleJumped = false;
   /// The racer is racing: per-frame and fixed-step work and most contacts need it.
   bool isGamePlaying = false;
+  /// An animation-driven move carries the racer: its drive, taps, state probe and contacts wait, while it still
+  /// counts as racing for the race's rules and ranking.
+  bool rootMotionActive = false;
   /// The racer takes part in the current race.
   bool isPlayerActive = false;
   engine::ObjectRef<engine::CapsuleCollider> coll;

@@ -21,7 +21,7 @@ void JumpManager::Awake() {
 
 bool JumpManager::Jump() {
   Controller* racer = control.Get();
-  if (!racer || !racer->isGamePlaying) return false;
+  if (!racer || !racer->isGamePlaying || racer->rootMotionActive) return false;
 
   if (racer->playerState == PlayerState::OnLadder) {
     if (LadderControl* ladder = ladderControl.Get()) ladder->ExitLadder();

@@ -1,5 +1,7 @@
 #include "race/racer/RootMotionManager.h"
 
+#include <utility>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -46,7 +48,7 @@ void RootMotionManager::StartRootMotion() {
   if (!racer) return;
   racer->ResetVelocity();
   racer->SetAnimTrigger("Motion");
-  racer->isGamePlaying = false;
+  racer->rootMotionActive = true;
   StartCoroutine(OverlapWatch());
 }
 
@@ -89,8 +91,9 @@ void RootMotionManager::UpdateRootPosition() {
 
 void RootMotionManager::ResetRootMotion() {
   applyRootMotion = false;
-  if (Controller* racer = control.Get()) {
-    racer->isGamePlaying = true;
-    racer->SetAfterMotionSpeed(1.0f);
-  }
+  Controller* racer = control.Get();
+  if (!racer) return;
+  const bool wasMoving = std::exchange(racer->rootMotionActive, false);
+  // A racer reset during the move (eliminated, finished) stays out of the race.
+  if (wasMoving && racer->isGamePlaying) racer->SetAfterMotionSpeed(1.0f);
 }

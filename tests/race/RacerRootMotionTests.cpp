@@ -3,6 +3,7 @@
 #include "RacerFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "race/physics/PhysicsExtensions.h"
 #include "race/racer/CharacterBase.h"
 #include "race/racer/CollisionManager.h"
@@ -38,19 +39,39 @@ TEST_F(RacerRootMotionTest, AnimationCarriesTheModelUntilTheOverlapWatchFindsThe
 
   contacts->OnTriggerEnter(start->GetComponent<engine::Collider>());
   EXPECT_TRUE(motion->applyRootMotion);
-  EXPECT_FALSE(racer->IsPlayerAlive()) << "the controller stops driving while the animation moves the model";
+  EXPECT_TRUE(racer->rootMotionActive) << "the controller stops driving while the animation moves the model";
+  EXPECT_TRUE(racer->IsPlayerAlive()) << "while it still counts as racing";
   const float bodyX = racer->GetTransform()->Position().x;
   RunSeconds(0.5);
   EXPECT_NEAR(racer->GetTransform()->Position().x, bodyX, 1e-3f) << "the body waits";
   EXPECT_GT(motion->GetTransform()->Position().x, bodyX + 1.0f) << "the model moves by the clip's own motion";
 
-  StepUntil([&] { return racer->IsPlayerAlive(); }, 120);
+  StepUntil([&] { return !racer->rootMotionActive; }, 120);
+  EXPECT_TRUE(racer->IsPlayerAlive());
   EXPECT_TRUE(Logs().Contains("EndMotion"));
   EXPECT_TRUE(Logs().Contains("ExitRootMotion"));
   EXPECT_FALSE(motion->applyRootMotion);
   EXPECT_GT(racer->GetTransform()->Position().x, bodyX + 1.5f) << "the body caught up with the model";
   EXPECT_NEAR(motion->GetTransform()->Position().x - racer->GetTransform()->Position().x, 0.0f, 0.05f)
       << "the model stays where it was on screen, back at its place on the body";
+}
+
+TEST_F(RacerRootMotionTest, ARacerResetDuringTheMoveIsNotRevivedWhenTheMoveEnds) {
+  Controller* racer = SpawnRacer();
+  StartRacing(racer, Vector3(5, 1, 0));
+  StepFixed(5);
+  engine::GameObject* start = MotionVolume(Vector3(5, 200, 0));
+  auto* contacts = racer->GetComponent<CollisionManager>();
+  auto* motion = racer->activeCharacter->GetComponent<RootMotionManager>();
+  ASSERT_NE(motion, nullptr);
+  contacts->OnTriggerEnter(start->GetComponent<engine::Collider>());
+  ASSERT_TRUE(racer->rootMotionActive);
+
+  racer->ResetPlayer();  // as an elimination or a finish does
+  EXPECT_FALSE(racer->rootMotionActive);
+  motion->ExitRootMotion();
+  EXPECT_FALSE(racer->IsPlayerAlive()) << "the move's end does not put it back in the race";
+  EXPECT_EQ(racer->GetRigidbody()->Velocity(), Vector3::zero);
 }
 
 TEST_F(RacerRootMotionTest, CapsuleShapeFollowsTheObjectScale) {
