@@ -6,7 +6,9 @@
 #include "RaceFlowFixture.h"
 #include "engine/assets/Resources.h"
 #include "race/ai/AILevels.h"
+#include "engine/assets/Instantiate.h"
 #include "race/level/Level.h"
+#include "race/pieces/ForceArea.h"
 #include "race/seasons/SeasonManager.h"
 #include "race/tuning/FirebaseController.h"
 
@@ -79,6 +81,19 @@ TEST_F(RaceScenarioTest, AFixedLapRaceRanksThePlayerBehindAFasterComputerRacer) 
   EXPECT_EQ(SeasonManager::CurrentStage(), 0);
   EXPECT_EQ(SeasonManager::Instance().GameFinishState, GameFinishState::Failed);
   EXPECT_EQ(AILevels::Instance().CurrentAILevel(), aiLevelBefore - AILevels::Instance().DecreaseAmount());
+}
+
+TEST_F(RaceScenarioTest, ALevelWithDataThePiecesWouldDivideByIsRefused) {
+  engine::GameObject* root = engine::Instantiate(*manager->levels.front(), engine::Template::PrototypeParent());
+  engine::GameObject* area = engine::GameObject::Create("NoJumpArea", root->GetTransform());
+  area->AddComponent<ForceArea>()->jumpMultiplier = 0.0f;
+  manager->levels = {std::make_shared<engine::Template>(root)};
+  manager->LoadingFinished();
+  manager->StartSearching();
+  EXPECT_FALSE(manager->currentLevel);
+  EXPECT_TRUE(Logs().Contains("refused: ForceArea 'NoJumpArea'"));
+  RunSeconds(5.0);
+  EXPECT_TRUE(results.empty());
 }
 
 }  // namespace

@@ -310,6 +310,16 @@ TEST_F(RankingDisplayTest, RowsFollowTheRanksWithMarksAndFreezeWhenEliminated) {
   EXPECT_EQ(rows[2]->lastPlayerID, -1);
 }
 
+TEST_F(RankingDisplayTest, TheRacerCountIsCappedByTheRows) {
+  display->rankItems.resize(3);
+  manager->activePlayerCount = 5;
+  manager->StartGame();
+  EXPECT_EQ(manager->activePlayerCount, 3);
+  EXPECT_EQ(manager->GetActivePlayerOnGame(), 3);
+  EXPECT_FALSE(Racer(3)->isPlayerActive);
+  EXPECT_TRUE(Logs().Contains("ranking has 3 rows"));
+}
+
 TEST_F(RankingDisplayTest, AOneRacerRaceShowsNoRows) {
   manager->activePlayerCount = 1;
   display->ResetRanking();
