@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
+#include "race/level/Level.h"
 #include "race/level/NavMeshManager.h"
 #include "race/level/RankingManager.h"
 
@@ -232,6 +233,46 @@ TEST_F(RankingTest, TheRealMeshMeasuresAroundTheBendOfAUShapedCourse) {
   const float aroundTheBend = ranking->ranks.back().distance;
   EXPECT_GT(aroundTheBend, 2 * 22.0f) << "its path goes to the end of the divider and back (8.5 straight)";
   EXPECT_LT(ranking->ranks.front().distance, 14.0f);
+}
+
+TEST_F(RankingTest, TheLevelRefreshesTheRankingOnlyWhileANormalRaceRuns) {
+  for (int i = 0; i < 5; ++i) Racer(i)->isPlayerActive = i < 2;
+  Racer(0)->isGamePlaying = true;
+  Racer(1)->isGamePlaying = true;
+  GameObject* root = GameObject::Create("Course");
+  GameObject* props = GameObject::Create("Props", root->GetTransform());
+  GameObject* finish = GameObject::Create("Finish", root->GetTransform());
+  finish->GetTransform()->SetPosition(Vector3(100, 1, 0));
+  auto* ranking = root->AddComponent<NavMeshManager>();
+  probe = std::make_shared<FakeProbe>();
+  ranking->SetPathProbe(probe);
+  root->SetActive(false);
+  auto* level = root->AddComponent<Level>();
+  level->navMesh = ranking;
+  level->props = props;
+  level->finishPosition = finish->GetTransform();
+  root->SetActive(true);
+  EXPECT_FALSE(props->ActiveSelf()) << "props stay hidden without the developer panel";
+  Step();
+  ASSERT_EQ(level->players.size(), 2u) << "the racers taking part, on the first frame";
+  ASSERT_EQ(ranking->ranks.size(), 2u);
+  EXPECT_EQ(ranking->finishPosition, Vector3(100, 1, 0));
+
+  Step(3);
+  EXPECT_TRUE(probe->warps.empty()) << "before the start nothing is measured";
+  manager->isBonusMode = true;
+  GameManager::GameStartedEvent.Raise(level);
+  Step(3);
+  EXPECT_TRUE(probe->warps.empty()) << "a bonus level has no ranking";
+  manager->isBonusMode = false;
+  Step(3);
+  EXPECT_FALSE(probe->warps.empty());
+  GameManager::GameFinishedEvent.Raise(GameMode::fixedLap, 1);
+  EXPECT_FALSE(level->isGamePlaying);
+  Step(3);
+  const size_t measured = probe->warps.size();
+  Step(5);
+  EXPECT_EQ(probe->warps.size(), measured) << "after the finish no new run starts";
 }
 
 /// Five display rows with their texts and marks.
