@@ -21,10 +21,7 @@ class RaceFlowHooksTest : public RaceFlowFixture {
     MapRecordManager::ResetForTests();
     packages::spline::RegisterSplineTypes(engine::TypeRegistry::Current());
     coins = Spawn("Coins/CoinManager")->GetComponent<CoinManager>();
-    engine::GameObject* object = engine::GameObject::Create("Main Camera");
-    object->SetTag("MainCamera");
-    camera = object->AddComponent<CameraFollower>();
-    camera->player = Racer(0);
+    camera = CameraFollower::FindOnMainCamera();  // the race scene's
     manager->levels = {engine::Resources::LoadChecked<engine::Template>("Levels/Test/CoinLevel")};
     Step();
   }
