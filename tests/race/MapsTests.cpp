@@ -12,11 +12,14 @@
 #include "RaceFlowFixture.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "packages/spline/SplineTypes.h"
 #include "race/ai/AIPlayerNew.h"
+#include "race/ai/AiSkinManager.h"
+#include <sstream>
 #include "race/levelcheck/LevelCheck.h"
 
 namespace race_tests {
@@ -76,6 +79,35 @@ TEST_F(MapsTest, EveryObstacleKindAppearsInAtLeastTwoMapsAndTheFirstMapsTeachOnl
     }
   }
   for (const std::string& kind : kinds) EXPECT_GE(mapsWith[kind], 2) << kind;
+}
+
+TEST_F(MapsTest, ComputerRacerLooksAndNamesLeaveEveryRacerAFreeChoice) {
+  // Four computer racers at most; the player's shirt may be one of the pool's textures too.
+  constexpr size_t computerRacers = 4;
+  engine::GameObject* looks = Spawn("Racers/AiLooks");
+  ASSERT_NE(looks, nullptr);
+  auto* skins = looks->GetComponent<AiSkinManager>();
+  ASSERT_NE(skins, nullptr);
+  for (const auto* pool : {&skins->skins, &skins->colors}) {
+    std::set<const engine::Texture2D*> distinct;
+    for (const auto& texture : *pool) {
+      EXPECT_NE(texture, nullptr);
+      distinct.insert(texture.get());
+    }
+    EXPECT_GT(distinct.size(), computerRacers + 1);
+  }
+
+  auto names = engine::Resources::Load<engine::TextAsset>("Racers/AiNames");
+  ASSERT_TRUE(names);
+  std::istringstream lines(names->Text());
+  std::set<std::string> distinct;
+  std::string name;
+  while (std::getline(lines, name)) {
+    EXPECT_FALSE(name.empty());
+    EXPECT_LE(name.size(), 12u) << name << " does not fit the name label";
+    EXPECT_TRUE(distinct.insert(name).second) << name << " twice";
+  }
+  EXPECT_GE(distinct.size(), 3 * computerRacers);
 }
 
 // ----------------------------------------------------------------------------------------------------------------
