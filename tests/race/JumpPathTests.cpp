@@ -217,3 +217,44 @@ TEST_F(JumpPathTest, TravelTimeBetweenMarkersIgnoresHeight) {
 
 }  // namespace
 }  // namespace race_tests
+
+#include "race/pieces/SlidePlatform.h"
+
+namespace race_tests {
+namespace {
+
+TEST_F(JumpPathTest, SlidePathRunsUntilTheRacerIsBackToItsRunSpeedOffTheSlide) {
+  Ground();
+  engine::GameObject* slideObject = engine::GameObject::Create("Slide");
+  slideObject->SetLayer(9);
+  slideObject->GetTransform()->SetPosition({5, 0.05f, 0});
+  slideObject->AddComponent<engine::BoxCollider>()->SetSize({10, 0.1f, 6});
+  auto* slide = slideObject->AddComponent<SlidePlatform>();
+  slide->slideSpeedPower = 2.0f;
+  engine::GameObject* from = engine::GameObject::Create("From");
+  engine::GameObject* to = engine::GameObject::Create("To");
+  from->GetTransform()->SetPosition({0, 0.1f, 0});
+  to->GetTransform()->SetPosition({10, 0.1f, 0});
+  slide->SetDistanceMarkers(from->GetTransform(), to->GetTransform());
+  PhysicsSimulation* simulator = Simulator({-5, 1.1f, 0});
+  engine::Physics::SyncTransforms();
+
+  const Vector3 enter = slide->GetEnterPosition();
+  ASSERT_TRUE(slide->simulationEnabled);
+  const auto path = simulator->SliderSimulation(enter, *slide);
+  ASSERT_GT(path.size(), 10u);
+  EXPECT_NEAR(path.front().x, 5.0f, 1e-3f);
+  const float slideStep = path[8].x - path[7].x;
+  EXPECT_GT(slideStep, 8.0f * 0.02f * 1.2f) << "faster than the run speed while sliding";
+  EXPECT_GT(path.back().x, 10.0f) << "ends off the slide";
+  EXPECT_LT(path.size(), static_cast<size_t>(PhysicsSimulation::maxSteps));
+  const float lastStep = path.back().x - path[path.size() - 2].x;
+  EXPECT_NEAR(lastStep, 8.0f * 0.02f, 8.0f * 0.02f * 0.06f) << "back within 5 % of the run speed";
+
+  simulator->ResetPlayer();
+  simulator->SnapGround();
+  EXPECT_NEAR(simulator->testPlayer->GetTransform()->Position().y, 1.0f, 1e-3f) << "snapped onto the ground";
+}
+
+}  // namespace
+}  // namespace race_tests
