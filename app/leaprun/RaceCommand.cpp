@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -11,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "HeadlessScreens.h"
+#include "RaceView.h"
 #include "app/common/GameTypes.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
@@ -22,8 +25,15 @@
 #include "engine/core/Time.h"
 #include "engine/diagnostics/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/platform/Application.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "race/camera/CameraFollower.h"
 #include "race/flow/GameManager.h"
 #include "race/level/Level.h"
 #include "race/racer/Controller.h"
@@ -105,6 +115,24 @@ class RaceRun {
  private:
   void Print(std::string_view text) { out_ << fmt::format("[{:8.3f}] {}\n", engine::Time::CurrentTime(), text); }
 
+  /// Builds the race scene again and starts its race; null (the reason printed) when it has no race flow.
+  Controller* StartRace(engine::Engine& engine) {
+    startedAt_ = -1.0;
+    finishedAt_ = -1.0;
+    engine::SceneManager::LoadScene(0);
+    engine.Step();
+    GameManager* manager = GameManager::Instance();
+    if (!manager || manager->players.empty() || !manager->players.front()) {
+      out_ << "race scene " << options_.scene << " has no race flow with racers\n";
+      return nullptr;
+    }
+    if (CameraFollower* camera = CameraFollower::FindOnMainCamera()) camera->player = manager->players.front();
+    engine.Step();  // the racers' set-up frame
+    manager->LoadingFinished();
+    manager->StartSearching();
+    return manager->players.front().Get();
+  }
+
   int Race(engine::Engine& engine) {
     std::shared_ptr<engine::Template> scene;
     try {
@@ -113,25 +141,44 @@ class RaceRun {
       out_ << "race scene " << options_.scene << " does not load: " << error.what() << "\n";
       return 1;
     }
-    engine::SceneManager::Register(0, "Race", [scene] { engine::Instantiate(*scene); });
-    engine::SceneManager::LoadScene(0);
-    engine.Step();
-    GameManager* manager = GameManager::Instance();
-    if (!manager || manager->players.empty() || !manager->players.front()) {
-      out_ << "race scene " << options_.scene << " has no race flow with racers\n";
-      return 1;
-    }
-
+    const bool drawn = options_.window || !options_.screenshot.empty();
+    engine::SceneManager::Register(0, "Race", [scene, drawn] {
+      engine::Instantiate(*scene);
+      if (drawn) DressRaceScene();
+    });
     Subscribe();
     HeadlessScreens screens([this](std::string_view line) { Print(line); });
-    engine.Step();  // the racers' set-up frame
-    manager->LoadingFinished();
-    manager->StartSearching();
+    if (!drawn) return RaceOnce(engine);
 
-    Controller* player = manager->players.front().Get();
+    engine::Window::Options windowOptions;
+    windowOptions.hidden = !options_.screenshot.empty();
+    std::string error;
+    std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, &error);
+    if (!window) {
+      out_ << "cannot open a window: " << error << "\n";
+      return 1;
+    }
+    int code = 0;
+    {
+      engine::Renderer renderer(engine, window.get());
+      if (!renderer.IsActive()) {
+        out_ << "cannot draw in the window: " << renderer.Error() << "\n";
+        return 1;
+      }
+      code = options_.screenshot.empty() ? RaceInWindow(engine, *window) : Capture(engine, *window, renderer);
+    }
+    engine.Step();  // the frame that forgets the renderer's hook
+    return code;
+  }
+
+  /// One race on the tick clock with the scripted taps, then the racers' final places.
+  int RaceOnce(engine::Engine& engine) {
+    Controller* player = StartRace(engine);
+    if (!player) return 1;
+    GameManager* manager = GameManager::Instance();
     PlayerState lastState = player->GetState();
     size_t nextTap = 0;
-    const engine::Ticks limit = engine::SecondsToTicks(options_.seconds + 10.0);
+    const engine::Ticks limit = engine.GetClock().scaledTicks + engine::SecondsToTicks(options_.seconds + 10.0);
     while (engine.GetClock().scaledTicks < limit) {
       if (startedAt_ >= 0.0) {
         const double sinceStart = engine::Time::CurrentTimeAsDouble() - startedAt_;
@@ -164,6 +211,66 @@ class RaceRun {
     return 0;
   }
 
+  /// Races one after another at the display's pace until the window closes or the platform quits.
+  int RaceInWindow(engine::Engine& engine, engine::Window& window) {
+    using Clock = std::chrono::steady_clock;
+    const double limit = options_.secondsGiven ? options_.seconds : 150.0;
+    constexpr double afterFinish = 4.0;
+    while (true) {
+      if (!StartRace(engine)) return 1;
+      const double builtAt = engine::Time::CurrentTimeAsDouble();
+      while (true) {
+        const Clock::time_point frameStart = Clock::now();
+        if (!window.PumpEvents() || engine::Application::IsQuitRequested()) return 0;
+        engine.Step();
+        const double now = engine::Time::CurrentTimeAsDouble();
+        if (finishedAt_ >= 0.0 && now - finishedAt_ >= afterFinish) break;
+        if (startedAt_ >= 0.0 && now - startedAt_ >= limit) break;
+        if (startedAt_ < 0.0 && now - builtAt >= 30.0) break;  // a race that never starts is built again
+        std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+      }
+      Print("next race");
+    }
+  }
+
+  /// Runs the race as fast as it can be drawn and saves the frame `screenshotAfter` seconds after the countdown.
+  int Capture(engine::Engine& engine, engine::Window& window, engine::Renderer& renderer) {
+    Controller* player = StartRace(engine);
+    if (!player) return 1;
+    const engine::Ticks limit = engine.GetClock().scaledTicks + engine::SecondsToTicks(60.0);
+    size_t nextTap = 0;
+    while (engine.GetClock().scaledTicks < limit) {
+      window.PumpEvents();
+      if (startedAt_ >= 0.0) {
+        const double sinceStart = engine::Time::CurrentTimeAsDouble() - startedAt_;
+        if (nextTap < options_.taps.size() && sinceStart >= options_.taps[nextTap]) {
+          engine.Input().InjectTap({240.0f, 400.0f});
+          ++nextTap;
+        }
+        if (sinceStart >= options_.screenshotAfter) break;
+      }
+      engine.Step();
+    }
+    if (startedAt_ < 0.0) {
+      Print("the race never started");
+      return 1;
+    }
+    if (!engine::Screenshot::Capture(options_.screenshot)) {
+      out_ << "cannot write " << options_.screenshot << "\n";
+      return 1;
+    }
+    Print(fmt::format("screenshot {}", options_.screenshot));
+    if (options_.onCapture) {
+      const std::shared_ptr<engine::Texture2D> frame = renderer.ReadFrame();
+      engine::Camera* camera = engine::Camera::Main();
+      if (frame && camera) {
+        const engine::Vector3 point = camera->WorldToScreenPoint(player->GetTransform()->Position());
+        options_.onCapture(*frame, point.x, static_cast<float>(camera->PixelHeight()) - point.y);
+      }
+    }
+    return 0;
+  }
+
   void Subscribe() {
     subscriptions_.push_back(GameManager::StartSearchingEvent.SubscribeScoped([this] { Print("StartSearching"); }));
     subscriptions_.push_back(GameManager::LevelCreatedEvent.SubscribeScoped(
@@ -172,8 +279,10 @@ class RaceRun {
       startedAt_ = engine::Time::CurrentTimeAsDouble();
       Print("GameStarted");
     }));
-    subscriptions_.push_back(GameManager::GameFinishedEvent.SubscribeScoped(
-        [this](GameMode mode, int rank) { Print(fmt::format("GameFinished {} rank {}", GameModeName(mode), rank)); }));
+    subscriptions_.push_back(GameManager::GameFinishedEvent.SubscribeScoped([this](GameMode mode, int rank) {
+      finishedAt_ = engine::Time::CurrentTimeAsDouble();
+      Print(fmt::format("GameFinished {} rank {}", GameModeName(mode), rank));
+    }));
     subscriptions_.push_back(Controller::LapFinishedEvent.SubscribeScoped([this](Controller* racer) {
       Print(fmt::format("LapFinished {} lap {}", racer->GetPlayerName(), racer->GetLapCount()));
     }));
@@ -182,13 +291,18 @@ class RaceRun {
   const RaceOptions& options_;
   std::ostream& out_;
   double startedAt_ = -1.0;
+  double finishedAt_ = -1.0;
   std::vector<engine::ScopedSubscription> subscriptions_;
 };
 
 }  // namespace
 
 void PrintRaceUsage(std::ostream& out) {
-  out << "usage: leaprun race [--headless] [--seed N] [--seconds S] [--taps T1,T2,...] [--scene PATH]\n"
+  out << "usage: leaprun race [--headless | --window | --screenshot PNG] [--seed N] [--seconds S] [--taps T1,...]\n"
+         "                   [--scene PATH]\n"
+         "  --headless      one race on the tick clock, printing its events (default)\n"
+         "  --window        races one after another in a window; a click, a touch or space is a tap\n"
+         "  --screenshot P  draws a race in a hidden window and saves a frame 4 s after the countdown to P\n"
          "  --seed N        seed of the random service (default 1)\n"
          "  --seconds S     seconds of racing after the countdown (default 12)\n"
          "  --taps T,...    the player's taps, in seconds after the countdown (default 3; empty: none)\n"
@@ -201,12 +315,19 @@ bool ParseRaceOptions(const std::vector<std::string>& args, RaceOptions& options
     const bool hasValue = i + 1 < args.size();
     if (arg == "--headless") {
       options.headless = true;
+      options.window = false;
+    } else if (arg == "--window") {
+      options.window = true;
+      options.headless = false;
+    } else if (arg == "--screenshot" && hasValue) {
+      options.screenshot = args[++i];
     } else if (arg == "--seed" && hasValue) {
       const std::string& text = args[++i];
       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), options.seed);
       if (error != std::errc() || end != text.data() + text.size()) return false;
     } else if (arg == "--seconds" && hasValue) {
       if (!ParseFloat(args[++i], options.seconds) || options.seconds <= 0.0f) return false;
+      options.secondsGiven = true;
     } else if (arg == "--taps" && hasValue) {
       options.taps.clear();
       std::string_view list = args[++i];

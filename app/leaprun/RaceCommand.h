@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Texture2D;
+}
 
 namespace leaprun_app {
 
@@ -18,6 +23,17 @@ struct RaceOptions {
   std::vector<float> taps = {3.0f};
   /// The race scene template.
   std::string scene = "Scenes/Race";
+  /// Draws the races in a window, the player's taps coming from it; races follow one another until the window
+  /// closes, each one ending a few seconds after its finish or `seconds` after its countdown.
+  bool window = false;
+  /// True when `seconds` was given (a window race otherwise allows a whole race).
+  bool secondsGiven = false;
+  /// With a path: draws one race in a hidden window, saves the frame `screenshotAfter` seconds after the countdown
+  /// as a PNG there and ends.
+  std::string screenshot;
+  float screenshotAfter = 4.0f;
+  /// Called with the captured frame (rows from the top) and the player's centre in its pixels (origin top-left).
+  std::function<void(const engine::Texture2D& frame, float playerX, float playerY)> onCapture;
 };
 
 /// Reads the options after the "race" word (`args` without it); false on an unknown or malformed option.
