@@ -205,6 +205,13 @@ class Course:
                           [{"type": "SlidePlatform", "fields": {"exitDirection": vec(1, 0), "slideSpeedPower": 1.4,
                                                                 "useDistancePower": False, "distancePower": 1.0}}],
                           euler_z=tilt)
+        # Distance markers at the slide's ends: the jump-path preview enters the slide between them.
+        entry = self.track[-1]
+        entry["children"] = [{"name": "From", "transform": {"localPosition": vec(-span / 2 + 0.5, 0.3)}},
+                             {"name": "To", "transform": {"localPosition": vec(span / 2 - 0.5, 0.3)}}]
+        fields = entry["components"][1]["fields"]
+        fields["distanceStartTransform"] = f"Track/{name}/From"
+        fields["distanceFinishTransform"] = f"Track/{name}/To"
         self.x += length
         self.y -= fall
         self.floor(4)

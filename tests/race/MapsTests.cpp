@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RaceFlowFixture.h"
+#include "RacerFixture.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TextAsset.h"
@@ -108,6 +109,29 @@ TEST_F(MapsTest, ComputerRacerLooksAndNamesLeaveEveryRacerAFreeChoice) {
     EXPECT_TRUE(distinct.insert(name).second) << name << " twice";
   }
   EXPECT_GE(distinct.size(), 3 * computerRacers);
+}
+
+// A bonus level is a run for coins: a hardness-100 computer racer crosses its finish line without help.
+class BonusLevelRunTest : public RacerFixture {
+ protected:
+  BonusLevelRunTest() { RegisterSplines(); }
+};
+
+TEST_F(BonusLevelRunTest, AComputerRacerRunsEveryBonusLevelToItsFinish) {
+  for (const std::string& path : LevelCheck::BonusLevelPaths()) {
+    SCOPED_TRACE(path);
+    engine::GameObject* object = Spawn(path);
+    ASSERT_NE(object, nullptr);
+    level = object->GetComponent<Level>();
+    Controller* racer = SpawnRacer(true);
+    racer->SetAIHardness(100);
+    StartRacing(racer, level->GetStartPosition());
+    StepUntil([&] { return racer->GetLapCount() >= 1; }, 60 * 90);
+    engine::Object::Destroy(racer->GetGameObject());
+    engine::Object::Destroy(object);
+    level = nullptr;
+    Step();
+  }
 }
 
 // ----------------------------------------------------------------------------------------------------------------
