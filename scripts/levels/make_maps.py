@@ -221,6 +221,16 @@ class Course:
                    [{"type": "FlipPlatform", "fields": {"speedMultiplier": 0.7}}])
         self.x += 6
 
+    def mover(self, length=12.0):
+        """A platform shuttling along above the track, out of a racer's reach (scenery that moves with the course)."""
+        left = self.x
+        self.floor(length)
+        travel = {"startPosition": vec(left + 2.0, self.y + 8.0), "endPosition": vec(left + length - 2.0, self.y + 8.0),
+                  "movementSpeed": 3.0, "waitingTimeBeforeMoving": 1.0, "startMovingImmediately": True}
+        self.solid(self.track, "MovingPlatform", left + 2.0, self.y + 8.0, 3.0, 0.5,
+                   [{"type": "Rigidbody", "fields": {"isKinematic": True}},
+                    {"type": "MovingPlatform", "fields": {"movement": travel}}])
+
     # Traversal obstacles --------------------------------------------------------------------------------------------
     def ladder(self, height=6.0):
         """A vertical ladder against a wall: the racer is caught 0.9 in front of the ladder line, climbs it, and at the
@@ -387,7 +397,8 @@ MAPS = [
      ["hurdle", "ladder", ("run", 4), ("drop", 5.0), "force_area", "break_force", ("step", 3.0), ("ladder", 5.0),
       "flip"]),
     ("Ziplines, teleport gates and direction checks.",
-     [("step", 2.0), "zipline", "hurdle", "teleport", "direction_check", "chimney", ("zipline", 22.0, 5.0)]),
+     [("step", 2.0), "zipline", "hurdle", "teleport", "direction_check", "mover", "chimney",
+      ("zipline", 22.0, 5.0)]),
     ("Poles, trampolines and ramps.",
      ["pole", "hurdle", "trampoline", ("drop", 5.0), "ramp", "pole", ("step", 3.0), "speed_area"]),
     ("Air boots over long pits, slides and speed areas.",
@@ -399,7 +410,7 @@ MAPS = [
     ("Poles, ropes, teleport gates and force areas.",
      ["pole", "rope", "teleport", "force_area", ("step", 3.0), "pole", ("drop", 2.0), "rope"]),
     ("Air boots, swings, ramps and direction checks.",
-     ["ramp", "air_boots", "swing", "direction_check", ("trampoline", 28, 6.0), ("drop", 4.0), "swing",
+     ["ramp", "air_boots", "swing", "direction_check", ("trampoline", 28, 6.0), ("drop", 4.0), "mover", "swing",
       "teleport"]),
     ("Every obstacle in one course.",
      ["hurdle", "ladder", ("drop", 3.0), "zipline", "pole", "chimney", ("drop", 4.0), "air_boots", "swing", "rope",

@@ -63,7 +63,7 @@ TEST_F(MapsTest, EveryObstacleKindAppearsInAtLeastTwoMapsAndTheFirstMapsTeachOnl
   const std::vector<std::string> kinds = {
       "Ramp",           "SlidePlatform", "Trampoline", "Teleport",         "ForceArea", "SpeedArea", "FlipPlatform",
       "BreakForce",     "DirectionCheck", "LadderPlatform", "Zipline", "AirBootsPlatform", "PolePlatform",
-      "SwingRotate",    "RopeSpawn"};
+      "SwingRotate",    "RopeSpawn",     "MovingPlatform"};
   const std::set<std::string> traversal = {"LadderPlatform", "Zipline",     "AirBootsPlatform", "PolePlatform",
                                            "SwingRotate",    "RopeSpawn",   "Trampoline",       "Teleport",
                                            "Ramp",           "SlidePlatform"};
