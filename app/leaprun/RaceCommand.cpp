@@ -29,7 +29,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
-#include "engine/assets/Texture2D.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -165,7 +164,7 @@ class RaceRun {
         out_ << "cannot draw in the window: " << renderer.Error() << "\n";
         return 1;
       }
-      code = options_.screenshot.empty() ? RaceInWindow(engine, *window) : Capture(engine, *window, renderer);
+      code = options_.screenshot.empty() ? RaceInWindow(engine, *window) : Capture(engine, *window);
     }
     engine.Step();  // the frame that forgets the renderer's hook
     return code;
@@ -234,7 +233,7 @@ class RaceRun {
   }
 
   /// Runs the race as fast as it can be drawn and saves the frame `screenshotAfter` seconds after the countdown.
-  int Capture(engine::Engine& engine, engine::Window& window, engine::Renderer& renderer) {
+  int Capture(engine::Engine& engine, engine::Window& window) {
     Controller* player = StartRace(engine);
     if (!player) return 1;
     const engine::Ticks limit = engine.GetClock().scaledTicks + engine::SecondsToTicks(60.0);
@@ -259,15 +258,14 @@ class RaceRun {
       out_ << "cannot write " << options_.screenshot << "\n";
       return 1;
     }
-    Print(fmt::format("screenshot {}", options_.screenshot));
-    if (options_.onCapture) {
-      const std::shared_ptr<engine::Texture2D> frame = renderer.ReadFrame();
-      engine::Camera* camera = engine::Camera::Main();
-      if (frame && camera) {
-        const engine::Vector3 point = camera->WorldToScreenPoint(player->GetTransform()->Position());
-        options_.onCapture(*frame, point.x, static_cast<float>(camera->PixelHeight()) - point.y);
-      }
-    }
+    // Where the player's centre is in the saved picture, and the colour it is drawn in.
+    engine::Camera* camera = engine::Camera::Main();
+    const engine::Vector3 point =
+        camera ? camera->WorldToScreenPoint(player->GetTransform()->Position()) : engine::Vector3::zero;
+    const float fromTop = camera ? static_cast<float>(camera->PixelHeight()) - point.y : 0.0f;
+    const engine::Color skin = player->playerColor;
+    Print(fmt::format("screenshot {} player at {:.0f},{:.0f} skin {:.3f},{:.3f},{:.3f}", options_.screenshot, point.x,
+                      fromTop, skin.r, skin.g, skin.b));
     return 0;
   }
 

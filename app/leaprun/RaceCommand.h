@@ -1,14 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Texture2D;
-}
 
 namespace leaprun_app {
 
@@ -29,11 +24,9 @@ struct RaceOptions {
   /// True when `seconds` was given (a window race otherwise allows a whole race).
   bool secondsGiven = false;
   /// With a path: draws one race in a hidden window, saves the frame `screenshotAfter` seconds after the countdown
-  /// as a PNG there and ends.
+  /// as a PNG there, prints where the player is in it (pixels from the top-left) and its skin colour, and ends.
   std::string screenshot;
   float screenshotAfter = 4.0f;
-  /// Called with the captured frame (rows from the top) and the player's centre in its pixels (origin top-left).
-  std::function<void(const engine::Texture2D& frame, float playerX, float playerY)> onCapture;
 };
 
 /// Reads the options after the "race" word (`args` without it); false on an unknown or malformed option.

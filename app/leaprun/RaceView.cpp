@@ -17,7 +17,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "race/camera/CameraFollower.h"
-#include "race/flow/GameManager.h"
 #include "race/racer/Controller.h"
 
 namespace leaprun_app {
@@ -93,16 +92,18 @@ void RaceView::Place(engine::Collider& collider, engine::GameObject& view) {
 }
 
 void DressRaceScene() {
-  engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
-  cameraObject->SetTag("MainCamera");
-  cameraObject->GetTransform()->SetPosition({0.0f, 5.0f, -30.0f});
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  // The race scene's own main camera carries the race camera; a scene without one gets a camera of ours.
+  engine::GameObject* cameraObject = engine::GameObject::FindWithTag("MainCamera");
+  if (!cameraObject) {
+    cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->GetTransform()->SetPosition({0.0f, 5.0f, -30.0f});
+  }
+  if (!cameraObject->GetComponent<CameraFollower>()) cameraObject->AddComponent<CameraFollower>();
+  auto* camera = cameraObject->GetComponent<engine::Camera>();
+  if (!camera) camera = cameraObject->AddComponent<engine::Camera>();
   camera->SetBackgroundColor(skyColor);
   camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
-  auto* follower = cameraObject->AddComponent<CameraFollower>();
-  if (GameManager* manager = GameManager::Instance(); manager && !manager->players.empty()) {
-    follower->player = manager->players.front();
-  }
   engine::GameObject* sun = engine::GameObject::Create("Sun");
   sun->GetTransform()->SetEulerAngles({50.0f, 30.0f, 0.0f});
   sun->AddComponent<engine::Light>();

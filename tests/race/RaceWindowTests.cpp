@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Texture2D.h"
+
+extern char** environ;
+
+namespace race_tests {
+namespace {
+
+std::filesystem::path GameExecutable() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "leaprun" / "leaprun";
+}
+
+/// An Xvfb server of this test process, on a display number the server picks itself; stopped at the end.
+class OwnXvfb {
+ public:
+  OwnXvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     "1024x1024x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+      server_ = -1;
+      close(fds[0]);
+      return;
+    }
+    std::string number;
+    pollfd waiter{fds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos && poll(&waiter, 1, 15000) > 0) {
+      char buffer[16];
+      const ssize_t got = read(fds[0], buffer, sizeof buffer);
+      if (got <= 0) break;
+      number.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fds[0]);
+    if (number.find('\n') != std::string::npos) display_ = ":" + number.substr(0, number.find('\n'));
+  }
+  ~OwnXvfb() {
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
+  }
+  /// ":N", or empty when no server could be started.
+  const std::string& Display() const { return display_; }
+
+ private:
+  pid_t server_ = -1;
+  std::string display_;
+};
+
+struct Shot {
+  int code = -1;
+  std::string out;
+  float playerX = -1.0f;
+  float playerY = -1.0f;
+  float skin[3] = {0.0f, 0.0f, 0.0f};
+};
+
+/// Runs the screenshot mode on `display` and reads where the player is and its skin colour from its last line.
+Shot TakeScreenshot(const std::string& display, const std::filesystem::path& png) {
+  Shot shot;
+  const std::string command = "DISPLAY=" + display + " SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 " +
+                              GameExecutable().string() + " race --seed 2 --screenshot '" + png.string() +
+                              "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return shot;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) shot.out += buffer.data();
+  const int status = pclose(pipe);
+  shot.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const size_t at = shot.out.find(" player at ");
+  if (at != std::string::npos) {
+    std::sscanf(shot.out.c_str() + at, " player at %f,%f skin %f,%f,%f", &shot.playerX, &shot.playerY, &shot.skin[0],
+                &shot.skin[1], &shot.skin[2]);
+  }
+  return shot;
+}
+
+std::filesystem::path OutputDir() {
+  const char* dir = std::getenv("LEAPRUN_TEST_OUTPUT_DIR");
+  std::filesystem::path path = dir && *dir ? std::filesystem::path(dir) : std::filesystem::path("test-output");
+  path /= "race_window";
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+TEST(RaceWindowTest, TheDrawnRaceShowsThePlayerInItsSkinColourUnderTheSky) {
+  ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << "build the leaprun target first";
+  const OwnXvfb xvfb;
+  if (xvfb.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  const std::filesystem::path png = OutputDir() / "race.png";
+  std::filesystem::remove(png);
+
+  const Shot shot = TakeScreenshot(xvfb.Display(), png);
+  if (shot.code != 0 && shot.out.find("cannot open a window") != std::string::npos) {
+    GTEST_SKIP() << "no GL window on the virtual display: " << shot.out;
+  }
+  ASSERT_EQ(shot.code, 0) << shot.out;
+  ASSERT_NE(shot.out.find("GameStarted"), std::string::npos) << shot.out;
+  std::ifstream file(png, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::shared_ptr<engine::Texture2D> frame = engine::Texture2D::Decode(bytes, png.string());
+  ASSERT_TRUE(frame) << png;
+  ASSERT_EQ(frame->Width(), 540);
+  ASSERT_EQ(frame->Height(), 960);
+
+  // The sky: the camera's clear colour, unlit.
+  const engine::Color32 sky = frame->GetPixel(270, 5);
+  EXPECT_NEAR(sky.r, 115, 2);
+  EXPECT_NEAR(sky.g, 179, 2);
+  EXPECT_NEAR(sky.b, 242, 2);
+
+  // The player's body where the camera frames it: inside the picture, lit skin colour (its channels in the skin's
+  // proportions, whatever the light's strength there).
+  ASSERT_GE(shot.playerX, 0.0f) << shot.out;
+  ASSERT_LT(shot.playerX, 540.0f) << shot.out;
+  ASSERT_GE(shot.playerY, 0.0f) << shot.out;
+  ASSERT_LT(shot.playerY, 960.0f) << shot.out;
+  const engine::Color32 body = frame->GetPixel(static_cast<int>(shot.playerX), static_cast<int>(shot.playerY));
+  const float drawn[3] = {body.r / 255.0f, body.g / 255.0f, body.b / 255.0f};
+  const float drawnPeak = std::max({drawn[0], drawn[1], drawn[2]});
+  const float skinPeak = std::max({shot.skin[0], shot.skin[1], shot.skin[2]});
+  ASSERT_GT(drawnPeak, 0.2f) << "the player's pixel is dark";
+  for (int channel = 0; channel < 3; ++channel) {
+    EXPECT_NEAR(drawn[channel] / drawnPeak, shot.skin[channel] / skinPeak, 0.2f)
+        << "channel " << channel << " at " << shot.playerX << "," << shot.playerY << ": " << int(body.r) << ","
+        << int(body.g) << "," << int(body.b);
+  }
+}
+
+}  // namespace
+}  // namespace race_tests
