@@ -80,6 +80,7 @@ class Behaviour : public Component {
   bool awakeCalled_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
   bool startCalled_ = false;
+  bool startQueued_ = false;  // in the engine's list of behaviours waiting for Start
 };
 
 }  // namespace engine

@@ -157,14 +157,27 @@ bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 void Engine::CallStarts() {
-  // Grows while it runs: a behaviour created by a Start starts in the same pass.
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* behaviour = behaviours_[i];
-    if (behaviour && !behaviour->startCalled_ && behaviour->enableCalled_) {
+  // Only behaviours enabled since the last pass wait here. Each round runs in creation order; behaviours enabled by a
+  // Start join the next round of the same pass.
+  while (!pendingStarts_.empty()) {
+    std::vector<Behaviour*> round = std::move(pendingStarts_);
+    pendingStarts_.clear();
+    std::stable_sort(round.begin(), round.end(), [](const Behaviour* a, const Behaviour* b) {
+      return (a ? a->GetInstanceID() : 0) < (b ? b->GetInstanceID() : 0);
+    });
+    for (Behaviour* behaviour : round) {
+      if (!behaviour) continue;
+      behaviour->startQueued_ = false;
+      if (behaviour->startCalled_ || !behaviour->enableCalled_) continue;  // queued again when next enabled
       behaviour->startCalled_ = true;
       CallHook(behaviour, "Start", [behaviour] { behaviour->Start(); });
     }
   }
+}
+
+void Engine::ForgetPendingStart(Behaviour* behaviour) {
+  if (!behaviour->startQueued_) return;
+  std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour, static_cast<Behaviour*>(nullptr));
 }
 
 FrameHookToken Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
@@ -272,6 +285,10 @@ void Engine::AwakeAndEnable(Behaviour* behaviour) {
   if (behaviour->enabled_ && !behaviour->enableCalled_ && !behaviour->IsDestroyRequested() &&
       object->ActiveInHierarchy()) {
     behaviour->enableCalled_ = true;
+    if (!behaviour->startCalled_ && !behaviour->startQueued_) {
+      behaviour->startQueued_ = true;
+      pendingStarts_.push_back(behaviour);
+    }
     CallHook(behaviour, "OnEnable", [behaviour] { behaviour->OnEnable(); });
   }
 }
@@ -417,6 +434,7 @@ void Engine::DestroyObjectTree(GameObject* root) {
       component->liveness_->alive = false;
       if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
         std::replace(behaviours_.begin(), behaviours_.end(), behaviour, static_cast<Behaviour*>(nullptr));
+        ForgetPendingStart(behaviour);
       }
     }
     object->liveness_->alive = false;
@@ -440,6 +458,7 @@ void Engine::DestroyComponent(Component* component) {
     delayedCalls_.CancelAll(behaviour);
     if (behaviour->awakeCalled_) CallHook(behaviour, "OnDestroy", [behaviour] { behaviour->OnDestroy(); });
     std::replace(behaviours_.begin(), behaviours_.end(), behaviour, static_cast<Behaviour*>(nullptr));
+    ForgetPendingStart(behaviour);
   }
   component->liveness_->alive = false;
   auto& components = object->components_;

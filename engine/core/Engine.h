@@ -137,6 +137,7 @@ class Engine {
   void AwakeAndEnable(Behaviour* behaviour);
   void DisableBehaviour(Behaviour* behaviour);
   void CallStarts();
+  void ForgetPendingStart(Behaviour* behaviour);
   bool InBatch() const { return batchDepth_ > 0; }
   void EndBatch();
 
@@ -157,6 +158,7 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null slots are compacted after each frame
   std::vector<Behaviour*> behaviours_;                // creation order; null slots likewise
+  std::vector<Behaviour*> pendingStarts_;             // enabled, not started yet; null once destroyed
   std::vector<PendingDestroy> pendingDestroys_;
   RoutineScheduler routines_;
   DelayedCalls delayedCalls_;

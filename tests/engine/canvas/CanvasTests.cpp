@@ -85,10 +85,11 @@ TEST_F(CanvasTest, ScaleFactorRefusesNonsense) {
 
 TEST_F(CanvasTest, EachEngineStartsWithItsOwnScreenAndSystem) {
   Screen::SetSize(720, 1280);
-  CanvasSystem* first = &CanvasSystem::Current();
+  // Instance ids, not addresses: the new system may well be allocated where the old one was.
+  const engine::InstanceId first = CanvasSystem::Current().GetInstanceID();
   Restart({});
   EXPECT_EQ(Screen::Width(), Screen::defaultWidth);
-  EXPECT_NE(&CanvasSystem::Current(), first);
+  EXPECT_NE(CanvasSystem::Current().GetInstanceID(), first);
   EXPECT_EQ(GameObject::Find("CanvasSystem"), CanvasSystem::Current().GetGameObject());
 }
 

@@ -195,3 +195,33 @@ TEST_F(LifecycleTest, AssetStorageObjectsAreNotSceneContent) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Spawner : engine::Behaviour {
+  ENGINE_TYPE(Spawner)
+  explicit Spawner(std::vector<std::string>* journal) : journal_(journal) {}
+  void Start() override {
+    journal_->push_back("spawner:Start");
+    GameObject::Create("spawned")->AddComponent<Recorder>(journal_, "spawned");
+  }
+  std::vector<std::string>* journal_;
+};
+
+TEST_F(LifecycleTest, StartWaitsForTheFirstEnabledFrameAndReachesBehavioursMadeByAStart) {
+  Recorder* late = GameObject::Create("late")->AddComponent<Recorder>(&journal, "late");
+  late->SetEnabled(false);
+  GameObject::Create("spawner")->AddComponent<Spawner>(&journal);
+  journal.clear();
+  Step();
+  EXPECT_THAT(journal, ElementsAre("spawner:Start", "spawned:Awake", "spawned:OnEnable", "spawned:Start"));
+  journal.clear();
+  late->SetEnabled(true);
+  Step(2);
+  late->SetEnabled(false);
+  late->SetEnabled(true);
+  Step();
+  EXPECT_THAT(journal, ElementsAre("late:OnEnable", "late:Start", "late:OnDisable", "late:OnEnable"));
+}
+
+}  // namespace
