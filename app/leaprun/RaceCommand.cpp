@@ -4,11 +4,11 @@
 
 #include <charconv>
 #include <chrono>
-#include <thread>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string_view>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -25,13 +25,14 @@
 #include "engine/core/Time.h"
 #include "engine/diagnostics/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
-#include "engine/platform/Application.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "race/ai/AIPlayerNew.h"
 #include "race/camera/CameraFollower.h"
 #include "race/flow/GameManager.h"
 #include "race/level/Level.h"
@@ -126,6 +127,10 @@ class RaceRun {
       return nullptr;
     }
     if (CameraFollower* camera = CameraFollower::FindOnMainCamera()) camera->player = manager->players.front();
+    if (options_.autopilot) {
+      Controller* player = manager->players.front().Get();
+      player->SetAutopilot(player->GetGameObject()->AddComponent<AIPlayerNew>());
+    }
     engine.Step();  // the racers' set-up frame
     manager->LoadingFinished();
     manager->StartSearching();
@@ -182,7 +187,8 @@ class RaceRun {
       if (startedAt_ >= 0.0) {
         const double sinceStart = engine::Time::CurrentTimeAsDouble() - startedAt_;
         if (sinceStart >= options_.seconds) break;
-        if (nextTap < options_.taps.size() && sinceStart >= options_.taps[nextTap]) {
+        if (options_.autopilot && finishedAt_ >= 0.0 && engine::Time::CurrentTimeAsDouble() - finishedAt_ >= 1.0) break;
+        if (!options_.autopilot && nextTap < options_.taps.size() && sinceStart >= options_.taps[nextTap]) {
           Print(fmt::format("tap {}", nextTap + 1));
           engine.Input().InjectTap({240.0f, 400.0f});
           ++nextTap;
@@ -242,7 +248,7 @@ class RaceRun {
       window.PumpEvents();
       if (startedAt_ >= 0.0) {
         const double sinceStart = engine::Time::CurrentTimeAsDouble() - startedAt_;
-        if (nextTap < options_.taps.size() && sinceStart >= options_.taps[nextTap]) {
+        if (!options_.autopilot && nextTap < options_.taps.size() && sinceStart >= options_.taps[nextTap]) {
           engine.Input().InjectTap({240.0f, 400.0f});
           ++nextTap;
         }
@@ -296,18 +302,21 @@ class RaceRun {
 }  // namespace
 
 void PrintRaceUsage(std::ostream& out) {
-  out << "usage: leaprun race [--headless | --window | --screenshot PNG] [--seed N] [--seconds S] [--taps T1,...]\n"
-         "                   [--scene PATH]\n"
+  out << "usage: leaprun race [--headless | --window | --screenshot PNG] [--autopilot] [--seed N] [--seconds S]\n"
+         "                   [--taps T1,...] [--scene PATH]\n"
          "  --headless      one race on the tick clock, printing its events (default)\n"
          "  --window        races one after another in a window; a click, a touch or space is a tap\n"
          "  --screenshot P  draws a race in a hidden window and saves a frame 4 s after the countdown to P\n"
+         "  --autopilot     the computer-racer brain plays the player's racer; the race ends a second after its "
+         "finish\n"
          "  --seed N        seed of the random service (default 1)\n"
          "  --seconds S     seconds of racing after the countdown (default 12)\n"
          "  --taps T,...    the player's taps, in seconds after the countdown (default 3; empty: none)\n"
-         "  --scene PATH    the race scene template (default Scenes/Race)\n";
+         "  --scene PATH    the race scene template (default Scenes/Race; Scenes/MapsRace, the maps, when drawn)\n";
 }
 
 bool ParseRaceOptions(const std::vector<std::string>& args, RaceOptions& options) {
+  bool sceneGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -317,6 +326,8 @@ bool ParseRaceOptions(const std::vector<std::string>& args, RaceOptions& options
     } else if (arg == "--window") {
       options.window = true;
       options.headless = false;
+    } else if (arg == "--autopilot") {
+      options.autopilot = true;
     } else if (arg == "--screenshot" && hasValue) {
       options.screenshot = args[++i];
     } else if (arg == "--seed" && hasValue) {
@@ -339,10 +350,13 @@ bool ParseRaceOptions(const std::vector<std::string>& args, RaceOptions& options
       }
     } else if (arg == "--scene" && hasValue) {
       options.scene = args[++i];
+      sceneGiven = true;
     } else {
       return false;
     }
   }
+  // The drawn game races on the maps; the headless run keeps the test level its checks are written for.
+  if (!sceneGiven && (options.window || !options.screenshot.empty())) options.scene = "Scenes/MapsRace";
   return true;
 }
 

@@ -7,8 +7,8 @@
 
 namespace leaprun_app {
 
-/// `leaprun race`: one race of the race scene on the tick clock, with scripted taps for the player, printing the
-/// race's events as they happen.
+/// `leaprun race`: one race of the race scene on the tick clock, with scripted taps for the player (or on autopilot),
+/// printing the race's events as they happen; or races drawn in a window, or one drawn frame saved as a PNG.
 struct RaceOptions {
   bool headless = true;
   std::uint64_t seed = 1;
@@ -16,6 +16,9 @@ struct RaceOptions {
   float seconds = 12.0f;
   /// The player's taps, in seconds after the countdown.
   std::vector<float> taps = {3.0f};
+  /// The player's racer is driven by the computer-racer brain (scripted taps are then not given); a headless race
+  /// then ends a second after its finish.
+  bool autopilot = false;
   /// The race scene template.
   std::string scene = "Scenes/Race";
   /// Draws the races in a window, the player's taps coming from it; races follow one another until the window

@@ -36,8 +36,8 @@ class OwnXvfb {
   OwnXvfb() {
     int fds[2];
     if (pipe(fds) != 0) return;
-    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                     "1024x1024x24", "-nolisten", "tcp"};
+    std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x1024x24",
+                                     "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -157,6 +157,31 @@ TEST(RaceWindowTest, TheDrawnRaceShowsThePlayerInItsSkinColourUnderTheSky) {
         << "channel " << channel << " at " << shot.playerX << "," << shot.playerY << ": " << int(body.r) << ","
         << int(body.g) << "," << int(body.b);
   }
+}
+
+// What `scripts/play --headless` runs: the first map with the player on autopilot, to its finish and no further.
+TEST(RaceWindowTest, HeadlessAutopilotRaceOnTheFirstMapRunsToItsFinish) {
+  ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << "build the leaprun target first";
+  const std::string command =
+      GameExecutable().string() + " race --headless --autopilot --scene Scenes/MapsRace --seconds 400 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  std::string out;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) out += buffer.data();
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_NE(out.find("] LevelCreated Map01(Clone)\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("] tap 1\n"), std::string::npos) << "the scripted taps stay off on autopilot: " << out;
+  const size_t finished = out.find("] GameFinished ");
+  ASSERT_NE(finished, std::string::npos) << out;
+  EXPECT_NE(out.find("] Player1 laps=", finished), std::string::npos) << "the result follows the finish: " << out;
+  // The run stops a second after the finish, far from the 400 s limit.
+  float finishedAt = 0.0f;
+  float lastAt = 0.0f;
+  std::sscanf(out.c_str() + out.rfind('[', finished), "[%f]", &finishedAt);
+  std::sscanf(out.c_str() + out.rfind('['), "[%f]", &lastAt);
+  EXPECT_NEAR(lastAt - finishedAt, 1.0f, 0.05f) << out;
 }
 
 }  // namespace
