@@ -24,6 +24,9 @@ namespace leaprun_app {
 namespace {
 
 const engine::Color trackColor{0.55f, 0.6f, 0.7f, 1.0f};
+const engine::Color obstacleColor{0.95f, 0.6f, 0.25f, 1.0f};
+/// The layer the racers stand and run on.
+constexpr int groundLayer = 9;
 const engine::Color skyColor{0.45f, 0.7f, 0.95f, 1.0f};
 
 engine::PrimitiveType ShapeOf(const engine::Collider& collider) {
@@ -61,7 +64,7 @@ void RaceView::AddShape(engine::Collider* collider) {
   if (type == engine::PrimitiveType::None) return;
   engine::GameObject* view = engine::PrimitiveMesh::CreateObject(type, collider->GetGameObject()->Name() + " (view)");
   engine::Material* material = view->GetComponent<engine::MeshRenderer>()->GetMaterial();
-  material->color = trackColor;
+  material->color = collider->GetGameObject()->Layer() == groundLayer ? trackColor : obstacleColor;
   shapes_[collider->GetInstanceID()] = Shape{collider, view};
   Place(*collider, *view);
 }

@@ -15,8 +15,8 @@ namespace leaprun_app {
 
 /// Shows the race in a window without touching the race's own objects: every solid collider gets a primitive shape
 /// of its size in a separate object that copies the collider's pose each frame (racers as capsules in their skin
-/// colour, track pieces boxes, spheres and cylinders in the track colour). Trigger volumes stay invisible. Shapes of
-/// colliders that are gone are removed.
+/// colour, the ground in the track colour, every other piece in the obstacle colour). Trigger volumes stay invisible.
+/// Shapes of colliders that are gone are removed.
 class RaceView : public engine::Behaviour {
   ENGINE_TYPE(RaceView)
 
