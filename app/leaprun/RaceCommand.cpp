@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "HeadlessScreens.h"
+#include "LeakSuppressions.h"
 #include "RaceView.h"
 #include "app/common/GameTypes.h"
 #include "engine/assets/Instantiate.h"
@@ -157,6 +158,7 @@ class RaceRun {
     engine::Window::Options windowOptions;
     windowOptions.hidden = !options_.screenshot.empty();
     std::string error;
+    KeepGlDriverLoaded();
     std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, &error);
     if (!window) {
       out_ << "cannot open a window: " << error << "\n";
