@@ -13,6 +13,7 @@
 #include "engine/canvas/CanvasTypes.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "race/RaceTypes.h"
 
 namespace race_tests {
@@ -23,6 +24,7 @@ RaceWorld::RaceWorld() {
   engine::RegisterAnimTypes(registry_);
   engine::CanvasTypes::Register(registry_);
   engine::RegisterNavTypes(registry_);
+  engine::RegisterRenderTypes(registry_);
   RegisterRaceTypes(registry_);
   engine::TypeRegistry::SetCurrent(&registry_);
   engine::Resources::SetRoot(std::filesystem::path(LEAPRUN_SOURCE_DIR) / "assets");
