@@ -69,7 +69,7 @@ TEST_F(CoinTest, CollectingPaysGoldOncePerCoinAndUsesTheEffectsInTurn) {
   level->SetGoldType(LevelGoldType::Normal);
   manager->CreateLevelCoins();
   int raised = 0;
-  auto token = GameManager::GoldCountChanged.Subscribe([&](int) { ++raised; });
+  auto subscription = GameManager::GoldCountChanged.SubscribeScoped([&](int) { ++raised; });
   const std::vector<Coin*> coins = Placed();
 
   coins[0]->PoolCoin();

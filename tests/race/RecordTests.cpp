@@ -42,7 +42,7 @@ TEST_F(RecordTest, RaceFlowTimesEveryFrameAndRaisesTheTime) {
   MapRecordManager& records = MapRecordManager::Instance();
   int raised = 0;
   float last = 0.0f;
-  auto token = records.OnTimeChanged.Subscribe([&](float time) {
+  auto subscription = records.OnTimeChanged.SubscribeScoped([&](float time) {
     ++raised;
     last = time;
   });
