@@ -36,18 +36,15 @@ bool DelayedCalls::IsPending(const Behaviour* owner) const {
 }
 
 void DelayedCalls::FireDue(Ticks nowTicks) {
-  std::vector<std::uint64_t> due;
+  // (due time, order made): earliest due first, ties in the order the calls were made. Calls are found again by
+  // their order when fired, since a fired method may add calls and move the list.
+  std::vector<std::pair<Ticks, std::uint64_t>> due;
   for (const auto& call : calls_) {
-    if (!call.cancelled && call.dueTicks <= nowTicks) due.push_back(call.order);
+    if (!call.cancelled && call.dueTicks <= nowTicks) due.emplace_back(call.dueTicks, call.order);
   }
   if (due.empty()) return;
-  // Earliest due first; ties in the order the calls were made.
-  std::sort(due.begin(), due.end(), [this](std::uint64_t a, std::uint64_t b) {
-    const Call& ca = *std::find_if(calls_.begin(), calls_.end(), [a](const Call& c) { return c.order == a; });
-    const Call& cb = *std::find_if(calls_.begin(), calls_.end(), [b](const Call& c) { return c.order == b; });
-    return ca.dueTicks != cb.dueTicks ? ca.dueTicks < cb.dueTicks : a < b;
-  });
-  for (std::uint64_t order : due) {
+  std::sort(due.begin(), due.end());
+  for (const auto& [dueTicks, order] : due) {
     auto it = std::find_if(calls_.begin(), calls_.end(), [order](const Call& c) { return c.order == order; });
     if (it == calls_.end() || it->cancelled) continue;
     Behaviour* owner = it->owner.Get();
