@@ -12,10 +12,10 @@
 
 #include <fmt/format.h>
 
-#include "HeadlessScreens.h"
 #include "LeakSuppressions.h"
-#include "RaceView.h"
 #include "app/common/GameTypes.h"
+#include "app/common/HeadlessScreens.h"
+#include "app/common/RaceView.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"

@@ -1,4 +1,4 @@
-#include "HeadlessScreens.h"
+#include "app/common/HeadlessScreens.h"
 
 #include <fmt/format.h>
 

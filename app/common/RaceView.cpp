@@ -1,4 +1,4 @@
-#include "RaceView.h"
+#include "app/common/RaceView.h"
 
 #include <algorithm>
 #include <cmath>
