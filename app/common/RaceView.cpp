@@ -17,16 +17,18 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "race/camera/CameraFollower.h"
+#include "race/pieces/FlipPlatform.h"
+#include "race/pieces/MovingPlatform.h"
+#include "race/pieces/PlatformBase.h"
 #include "race/racer/Controller.h"
+#include "race/themes/ThemeManager.h"
 
 namespace leaprun_app {
 
 namespace {
 
-const engine::Color trackColor{0.55f, 0.6f, 0.7f, 1.0f};
-const engine::Color obstacleColor{0.95f, 0.6f, 0.25f, 1.0f};
-/// The layer the racers stand and run on.
-constexpr int groundLayer = 9;
+/// Pieces narrower than this along the run stand out from the ground: hurdles, steps, walls, gates (m).
+constexpr float narrowPieceWidth = 1.5f;
 const engine::Color skyColor{0.45f, 0.7f, 0.95f, 1.0f};
 
 engine::PrimitiveType ShapeOf(const engine::Collider& collider) {
@@ -34,6 +36,17 @@ engine::PrimitiveType ShapeOf(const engine::Collider& collider) {
   if (dynamic_cast<const engine::SphereCollider*>(&collider)) return engine::PrimitiveType::Sphere;
   if (dynamic_cast<const engine::CapsuleCollider*>(&collider)) return engine::PrimitiveType::Capsule;
   return engine::PrimitiveType::None;
+}
+
+// Track colours of a scene without a theme.
+const engine::Color groundColor{0.55f, 0.6f, 0.7f, 1.0f};
+const engine::Color sideLineColor{0.95f, 0.95f, 0.95f, 1.0f};
+const engine::Color obstacleColor{0.95f, 0.6f, 0.25f, 1.0f};
+
+/// `themed`, or a material of `fallback` of the view's own.
+std::shared_ptr<engine::Material> Either(const std::shared_ptr<engine::Material>& themed,
+                                         const engine::Color& fallback) {
+  return themed ? themed : std::make_shared<engine::Material>(fallback);
 }
 
 engine::Vector3 Abs(const engine::Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -44,9 +57,13 @@ void RaceView::LateUpdate() {
   for (auto it = shapes_.begin(); it != shapes_.end();) {
     engine::Collider* collider = it->second.collider.Get();
     engine::GameObject* view = it->second.view.Get();
-    if (!collider || !view || collider->IsDestroyRequested()) {
+    if (!collider || collider->IsDestroyRequested()) {
       if (view) engine::Object::Destroy(view);
       it = shapes_.erase(it);
+      continue;
+    }
+    if (!view) {
+      ++it;
       continue;
     }
     const bool shown = collider->GetGameObject()->ActiveInHierarchy() && collider->Enabled();
@@ -55,17 +72,39 @@ void RaceView::LateUpdate() {
     ++it;
   }
   for (engine::Collider* collider : engine::Engine::Current().FindObjectsOfType<engine::Collider>()) {
-    if (!collider->IsTrigger() && !shapes_.contains(collider->GetInstanceID())) AddShape(collider);
+    if (!shapes_.contains(collider->GetInstanceID())) AddShape(collider);
   }
 }
 
+engine::GameObject* RaceView::ViewOf(const engine::Collider& collider) const {
+  const auto found = shapes_.find(collider.GetInstanceID());
+  return found == shapes_.end() ? nullptr : found->second.view.Get();
+}
+
+std::shared_ptr<engine::Material> RaceView::MaterialOf(engine::Collider& collider) {
+  engine::GameObject* piece = collider.GetGameObject();
+  if (piece->GetComponent<Controller>()) return nullptr;
+  const ThemeManager* themes = ThemeManager::instance();
+  const bool ridden = piece->GetComponent<PlatformBase>() || piece->GetComponent<MovingPlatform>() ||
+                      piece->GetComponent<FlipPlatform>();
+  if (ridden) return Either(themes ? themes->newCapsuleMaterial : nullptr, obstacleColor);
+  if (collider.IsTrigger()) return nullptr;
+  const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider);
+  const float width = box ? std::fabs(box->Size().x * collider.GetTransform()->LossyScale().x) : narrowPieceWidth;
+  if (width < narrowPieceWidth) return Either(themes ? themes->newSideLineMaterial : nullptr, sideLineColor);
+  return Either(themes ? themes->newGroundMaterial : nullptr, groundColor);
+}
+
 void RaceView::AddShape(engine::Collider* collider) {
+  // A collider seen once is remembered even when it is not drawn, so it is not looked at again every frame.
+  Shape& shape = shapes_[collider->GetInstanceID()];
+  shape.collider = collider;
   const engine::PrimitiveType type = ShapeOf(*collider);
-  if (type == engine::PrimitiveType::None) return;
+  std::shared_ptr<engine::Material> material = type == engine::PrimitiveType::None ? nullptr : MaterialOf(*collider);
+  if (!material) return;
   engine::GameObject* view = engine::PrimitiveMesh::CreateObject(type, collider->GetGameObject()->Name() + " (view)");
-  engine::Material* material = view->GetComponent<engine::MeshRenderer>()->GetMaterial();
-  material->color = collider->GetGameObject()->Layer() == groundLayer ? trackColor : obstacleColor;
-  shapes_[collider->GetInstanceID()] = Shape{collider, view};
+  view->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+  shape.view = view;
   Place(*collider, *view);
 }
 
@@ -89,9 +128,6 @@ void RaceView::Place(engine::Collider& collider, engine::GameObject& view) {
   }
   target->SetPositionAndRotation(source->TransformPoint(collider.Center()), rotation);
   target->SetLocalScale(size);
-  if (const auto* racer = collider.GetGameObject()->GetComponent<Controller>()) {
-    view.GetComponent<engine::MeshRenderer>()->GetMaterial()->color = racer->playerColor;
-  }
 }
 
 void DressRaceScene() {

@@ -11,7 +11,7 @@
 #include "race/seasons/SeasonManager.h"
 
 using engine::Random;
-using TexturePtr = std::shared_ptr<const engine::Texture2D>;
+using TexturePtr = std::shared_ptr<engine::Texture2D>;
 
 void AiSkinManager::Awake() { instance_ = this; }
 

@@ -9,8 +9,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/events/ScopedSubscription.h"
+#include "engine/render/Material.h"
 #include "race/ai/MaterialColorPair.h"
-#include "race/racer/SkinMaterial.h"
 
 /// Gives the computer racers random looks before each race: a shirt texture per computer-racer material and a
 /// character model per racer. Up to season 2 they wear colour textures and model 0; from season 3 on a growing
@@ -26,15 +26,17 @@ class AiSkinManager : public engine::Behaviour {
 
   /// The computer racers' shirt materials; each racer wears one. Left empty, it is filled at the first draw with the
   /// materials of the race flow's computer racers, in their order.
-  std::vector<std::shared_ptr<SkinMaterial>> aiMaterials;
+  std::vector<std::shared_ptr<engine::Material>> aiMaterials;
   std::vector<std::shared_ptr<engine::Texture2D>> skins;
   std::vector<std::shared_ptr<engine::Texture2D>> colors;
+  /// The racers' colours by shirt texture.
   MaterialColorPair materialColorPair;
 
   void Describe(engine::FieldVisitor& visitor) override {
     Behaviour::Describe(visitor);
     visitor.Field("skins", skins);
     visitor.Field("colors", colors);
+    visitor.Field("materialColorPair", materialColorPair);
   }
   void Awake() override;
   void Start() override;
@@ -47,8 +49,8 @@ class AiSkinManager : public engine::Behaviour {
   int GetCharacterId() const;
   std::shared_ptr<engine::Texture2D> GetRandomSkin() const;
   std::shared_ptr<engine::Texture2D> GetRandomColor() const;
-  static bool CheckItemInList(const std::vector<std::shared_ptr<const engine::Texture2D>>& list,
-                              const std::shared_ptr<const engine::Texture2D>& texture);
+  static bool CheckItemInList(const std::vector<std::shared_ptr<engine::Texture2D>>& list,
+                              const std::shared_ptr<engine::Texture2D>& texture);
   /// The season share s, in percent.
   int GetRandomize() const;
 

@@ -1,6 +1,6 @@
 #include "race/ai/MaterialColorPair.h"
 
-engine::Color MaterialColorPair::GetColorOfTexture(const std::shared_ptr<const engine::Texture2D>& texture) const {
+engine::Color MaterialColorPair::GetColorOfTexture(const std::shared_ptr<engine::Texture2D>& texture) const {
   for (const MatColorPair& pair : colors) {
     if (pair.texture == texture) return pair.color;
   }

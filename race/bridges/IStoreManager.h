@@ -12,7 +12,7 @@ class IStoreManager {
   virtual ~IStoreManager() = default;
 
   /// The shirt texture of the T-shirt item in use; may be null.
-  virtual std::shared_ptr<const engine::Texture2D> TshirtInUse() = 0;
+  virtual std::shared_ptr<engine::Texture2D> TshirtInUse() = 0;
   /// The character id in use: the index into a racer's list of models.
   virtual int CharacterInUse() = 0;
   /// The dance number in use, written to the racer's animation float "DanceType".

@@ -30,6 +30,7 @@ void CharacterBase::Describe(engine::FieldVisitor& visitor) {
 
 void CharacterBase::Awake() {
   anim = GetComponent<engine::Animator>();
+  render = GetComponentInChildren<engine::MeshRenderer>(true);
   SetSkullState(false);
   SetCrownState(false);
 }
@@ -50,7 +51,8 @@ void CharacterBase::UpdateRank(int rank) {
 
 void CharacterBase::SetDisableCharacter() { GetGameObject()->SetActive(false); }
 
-void CharacterBase::SetActiveCharacter(std::shared_ptr<SkinMaterial> skin) {
+void CharacterBase::SetActiveCharacter(std::shared_ptr<engine::Material> skin) {
   GetGameObject()->SetActive(true);
   material = std::move(skin);
+  if (engine::MeshRenderer* renderer = render.Get()) renderer->SetSharedMaterial(material);
 }

@@ -8,7 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/math/Vector3.h"
-#include "race/racer/SkinMaterial.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 
 /// One selectable model of a racer, with the marks and effects shown over and around it.
 class CharacterBase : public engine::Behaviour {
@@ -26,11 +27,13 @@ class CharacterBase : public engine::Behaviour {
   engine::ObjectRef<engine::WorldText> rankField;
   /// The model's animator, taken from its own object when the component is created.
   engine::ObjectRef<engine::Animator> anim;
-  /// The material the model is drawn with.
-  std::shared_ptr<SkinMaterial> material;
+  /// The renderer that wears the racer's skin: the model's first mesh renderer, taken when the component is created.
+  engine::ObjectRef<engine::MeshRenderer> render;
+  /// The skin material the model is drawn with.
+  std::shared_ptr<engine::Material> material;
 
   void Describe(engine::FieldVisitor& visitor) override;
-  /// Takes the animator and hides skull and crown.
+  /// Takes the animator and the skin renderer and hides skull and crown.
   void Awake() override;
 
   void SetSkullState(bool state) { SetObjectActive(skull, state); }
@@ -46,8 +49,8 @@ class CharacterBase : public engine::Behaviour {
   engine::Animator* GetAnim() const { return anim.Get(); }
   /// Hides the model.
   void SetDisableCharacter();
-  /// Shows the model drawn with `skin`.
-  void SetActiveCharacter(std::shared_ptr<SkinMaterial> skin);
+  /// Shows the model, its skin renderer drawing with `skin` (shared: a new texture on `skin` reskins the model).
+  void SetActiveCharacter(std::shared_ptr<engine::Material> skin);
 
  private:
   static void SetObjectActive(const engine::ObjectRef<engine::GameObject>& object, bool active) {

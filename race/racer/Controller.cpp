@@ -58,6 +58,7 @@ void Controller::Describe(engine::FieldVisitor& visitor) {
   visitor.Field("zOffset", zOffset);
   visitor.Field("dieFx", dieFx);
   visitor.Field("nameField", nameField);
+  visitor.Field("playerMaterial", playerMaterial);
   visitor.Field("groundLayerMask", groundLayerMask.value);
   visitor.Field("playerName", playerName);
 }
@@ -68,6 +69,7 @@ void Controller::Awake() {
   stateManager = GetComponent<StateManager>();
   jumpManager = GetComponent<JumpManager>();
   aiPlayer = GetComponent<AIPlayerNew>();
+  playerMaterial = playerMaterial ? playerMaterial->Clone() : std::make_shared<engine::Material>();
   controls.clear();
   for (engine::Behaviour* behaviour : GetComponents<engine::Behaviour>()) {
     if (dynamic_cast<IStopControl*>(behaviour)) controls.emplace_back(behaviour);

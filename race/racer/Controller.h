@@ -20,9 +20,9 @@
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "race/flow/GameMode.h"
 #include "race/racer/PlayerState.h"
-#include "race/racer/SkinMaterial.h"
 
 class AIPlayerNew;
 class CharacterBase;
@@ -68,8 +68,9 @@ class Controller : public engine::Behaviour {
   float zOffset = 0.0f;
   /// The elimination effect.
   engine::ObjectRef<engine::ParticleSystem> dieFx;
-  /// The racer's skin material.
-  std::shared_ptr<SkinMaterial> playerMaterial = std::make_shared<SkinMaterial>();
+  /// The racer's skin material, its own copy of the one the template names (racers built from one template would
+  /// otherwise share one shirt); a new white material when the template names none.
+  std::shared_ptr<engine::Material> playerMaterial;
   /// The floating name over the racer.
   engine::ObjectRef<engine::WorldText> nameField;
   /// Layers that count as ground and walls.

@@ -310,9 +310,9 @@ class RacerLooksTest : public RaceFixture {
       manager->colors.push_back(std::make_shared<engine::Texture2D>(1, 1));
       manager->skins.push_back(std::make_shared<engine::Texture2D>(1, 1));
     }
-    for (int i = 0; i < 5; ++i) manager->aiMaterials.push_back(std::make_shared<SkinMaterial>());
+    for (int i = 0; i < 5; ++i) manager->aiMaterials.push_back(std::make_shared<engine::Material>());
   }
-  bool IsSkin(const std::shared_ptr<const engine::Texture2D>& texture) const {
+  bool IsSkin(const std::shared_ptr<engine::Texture2D>& texture) const {
     return AiSkinManager::CheckItemInList({manager->skins.begin(), manager->skins.end()}, texture);
   }
   /// Share of looks drawn from the skins, and of models other than 0, over `draws` searches.

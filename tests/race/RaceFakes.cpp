@@ -77,7 +77,7 @@ struct FakeBridges::Analytics final : IAnalyticsManager, IFireBase, IMyBrickly {
 
 struct FakeBridges::Rest final : IStoreManager, IZentavo, IMultiLanguageControl {
   explicit Rest(FakeBridges& owner) : owner(owner) {}
-  std::shared_ptr<const engine::Texture2D> TshirtInUse() override { return owner.shirt; }
+  std::shared_ptr<engine::Texture2D> TshirtInUse() override { return owner.shirt; }
   int CharacterInUse() override { return owner.characterInUse; }
   int AnimationInUse() override { return owner.animationInUse; }
   void ShowRateUsWindow() override { owner.journal.push_back("ShowRateUsWindow"); }

@@ -51,7 +51,7 @@ class FakeBridges {
   // Store.
   int characterInUse = 0;
   int animationInUse = 0;
-  std::shared_ptr<const engine::Texture2D> shirt;
+  std::shared_ptr<engine::Texture2D> shirt;
 
   /// The journal entries that start with `prefix`.
   std::vector<std::string> Calls(const std::string& prefix) const;
