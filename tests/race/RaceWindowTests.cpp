@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -157,6 +158,38 @@ TEST(RaceWindowTest, TheDrawnRaceShowsThePlayerInItsSkinColourUnderTheSky) {
         << "channel " << channel << " at " << shot.playerX << "," << shot.playerY << ": " << int(body.r) << ","
         << int(body.g) << "," << int(body.b);
   }
+
+  // The ranking rows down the top-left corner. The layout is authored for this very window size (540 x 960), so
+  // one reference pixel is one pixel: row i spans x 16..246 and y 48 + 46 i .. 88 + 46 i from the top, a solid navy
+  // background with a 3-pixel gold outline on the player's row and white text from x 28.
+  auto near = [](engine::Color32 pixel, engine::Color32 expected) {
+    return std::abs(pixel.r - expected.r) <= 3 && std::abs(pixel.g - expected.g) <= 3 &&
+           std::abs(pixel.b - expected.b) <= 3;
+  };
+  auto text = [](engine::Color32 pixel) {
+    return "(" + std::to_string(pixel.r) + "," + std::to_string(pixel.g) + "," + std::to_string(pixel.b) + ")";
+  };
+  const engine::Color32 rowBackground{28, 36, 64, 255};
+  const engine::Color32 outline{255, 209, 41, 255};
+  const engine::Color32 firstRow = frame->GetPixel(22, 68);
+  EXPECT_TRUE(near(firstRow, rowBackground)) << "the first row's background: " << text(firstRow);
+  int outlined = 0;
+  for (int row = 0; row < 4; ++row) {  // four racers, four rows
+    const engine::Color32 topEdge = frame->GetPixel(131, 49 + 46 * row);
+    const engine::Color32 inside = frame->GetPixel(20, 54 + 46 * row);
+    EXPECT_TRUE(near(inside, rowBackground)) << "row " << row << ": " << text(inside);
+    EXPECT_TRUE(near(topEdge, outline) || near(topEdge, rowBackground)) << "row " << row << ": " << text(topEdge);
+    outlined += near(topEdge, outline) ? 1 : 0;
+  }
+  EXPECT_EQ(outlined, 1) << "the player's row, and only it, carries the outline";
+  int lit = 0;  // the first row's "1. <name>" in white over the navy
+  for (int y = 56; y < 80; ++y) {
+    for (int x = 28; x < 120; ++x) {
+      const engine::Color32 pixel = frame->GetPixel(x, y);
+      lit += pixel.r > 200 && pixel.g > 200 && pixel.b > 200 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(lit, 40) << "the first row's text is drawn";
 }
 
 // What `scripts/play --headless` runs: the first map with the player on autopilot, to its finish and no further.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -7,7 +8,10 @@
 #include <vector>
 
 #include "RaceFlowFixture.h"
+#include "engine/assets/Resources.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Screen.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -16,6 +20,7 @@
 #include "race/level/Level.h"
 #include "race/level/NavMeshManager.h"
 #include "race/level/RankingManager.h"
+#include "race/tuning/FirebaseController.h"
 
 namespace race_tests {
 namespace {
@@ -365,6 +370,90 @@ TEST_F(RankingDisplayTest, AOneRacerRaceShowsNoRows) {
   manager->activePlayerCount = 1;
   display->ResetRanking();
   for (RankItem* row : rows) EXPECT_FALSE(row->GetGameObject()->ActiveSelf());
+}
+
+/// A whole battle royale of the race scene on the loop course, read off the scene's own ranking display.
+class RankingDisplayRaceTest : public RaceFlowFixture {
+ protected:
+  RankingDisplayRaceTest() {
+    try {
+      manager->levels = {engine::Resources::LoadChecked<engine::Template>("Levels/Test/LoopCourse")};
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << error.what();
+    }
+    display = RankingManager::Instance();
+  }
+  RankItem* Row(int index) const { return display->rankItems.at(static_cast<size_t>(index)).Get(); }
+  std::string Text(int index) const { return Row(index)->playerName->GetText(); }
+  std::string Shows(int rank, int racer) const { return std::to_string(rank) + ". " + Racer(racer)->playerName; }
+  static bool Shown(const engine::ObjectRef<GameObject>& object) { return object->ActiveInHierarchy(); }
+
+  RankingManager* display = nullptr;
+};
+
+TEST_F(RankingDisplayRaceTest, TheSceneRowsFollowABattleRoyaleAndKeepTheEliminatedOnTheirFinalRanks) {
+  ASSERT_NE(display, nullptr) << "the race scene carries the ranking display";
+  ASSERT_EQ(display->rankItems.size(), 5u);
+  FirebaseController::ClassicModeOn = false;
+  manager->LoadingFinished();
+  const std::vector<float> speeds = {10.0f, 9.0f, 8.0f, 7.0f};
+  for (size_t i = 0; i < speeds.size(); ++i) Racer(static_cast<int>(i))->moveSpeed = speeds[i];
+  std::vector<int> results;
+  auto finished = GameManager::GameFinishedEvent.SubscribeScoped([&](GameMode, int rank) { results.push_back(rank); });
+  manager->StartSearching();
+  ASSERT_TRUE(manager->currentLevel);
+  ASSERT_EQ(manager->gameMode, GameMode::battleRoyale);
+  ASSERT_EQ(manager->activePlayerCount, 4);
+  std::vector<bool> rowsShown;
+  for (int i = 0; i < 5; ++i) rowsShown.push_back(Row(i)->GetGameObject()->ActiveInHierarchy());
+  EXPECT_EQ(rowsShown, (std::vector<bool>{true, true, true, true, false})) << "one row per racer";
+
+  // Well into the first lap the racers are spread out in the order of their speeds.
+  ASSERT_TRUE(Engine().RunUntil([&] { return Text(3) == Shows(4, 3) && Text(0) == Shows(1, 0); }, 60 * 20))
+      << Text(0) << " / " << Text(1) << " / " << Text(2) << " / " << Text(3);
+  EXPECT_EQ(Text(1), Shows(2, 1));
+  EXPECT_EQ(Text(2), Shows(3, 2));
+  std::vector<bool> outlines;
+  for (int i = 0; i < 4; ++i) outlines.push_back(Shown(Row(i)->outlineGo));
+  EXPECT_EQ(outlines, (std::vector<bool>{true, false, false, false})) << "the player's row only";
+  // The rows took their racers at the level's creation, before anyone raced, so no row was the last live one then,
+  // and a row that keeps its racer is not refreshed: the mark stays off.
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(Shown(Row(i)->lastPlayerImage)) << "row " << i;
+
+  ASSERT_TRUE(Engine().RunUntil([&] { return !results.empty(); }, 60 * 60)) << "the player's result within a minute";
+  EXPECT_EQ(results, (std::vector<int>{1}));
+  // Laps 1 and 2 each put out the last computer racer: its row turned red and kept its final rank and name. The
+  // player's winning crossing of lap 3 ends the race without touching the ranking, so the runner-up's row stays.
+  std::vector<bool> red;
+  for (int i = 0; i < 4; ++i) red.push_back(Shown(Row(i)->eliminatedRed));
+  EXPECT_EQ(red, (std::vector<bool>{false, false, true, true}));
+  EXPECT_EQ(Text(0), Shows(1, 0));
+  EXPECT_EQ(Text(1), Shows(2, 1));
+  EXPECT_EQ(Text(2), Shows(3, 2));
+  EXPECT_EQ(Text(3), Shows(4, 3));
+  EXPECT_TRUE(Row(3)->discardUpdate);
+  EXPECT_TRUE(Shown(Row(0)->outlineGo));
+}
+
+TEST_F(RankingDisplayRaceTest, TheRowsStackDownTheTopLeftCornerAtAnyScreenSize) {
+  ASSERT_NE(display, nullptr);
+  const std::vector<std::pair<int, int>> screens = {{540, 960}, {1080, 1920}, {1080, 2400}, {1536, 2048}, {1280, 720}};
+  for (const auto& [width, height] : screens) {
+    engine::Screen::SetSize(width, height);
+    Step();
+    const float scale = std::min(width / 540.0f, height / 960.0f);  // the whole 540 x 960 layout fits
+    float previousBottom = static_cast<float>(height);
+    for (int i = 0; i < 5; ++i) {
+      const engine::Rect rect = dynamic_cast<engine::RectTransform*>(Row(i)->GetTransform())->WorldRect();
+      const std::string where = std::to_string(width) + "x" + std::to_string(height) + " row " + std::to_string(i);
+      EXPECT_NEAR(rect.XMin(), 16 * scale, 0.5f) << where;
+      EXPECT_NEAR(rect.height, 40 * scale, 0.5f) << where;
+      EXPECT_LT(rect.YMax(), previousBottom) << where << ": below the one above, without overlap";
+      EXPECT_LT(rect.XMax(), width / 2.0f) << where << ": clear of the racer in the middle";
+      previousBottom = rect.YMin();
+    }
+    EXPECT_GT(previousBottom, height * 0.6f) << "the rows stay in the top part of the screen";
+  }
 }
 
 }  // namespace
