@@ -1,40 +1,27 @@
 #include "RaceCommand.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <thread>
 
 #include <fmt/format.h>
 
 #include "LeakSuppressions.h"
-#include "app/common/GameTypes.h"
 #include "app/common/HeadlessScreens.h"
-#include "app/common/RaceView.h"
-#include "engine/assets/Instantiate.h"
-#include "engine/assets/Resources.h"
-#include "engine/assets/Template.h"
-#include "engine/assets/TypeRegistry.h"
+#include "app/common/RaceSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/diagnostics/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "race/ai/AIPlayerNew.h"
-#include "race/camera/CameraFollower.h"
 #include "race/flow/GameManager.h"
 #include "race/level/Level.h"
 #include "race/racer/Controller.h"
@@ -85,32 +72,8 @@ class RaceRun {
     engine::Engine::Settings settings;
     settings.randomSeed = options_.seed;
     engine::Engine engine(settings);
-
-    // A fresh store of its own: a run starts from a new installation and never touches the player's progress.
-    const std::filesystem::path storeFile =
-        std::filesystem::temp_directory_path() / fmt::format("leaprun-race-{}.sqlite", static_cast<long>(getpid()));
-    RemoveStore(storeFile);
-    auto store = std::make_unique<engine::KeyValueStore>(storeFile);
-    engine::PlayerPrefs::SetCurrent(store.get());
-    engine::TypeRegistry registry;
-    RegisterGameTypes(registry);
-    engine::TypeRegistry::SetCurrent(&registry);
-
-    const int code = Race(engine);
-
-    GameManager::ResetForTests();
-    Controller::LapFinishedEvent.Clear();
-    engine::Resources::ResetForTests();
-    engine::TypeRegistry::SetCurrent(nullptr);
-    engine::PlayerPrefs::SetCurrent(nullptr);
-    store.reset();
-    RemoveStore(storeFile);
-    return code;
-  }
-
-  static void RemoveStore(const std::filesystem::path& file) {
-    std::error_code ignored;
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ignored);
+    RaceSession session;
+    return Race(engine, session);
   }
 
  private:
@@ -120,37 +83,19 @@ class RaceRun {
   Controller* StartRace(engine::Engine& engine) {
     startedAt_ = -1.0;
     finishedAt_ = -1.0;
-    engine::SceneManager::LoadScene(0);
-    engine.Step();
-    GameManager* manager = GameManager::Instance();
-    if (!manager || manager->players.empty() || !manager->players.front()) {
-      out_ << "race scene " << options_.scene << " has no race flow with racers\n";
-      return nullptr;
-    }
-    if (CameraFollower* camera = CameraFollower::FindOnMainCamera()) camera->player = manager->players.front();
-    if (options_.autopilot) {
-      Controller* player = manager->players.front().Get();
-      player->SetAutopilot(player->GetGameObject()->AddComponent<AIPlayerNew>());
-    }
-    engine.Step();  // the racers' set-up frame
-    manager->LoadingFinished();
-    manager->StartSearching();
-    return manager->players.front().Get();
+    std::string error;
+    Controller* player = session_->StartRace(engine, options_.autopilot, error);
+    if (!player) out_ << error << "\n";
+    return player;
   }
 
-  int Race(engine::Engine& engine) {
-    std::shared_ptr<engine::Template> scene;
-    try {
-      scene = engine::Resources::LoadChecked<engine::Template>(options_.scene);
-    } catch (const std::exception& error) {
-      out_ << "race scene " << options_.scene << " does not load: " << error.what() << "\n";
+  int Race(engine::Engine& engine, RaceSession& session) {
+    session_ = &session;
+    const bool drawn = options_.window || !options_.screenshot.empty();
+    if (std::string error; !session.RegisterScene(options_.scene, drawn, error)) {
+      out_ << error << "\n";
       return 1;
     }
-    const bool drawn = options_.window || !options_.screenshot.empty();
-    engine::SceneManager::Register(0, "Race", [scene, drawn] {
-      engine::Instantiate(*scene);
-      if (drawn) DressRaceScene();
-    });
     Subscribe();
     HeadlessScreens screens([this](std::string_view line) { Print(line); });
     if (!drawn) return RaceOnce(engine);
@@ -296,6 +241,8 @@ class RaceRun {
 
   const RaceOptions& options_;
   std::ostream& out_;
+  /// The run's session, set for the length of `Race`.
+  RaceSession* session_ = nullptr;
   double startedAt_ = -1.0;
   double finishedAt_ = -1.0;
   std::vector<engine::ScopedSubscription> subscriptions_;

@@ -1,0 +1,95 @@
+#include "app/common/RaceSession.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "app/common/GameTypes.h"
+#include "app/common/RaceView.h"
+#include "engine/anim/StateMachineBehaviourTypes.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "race/ai/AIPlayerNew.h"
+#include "race/camera/CameraFollower.h"
+#include "race/flow/GameManager.h"
+#include "race/racer/Controller.h"
+#include "race/tuning/FirebaseController.h"
+
+namespace leaprun_app {
+
+namespace {
+
+void RemoveStore(const std::filesystem::path& file) {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ignored);
+}
+
+}  // namespace
+
+RaceSession::RaceSession()
+    : storeFile_(std::filesystem::temp_directory_path() /
+                 fmt::format("leaprun-race-{}.sqlite", static_cast<long>(getpid()))) {
+  RemoveStore(storeFile_);
+  store_ = std::make_unique<engine::KeyValueStore>(storeFile_);
+  engine::PlayerPrefs::SetCurrent(store_.get());
+  RegisterGameTypes(registry_);
+  engine::TypeRegistry::SetCurrent(&registry_);
+}
+
+RaceSession::~RaceSession() {
+  GameManager::ResetForTests();
+  FirebaseController::ResetForTests();
+  Controller::LapFinishedEvent.Clear();
+  engine::Resources::ResetForTests();
+  engine::StateMachineBehaviourTypes::ResetForTests();
+  engine::TypeRegistry::SetCurrent(nullptr);
+  engine::PlayerPrefs::SetCurrent(nullptr);
+  store_.reset();
+  RemoveStore(storeFile_);
+}
+
+bool RaceSession::RegisterScene(const std::string& scene, bool drawn, std::string& error) {
+  std::shared_ptr<engine::Template> sceneTemplate;
+  try {
+    sceneTemplate = engine::Resources::LoadChecked<engine::Template>(scene);
+  } catch (const std::exception& failure) {
+    error = fmt::format("race scene {} does not load: {}", scene, failure.what());
+    return false;
+  }
+  scene_ = scene;
+  engine::SceneManager::Register(0, "Race", [sceneTemplate, drawn] {
+    engine::Instantiate(*sceneTemplate);
+    if (drawn) DressRaceScene();
+  });
+  return true;
+}
+
+Controller* RaceSession::StartRace(engine::Engine& engine, bool autopilot, std::string& error) {
+  engine::SceneManager::LoadScene(0);
+  engine.Step();
+  GameManager* manager = GameManager::Instance();
+  if (!manager || manager->players.empty() || !manager->players.front()) {
+    error = fmt::format("race scene {} has no race flow with racers", scene_);
+    return nullptr;
+  }
+  if (CameraFollower* camera = CameraFollower::FindOnMainCamera()) camera->player = manager->players.front();
+  if (autopilot) {
+    Controller* player = manager->players.front().Get();
+    player->SetAutopilot(player->GetGameObject()->AddComponent<AIPlayerNew>());
+  }
+  engine.Step();  // the racers' set-up frame
+  manager->LoadingFinished();
+  manager->StartSearching();
+  return manager->players.front().Get();
+}
+
+}  // namespace leaprun_app
