@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "app/common/HeadlessScreens.h"
+#include "app/common/RaceSession.h"
+#include "app/common/RaceView.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "race/ai/AiSkinManager.h"
+#include "race/flow/GameManager.h"
+#include "race/racer/CharacterBase.h"
+#include "race/racer/Controller.h"
+#include "race/themes/ThemeManager.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Material;
+
+/// The drawn race scene on the maps, built as the game builds it, up to the start of its race.
+class DrawnRaceTest : public testing_support::EngineFixture {
+ protected:
+  DrawnRaceTest() {
+    session_ = std::make_unique<leaprun_app::RaceSession>();
+    engine::Resources::SetRoot(std::filesystem::path(LEAPRUN_SOURCE_DIR) / "assets");
+    std::string error;
+    EXPECT_TRUE(session_->RegisterScene("Scenes/MapsRace", true, error)) << error;
+  }
+  void TearDown() override {
+    screens_.reset();
+    session_.reset();
+    EngineFixture::TearDown();
+  }
+
+  /// Starts the race and runs it past the countdown, when the racers take their colours.
+  Controller* Start() {
+    std::string error;
+    Controller* player = session_->StartRace(Engine(), false, error);
+    EXPECT_NE(player, nullptr) << error;
+    Engine().RunSeconds(6.0);
+    EXPECT_TRUE(player && player->isGamePlaying) << "the race has started";
+    return player;
+  }
+
+  std::unique_ptr<leaprun_app::RaceSession> session_;
+  std::unique_ptr<leaprun_app::HeadlessScreens> screens_ =
+      std::make_unique<leaprun_app::HeadlessScreens>([](std::string_view) {});
+};
+
+/// The material a drawn collider's view shares, or null when the collider is not drawn.
+std::shared_ptr<Material> ViewMaterial(const engine::Collider& collider) {
+  const auto* view = engine::Engine::Current().FindObjectOfType<leaprun_app::RaceView>();
+  const GameObject* shape = view ? view->ViewOf(collider) : nullptr;
+  return shape ? shape->GetComponent<engine::MeshRenderer>()->SharedMaterial() : nullptr;
+}
+
+TEST_F(DrawnRaceTest, TrackPiecesAreDrawnWithTheThemesSharedMaterialsByRole) {
+  Start();
+  ThemeManager* themes = ThemeManager::instance();
+  ASSERT_NE(themes, nullptr);
+  ASSERT_TRUE(themes->newGroundMaterial && themes->newSideLineMaterial && themes->newCapsuleMaterial);
+
+  // name of the first map's piece -> the theme material it must be drawn with (null: not drawn)
+  const std::unordered_map<std::string, std::shared_ptr<Material>> expected = {
+      {"Floor", themes->newGroundMaterial},
+      {"Hurdle", themes->newSideLineMaterial},
+      {"StartWall", themes->newSideLineMaterial},
+      {"Hint", nullptr},
+      {"Finish", nullptr},
+      {"Player", nullptr},
+  };
+  std::set<std::string> seen;
+  for (engine::Collider* collider : Engine().FindObjectsOfType<engine::Collider>()) {
+    std::string name = collider->GetGameObject()->Name();
+    name.erase(name.find_last_not_of("0123456789 ()") + 1);
+    const auto wanted = expected.find(name);
+    if (wanted == expected.end()) continue;
+    seen.insert(name);
+    EXPECT_EQ(ViewMaterial(*collider), wanted->second) << collider->GetGameObject()->Name();
+  }
+  for (const auto& [name, material] : expected) EXPECT_TRUE(seen.contains(name)) << "no " << name << " on the map";
+
+  // The next theme recolours the drawn track through the shared material.
+  themes->ChangeNewTheme();
+  const LevelNewTheme& next =
+      themes->newThemes[static_cast<size_t>((themes->themeIndex - 1)) % themes->newThemes.size()];
+  EXPECT_EQ(themes->newGroundMaterial->color, next.groundColor);
+}
+
+TEST_F(DrawnRaceTest, TheLiveRankingCrownsTheLeaderAndMarksTheLastLiveRacerOfABattleRoyale) {
+  Start();
+  GameManager* manager = GameManager::Instance();
+  ASSERT_EQ(manager->gameMode, GameMode::battleRoyale) << "the first race of a new installation";
+  const int live = manager->GetLivePlayerCount();
+  ASSERT_GT(live, 2);
+  int crowns = 0;
+  int skulls = 0;
+  for (const auto& entry : manager->players) {
+    const Controller* racer = entry.Get();
+    if (!racer->PlayerIsActive()) continue;
+    const CharacterBase* model = racer->activeCharacter.Get();
+    ASSERT_TRUE(model && model->crown.Get() && model->skull.Get());
+    const bool crowned = model->crown->ActiveSelf();
+    const bool marked = model->skull->ActiveSelf();
+    EXPECT_EQ(crowned, racer->playerRank == 1) << racer->GetPlayerName() << " rank " << racer->playerRank;
+    EXPECT_EQ(marked, racer->playerRank == live) << racer->GetPlayerName() << " rank " << racer->playerRank;
+    crowns += crowned;
+    skulls += marked;
+  }
+  EXPECT_EQ(crowns, 1);
+  EXPECT_EQ(skulls, 1);
+}
+
+TEST_F(DrawnRaceTest, EveryRacerWearsItsOwnSkinOnItsModelInTheColourOfItsShirt) {
+  Controller* player = Start();
+  ASSERT_NE(player, nullptr);
+  const AiSkinManager* looks = AiSkinManager::instance();
+  ASSERT_NE(looks, nullptr);
+  std::set<const Material*> skins;
+  for (const auto& entry : GameManager::Instance()->players) {
+    const Controller* racer = entry.Get();
+    ASSERT_NE(racer, nullptr);
+    if (!racer->PlayerIsActive()) continue;  // not in this race
+    const CharacterBase* model = racer->activeCharacter.Get();
+    ASSERT_NE(model, nullptr) << racer->GetPlayerName();
+    ASSERT_NE(model->render.Get(), nullptr) << racer->GetPlayerName();
+    EXPECT_EQ(model->render->SharedMaterial(), racer->playerMaterial) << "the model wears the racer's skin";
+    ASSERT_NE(racer->playerMaterial->mainTexture, nullptr) << racer->GetPlayerName();
+    EXPECT_TRUE(skins.insert(racer->playerMaterial.get()).second) << "one skin material per racer";
+    EXPECT_EQ(racer->playerColor, looks->materialColorPair.GetColorOfTexture(racer->playerMaterial->mainTexture));
+    EXPECT_NE(racer->playerColor, engine::Color::red) << racer->GetPlayerName() << "'s shirt is in the colour table";
+  }
+  // The player keeps the shirt its template gives it while there is no store.
+  EXPECT_EQ(player->playerMaterial->mainTexture, engine::Resources::Load<engine::Texture2D>("Racers/Looks/Color02"));
+}
+
+}  // namespace
