@@ -30,10 +30,14 @@ void HeadlessScreens::SetLapCount(int currentLap, int maxLap) {
 
 void HeadlessScreens::SetEliminatePlayer(int /*playerID*/, const std::string& playerName,
                                          const engine::Color& /*color*/) {
+  // The ranking names the racer in danger at every refresh; the notice is reported when it names another racer.
+  if (playerName == namedInDanger_) return;
+  namedInDanger_ = playerName;
   report_(fmt::format("elimination notice {}", playerName));
 }
 
 void HeadlessScreens::Matchmaking() {
+  namedInDanger_.clear();
   ShowPanel(UiPanelType::Search);
   GameManager* manager = GameManager::Instance();
   if (!manager) return;

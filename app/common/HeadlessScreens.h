@@ -10,7 +10,8 @@
 namespace leaprun_app {
 
 /// The game screens as a headless race needs them: panels are only reported, and the matchmaking display names the
-/// racers and ends at once, calling `GameManager::StartGame` and showing the in-race panel as the real screen does.
+/// racers and ends at once, calling `GameManager::StartGame` and showing the in-race panel as the real screen does;
+/// the elimination notice is reported each time it names another racer.
 /// Installed as the screens' bridge while it lives.
 class HeadlessScreens final : public IUiManagerNew {
  public:
@@ -29,6 +30,8 @@ class HeadlessScreens final : public IUiManagerNew {
   void Matchmaking();
 
   Reporter report_;
+  /// The racer the elimination notice names in this race.
+  std::string namedInDanger_;
   engine::ScopedSubscription searching_;
 };
 
