@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/random/Random.h"
-#include "race/ai/AIPlayerNew.h"
 #include "race/bridges/Bridge.h"
 #include "race/bridges/IStoreManager.h"
 #include "race/flow/GameManager.h"
@@ -51,7 +50,7 @@ void AiSkinManager::CollectRacerMaterials() {
   if (!manager) return;
   for (const auto& entry : manager->GetAllPlayers()) {
     const Controller* racer = entry.Get();
-    if (racer && racer->GetComponent<AIPlayerNew>() && racer->playerMaterial) {
+    if (racer && racer->isAIPlayer && racer->playerMaterial) {
       aiMaterials.push_back(racer->playerMaterial);
     }
   }

@@ -43,9 +43,9 @@ class DrawnRaceTest : public testing_support::EngineFixture {
   }
 
   /// Starts the race and runs it past the countdown, when the racers take their colours.
-  Controller* Start() {
+  Controller* Start(bool autopilot = false) {
     std::string error;
-    Controller* player = session_->StartRace(Engine(), false, error);
+    Controller* player = session_->StartRace(Engine(), autopilot, error);
     EXPECT_NE(player, nullptr) << error;
     Engine().RunSeconds(6.0);
     EXPECT_TRUE(player && player->isGamePlaying) << "the race has started";
@@ -122,7 +122,7 @@ TEST_F(DrawnRaceTest, TheLiveRankingCrownsTheLeaderAndMarksTheLastLiveRacerOfABa
 }
 
 TEST_F(DrawnRaceTest, EveryRacerWearsItsOwnSkinOnItsModelInTheColourOfItsShirt) {
-  Controller* player = Start();
+  Controller* player = Start(/*autopilot=*/true);
   ASSERT_NE(player, nullptr);
   const AiSkinManager* looks = AiSkinManager::instance();
   ASSERT_NE(looks, nullptr);
@@ -140,7 +140,7 @@ TEST_F(DrawnRaceTest, EveryRacerWearsItsOwnSkinOnItsModelInTheColourOfItsShirt) 
     EXPECT_EQ(racer->playerColor, looks->materialColorPair.GetColorOfTexture(racer->playerMaterial->mainTexture));
     EXPECT_NE(racer->playerColor, engine::Color::red) << racer->GetPlayerName() << "'s shirt is in the colour table";
   }
-  // The player keeps the shirt its template gives it while there is no store.
+  // The player keeps the shirt its template gives it while there is no store, also with the computer's brain.
   EXPECT_EQ(player->playerMaterial->mainTexture, engine::Resources::Load<engine::Texture2D>("Racers/Looks/Color02"));
 }
 
