@@ -372,7 +372,8 @@ TEST_F(RankingDisplayTest, AOneRacerRaceShowsNoRows) {
   for (RankItem* row : rows) EXPECT_FALSE(row->GetGameObject()->ActiveSelf());
 }
 
-/// A whole battle royale of the race scene on the loop course, read off the scene's own ranking display.
+/// Whole races of the race scene on the loop course, read off the scene's own ranking display. The racers are named
+/// You, Ann, Bo and Cy (scene order) and run at fixed speeds.
 class RankingDisplayRaceTest : public RaceFlowFixture {
  protected:
   RankingDisplayRaceTest() {
@@ -382,57 +383,74 @@ class RankingDisplayRaceTest : public RaceFlowFixture {
       ADD_FAILURE() << error.what();
     }
     display = RankingManager::Instance();
+    const std::vector<std::string> names = {"You", "Ann", "Bo", "Cy"};
+    for (size_t i = 0; i < names.size(); ++i) Racer(static_cast<int>(i))->SetPlayer(names[i]);
+    finished = GameManager::GameFinishedEvent.SubscribeScoped([this](GameMode, int rank) { results.push_back(rank); });
+  }
+  void StartRace(bool fixedLaps, const std::vector<float>& speeds) {
+    FirebaseController::ClassicModeOn = fixedLaps;
+    manager->LoadingFinished();
+    for (size_t i = 0; i < speeds.size(); ++i) Racer(static_cast<int>(i))->moveSpeed = speeds[i];
+    manager->StartSearching();
+    ASSERT_TRUE(manager->currentLevel);
+    ASSERT_EQ(manager->activePlayerCount, 4);
   }
   RankItem* Row(int index) const { return display->rankItems.at(static_cast<size_t>(index)).Get(); }
   std::string Text(int index) const { return Row(index)->playerName->GetText(); }
-  std::string Shows(int rank, int racer) const { return std::to_string(rank) + ". " + Racer(racer)->playerName; }
+  std::vector<std::string> Texts() const { return {Text(0), Text(1), Text(2), Text(3)}; }
   static bool Shown(const engine::ObjectRef<GameObject>& object) { return object->ActiveInHierarchy(); }
+  std::vector<bool> ShownOnRows(engine::ObjectRef<GameObject> RankItem::*mark) const {
+    std::vector<bool> shown;
+    for (int i = 0; i < 4; ++i) shown.push_back(Shown(Row(i)->*mark));
+    return shown;
+  }
 
   RankingManager* display = nullptr;
+  std::vector<int> results;
+  engine::ScopedSubscription finished;
 };
 
-TEST_F(RankingDisplayRaceTest, TheSceneRowsFollowABattleRoyaleAndKeepTheEliminatedOnTheirFinalRanks) {
+TEST_F(RankingDisplayRaceTest, TheRowsTakeTheLiveOrderAndTheOutlineFollowsThePlayer) {
   ASSERT_NE(display, nullptr) << "the race scene carries the ranking display";
   ASSERT_EQ(display->rankItems.size(), 5u);
-  FirebaseController::ClassicModeOn = false;
-  manager->LoadingFinished();
-  const std::vector<float> speeds = {10.0f, 9.0f, 8.0f, 7.0f};
-  for (size_t i = 0; i < speeds.size(); ++i) Racer(static_cast<int>(i))->moveSpeed = speeds[i];
-  std::vector<int> results;
-  auto finished = GameManager::GameFinishedEvent.SubscribeScoped([&](GameMode, int rank) { results.push_back(rank); });
-  manager->StartSearching();
-  ASSERT_TRUE(manager->currentLevel);
-  ASSERT_EQ(manager->gameMode, GameMode::battleRoyale);
-  ASSERT_EQ(manager->activePlayerCount, 4);
+  StartRace(true, {7.0f, 8.0f, 9.0f, 10.0f});
+  ASSERT_EQ(manager->gameMode, GameMode::fixedLap);
   std::vector<bool> rowsShown;
   for (int i = 0; i < 5; ++i) rowsShown.push_back(Row(i)->GetGameObject()->ActiveInHierarchy());
   EXPECT_EQ(rowsShown, (std::vector<bool>{true, true, true, true, false})) << "one row per racer";
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"1. You", "2. Ann", "3. Bo", "4. Cy"})) << "the starting order";
+  EXPECT_EQ(ShownOnRows(&RankItem::outlineGo), (std::vector<bool>{true, false, false, false}));
 
-  // Well into the first lap the racers are spread out in the order of their speeds.
-  ASSERT_TRUE(Engine().RunUntil([&] { return Text(3) == Shows(4, 3) && Text(0) == Shows(1, 0); }, 60 * 20))
-      << Text(0) << " / " << Text(1) << " / " << Text(2) << " / " << Text(3);
-  EXPECT_EQ(Text(1), Shows(2, 1));
-  EXPECT_EQ(Text(2), Shows(3, 2));
-  std::vector<bool> outlines;
-  for (int i = 0; i < 4; ++i) outlines.push_back(Shown(Row(i)->outlineGo));
-  EXPECT_EQ(outlines, (std::vector<bool>{true, false, false, false})) << "the player's row only";
+  // The fastest pull ahead and the rows turn round; the player's outline goes with it to the last row.
+  const std::vector<std::string> live = {"1. Cy", "2. Bo", "3. Ann", "4. You"};
+  EXPECT_TRUE(Engine().RunUntil([&] { return Texts() == live; }, 60 * 20)) << Text(0) << " / " << Text(1) << " / "
+                                                                           << Text(2) << " / " << Text(3);
+  EXPECT_EQ(ShownOnRows(&RankItem::outlineGo), (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(ShownOnRows(&RankItem::lastPlayerImage), (std::vector<bool>{false, false, false, false}))
+      << "no last-player mark in a fixed-lap race";
+  ASSERT_TRUE(Engine().RunUntil([&] { return !results.empty(); }, 60 * 90)) << "the player's result";
+  EXPECT_EQ(results, (std::vector<int>{4}));
+  EXPECT_EQ(Texts(), live) << "finished racers keep their rows";
+  EXPECT_EQ(ShownOnRows(&RankItem::eliminatedRed), (std::vector<bool>{false, false, false, false}));
+}
+
+TEST_F(RankingDisplayRaceTest, ABattleRoyaleTurnsTheRowsOfTheEliminatedRedOnTheirFinalRanks) {
+  ASSERT_NE(display, nullptr);
+  StartRace(false, {10.0f, 9.0f, 8.0f, 7.0f});
+  ASSERT_EQ(manager->gameMode, GameMode::battleRoyale);
   // The rows took their racers at the level's creation, before anyone raced, so no row was the last live one then,
-  // and a row that keeps its racer is not refreshed: the mark stays off.
-  for (int i = 0; i < 4; ++i) EXPECT_FALSE(Shown(Row(i)->lastPlayerImage)) << "row " << i;
+  // and a row that keeps its racer is not refreshed: the mark stays off all race.
+  EXPECT_EQ(ShownOnRows(&RankItem::lastPlayerImage), (std::vector<bool>{false, false, false, false}));
 
   ASSERT_TRUE(Engine().RunUntil([&] { return !results.empty(); }, 60 * 60)) << "the player's result within a minute";
   EXPECT_EQ(results, (std::vector<int>{1}));
   // Laps 1 and 2 each put out the last computer racer: its row turned red and kept its final rank and name. The
   // player's winning crossing of lap 3 ends the race without touching the ranking, so the runner-up's row stays.
-  std::vector<bool> red;
-  for (int i = 0; i < 4; ++i) red.push_back(Shown(Row(i)->eliminatedRed));
-  EXPECT_EQ(red, (std::vector<bool>{false, false, true, true}));
-  EXPECT_EQ(Text(0), Shows(1, 0));
-  EXPECT_EQ(Text(1), Shows(2, 1));
-  EXPECT_EQ(Text(2), Shows(3, 2));
-  EXPECT_EQ(Text(3), Shows(4, 3));
+  EXPECT_EQ(ShownOnRows(&RankItem::eliminatedRed), (std::vector<bool>{false, false, true, true}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"1. You", "2. Ann", "3. Bo", "4. Cy"}));
+  EXPECT_TRUE(Row(2)->discardUpdate);
   EXPECT_TRUE(Row(3)->discardUpdate);
-  EXPECT_TRUE(Shown(Row(0)->outlineGo));
+  EXPECT_EQ(ShownOnRows(&RankItem::outlineGo), (std::vector<bool>{true, false, false, false}));
 }
 
 TEST_F(RankingDisplayRaceTest, TheRowsStackDownTheTopLeftCornerAtAnyScreenSize) {
