@@ -4,18 +4,14 @@
 
 #include <memory>
 
-#include "engine/anim/AnimTypes.h"
-#include "engine/assets/EngineTypes.h"
+#include "app/common/GameTypes.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
-#include "engine/canvas/CanvasTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "race/RaceTypes.h"
 #include "race/pieces/Trampoline.h"
 #include "race/tools/CollisionCheck.h"
 #include "race/tools/JumpPathBaker.h"
@@ -25,11 +21,7 @@ namespace {
 
 void BM_TrampolinePathRun(benchmark::State& state) {
   engine::TypeRegistry registry;
-  engine::EngineTypes::Register(registry);
-  engine::RegisterPhysicsTypes(registry);
-  engine::RegisterAnimTypes(registry);
-  engine::CanvasTypes::Register(registry);
-  RegisterRaceTypes(registry);
+  leaprun_app::RegisterGameTypes(registry);
   engine::TypeRegistry::SetCurrent(&registry);
   {
     engine::Engine engine(engine::Engine::Settings{});

@@ -9,22 +9,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/anim/AnimTypes.h"
+#include "app/common/GameTypes.h"
 #include "engine/anim/StateMachineBehaviourTypes.h"
-#include "engine/assets/EngineTypes.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
-#include "engine/canvas/CanvasTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "packages/spline/SplineTypes.h"
-#include "race/RaceTypes.h"
 #include "race/ai/AIPlayerNew.h"
 #include "race/flow/GameManager.h"
 #include "race/racer/Controller.h"
@@ -47,13 +41,7 @@ RaceOutcome RaceMap(int mapId, benchmark::State& state) {
   auto store = std::make_unique<engine::KeyValueStore>(storeFile);
   engine::PlayerPrefs::SetCurrent(store.get());
   engine::TypeRegistry registry;
-  engine::EngineTypes::Register(registry);
-  engine::RegisterPhysicsTypes(registry);
-  engine::RegisterAnimTypes(registry);
-  engine::CanvasTypes::Register(registry);
-  engine::RegisterNavTypes(registry);
-  packages::spline::RegisterSplineTypes(registry);
-  RegisterRaceTypes(registry);
+  leaprun_app::RegisterGameTypes(registry);
   engine::TypeRegistry::SetCurrent(&registry);
   {
     auto scene = engine::Resources::LoadChecked<engine::Template>("Scenes/Race");
