@@ -31,6 +31,14 @@ def hex_rgb(text):
     return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
 
 
+def saturation(rgb):
+    return max(rgb) - min(rgb)
+
+
+def color_json(rgb):
+    return {"r": round(rgb[0] / 255, 3), "g": round(rgb[1] / 255, 3), "b": round(rgb[2] / 255, 3), "a": 1.0}
+
+
 def write_json(relative, value):
     path = os.path.join(ASSETS, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -51,21 +59,27 @@ NAMES = ["Blaze", "Pixel", "Nova", "Turbo", "Ziggy", "Comet", "Dash", "Echo", "F
 
 def make_looks():
     colors = []
+    # Every texture with the colour a racer wearing it is named in: a plain shirt's own, a skin's stronger one.
+    pairs = []
     for index, shirt in enumerate(SHIRT_COLORS, start=1):
         rgb = hex_rgb(shirt)
         write_png(os.path.join(ASSETS, "Racers", "Looks", f"Color{index:02}.png"), 16, lambda x, y, c=rgb: c)
         colors.append(f"Racers/Looks/Color{index:02}")
+        pairs.append({"texture": colors[-1], "color": color_json(rgb)})
     skins = []
     for index, (base, stripe) in enumerate(SKINS, start=1):
         a, b = hex_rgb(base), hex_rgb(stripe)
         write_png(os.path.join(ASSETS, "Racers", "Looks", f"Skin{index:02}.png"), 16,
                   lambda x, y, a=a, b=b: b if (y // 3) % 2 == 0 else a)
         skins.append(f"Racers/Looks/Skin{index:02}")
+        pairs.append({"texture": skins[-1], "color": color_json(max((a, b), key=saturation))})
     write_json("Racers/AiLooks.json", {
         "$type": "Template", "name": "AiLooks",
         "$comment": "The computer racers' shirts: plain colours up to season 2, patterned skins from season 3. Each "
-                    "pool holds more textures than there are computer racers, so a draw always finds a free one.",
-        "components": [{"type": "AiSkinManager", "fields": {"skins": skins, "colors": colors}}]})
+                    "pool holds more textures than there are computer racers, so a draw always finds a free one. "
+                    "Every texture is paired with its main colour: the racer's colour where its name is shown.",
+        "components": [{"type": "AiSkinManager",
+                        "fields": {"skins": skins, "colors": colors, "materialColorPair": {"colors": pairs}}}]})
     with open(os.path.join(ASSETS, "Racers", "AiNames.txt"), "w") as out:
         out.write("\n".join(NAMES) + "\n")
 

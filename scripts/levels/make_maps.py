@@ -350,14 +350,21 @@ class Course:
         bonus_group = self.coin_group("BonusGold", self.coins, 1)
         fields = {"startPosition": "Start", "finishPosition": "FinishPoint", "startDirection": vec(1, 0),
                   "props": "Props", "normalGoldPath": "NormalGold", "bonusGoldPath": "BonusGold"}
+        components = [{"type": "Level", "fields": fields}]
+        markers = [start, finish_point]
+        if not bonus:
+            # The live ranking measures every racer's path to the finish point with the probe agent; bonus levels
+            # are not ranked.
+            fields["navMesh"] = ""
+            components.append({"type": "NavMeshManager", "fields": {"agent": "Probe", "parentAgent": "Probe"}})
+            markers.append({"name": "Probe", "components": [{"type": "NavMeshAgent"}]})
         level = {"$type": "Template", "name": self.name, "$comment": self.comment,
-                 "components": [{"type": "Level", "fields": fields}],
-                 "children": [start, finish_point,
-                              {"name": "Track", "children": self.track},
-                              {"name": "Pieces", "children": self.pieces},
-                              {"name": "AiHints", "children": self.hints},
-                              {"name": "Props", "active": False, "children": self.props},
-                              normal, bonus_group]}
+                 "components": components,
+                 "children": markers + [{"name": "Track", "children": self.track},
+                                        {"name": "Pieces", "children": self.pieces},
+                                        {"name": "AiHints", "children": self.hints},
+                                        {"name": "Props", "active": False, "children": self.props},
+                                        normal, bonus_group]}
         with open(os.path.join(ROOT, self.name + ".json"), "w") as out:
             json.dump(level, out, indent=1)
             out.write("\n")
