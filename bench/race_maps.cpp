@@ -4,25 +4,16 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "app/common/GameTypes.h"
-#include "engine/anim/StateMachineBehaviourTypes.h"
+#include "app/common/RaceSession.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
-#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "race/ai/AIPlayerNew.h"
 #include "race/flow/GameManager.h"
 #include "race/racer/Controller.h"
-#include "race/tuning/FirebaseController.h"
 
 namespace {
 
@@ -31,19 +22,13 @@ struct RaceOutcome {
   bool finished = false;
 };
 
-/// One race; only the race itself is timed, not building the engine, the store and the scene.
+/// One race; only the race itself is timed, not building the engine, the session and the scene.
 RaceOutcome RaceMap(int mapId, benchmark::State& state) {
   state.PauseTiming();
   RaceOutcome outcome;
-  engine::Engine engine(engine::Engine::Settings{});
-  const std::filesystem::path storeFile =
-      std::filesystem::temp_directory_path() / fmt::format("bench-race-maps-{}.sqlite", static_cast<long>(getpid()));
-  auto store = std::make_unique<engine::KeyValueStore>(storeFile);
-  engine::PlayerPrefs::SetCurrent(store.get());
-  engine::TypeRegistry registry;
-  leaprun_app::RegisterGameTypes(registry);
-  engine::TypeRegistry::SetCurrent(&registry);
   {
+    engine::Engine engine(engine::Engine::Settings{});
+    const leaprun_app::RaceSession session;
     auto scene = engine::Resources::LoadChecked<engine::Template>("Scenes/Race");
     engine::Instantiate(*scene);
     GameManager* manager = GameManager::Instance();
@@ -71,17 +56,7 @@ RaceOutcome RaceMap(int mapId, benchmark::State& state) {
     engine.RunUntil([&] { return outcome.finished; }, 60 * 400);
     state.PauseTiming();
     outcome.raceSeconds = startedAt >= 0.0 ? engine::Time::CurrentTimeAsDouble() - startedAt : 0.0;
-  }
-  GameManager::ResetForTests();
-  FirebaseController::ResetForTests();
-  Controller::LapFinishedEvent.Clear();
-  engine::Resources::ResetForTests();
-  engine::StateMachineBehaviourTypes::ResetForTests();
-  engine::TypeRegistry::SetCurrent(nullptr);
-  engine::PlayerPrefs::SetCurrent(nullptr);
-  store.reset();
-  std::error_code ignored;
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(storeFile.string() + suffix, ignored);
+  }  // the session resets the race's state and removes its store, then the engine goes
   state.ResumeTiming();
   return outcome;
 }
