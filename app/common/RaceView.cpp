@@ -30,6 +30,10 @@ namespace {
 /// Pieces narrower than this along the run stand out from the ground: hurdles, steps, walls, gates (m).
 constexpr float narrowPieceWidth = 1.5f;
 const engine::Color skyColor{0.45f, 0.7f, 0.95f, 1.0f};
+// Track colours of a scene without a theme.
+const engine::Color groundColor{0.55f, 0.6f, 0.7f, 1.0f};
+const engine::Color sideLineColor{0.95f, 0.95f, 0.95f, 1.0f};
+const engine::Color obstacleColor{0.95f, 0.6f, 0.25f, 1.0f};
 
 engine::PrimitiveType ShapeOf(const engine::Collider& collider) {
   if (dynamic_cast<const engine::BoxCollider*>(&collider)) return engine::PrimitiveType::Box;
@@ -37,11 +41,6 @@ engine::PrimitiveType ShapeOf(const engine::Collider& collider) {
   if (dynamic_cast<const engine::CapsuleCollider*>(&collider)) return engine::PrimitiveType::Capsule;
   return engine::PrimitiveType::None;
 }
-
-// Track colours of a scene without a theme.
-const engine::Color groundColor{0.55f, 0.6f, 0.7f, 1.0f};
-const engine::Color sideLineColor{0.95f, 0.95f, 0.95f, 1.0f};
-const engine::Color obstacleColor{0.95f, 0.6f, 0.25f, 1.0f};
 
 /// `themed`, or a material of `fallback` of the view's own.
 std::shared_ptr<engine::Material> Either(const std::shared_ptr<engine::Material>& themed,
