@@ -8,6 +8,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuildSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "race/level/CourseMeshCache.h"
 #include "race/level/Level.h"
 #include "race/level/RankingManager.h"
 #include "race/racer/Controller.h"
@@ -80,7 +81,7 @@ void NavMeshManager::BuildCourseMesh() {
     engine::Log::Warning("level '{}' has no solid boxes to build its course mesh from", root->GetGameObject()->Name());
     return;
   }
-  probe->SetNavMesh(engine::NavMesh::Build(sources));
+  probe->SetNavMesh(CourseMeshCache::Get(sources));
 }
 
 void NavMeshManager::UpdateRanks() {
