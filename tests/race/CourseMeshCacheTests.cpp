@@ -40,7 +40,9 @@ TEST_F(CourseMeshCacheTest, OnlyTheCoursesUsedLastAreKept) {
   const std::shared_ptr<engine::NavMesh> oldest = CourseMeshCache::Get(Course(2.0f));
   const std::shared_ptr<engine::NavMesh> kept = CourseMeshCache::Get(Course(3.0f));
   for (std::size_t i = 0; i + 1 < CourseMeshCache::capacity; ++i) {
-    if (i == 5) EXPECT_EQ(CourseMeshCache::Get(Course(3.0f)), kept) << "a course used again moves to the front";
+    if (i == 5) {
+      EXPECT_EQ(CourseMeshCache::Get(Course(3.0f)), kept) << "a course used again moves to the front";
+    }
     ASSERT_NE(CourseMeshCache::Get(Course(4.0f + static_cast<float>(i))), nullptr);
   }
   EXPECT_EQ(CourseMeshCache::Get(Course(3.0f)), kept);
