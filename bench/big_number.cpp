@@ -9,40 +9,32 @@
 using Corvane::Core::BigInteger;
 using Corvane::Core::BigNumberExtentions;
 
-namespace
-{
-    void ToPrettyStringSameValue(benchmark::State& state)
-    {
-        const BigInteger value("123456789012345");
-        for (auto _ : state)
-            benchmark::DoNotOptimize(BigNumberExtentions::ToPrettyString(value));
-        state.SetItemsProcessed(state.iterations());
-    }
-    BENCHMARK(ToPrettyStringSameValue);
-
-    // More distinct values than a display cache holds, so every call formats.
-    void ToPrettyStringNewValues(benchmark::State& state)
-    {
-        std::vector<BigInteger> values;
-        BigInteger value("98765432109876");
-        for (int i = 0; i < 10000; ++i)
-            values.push_back(value + i * 7919);
-        std::size_t next = 0;
-        for (auto _ : state)
-        {
-            benchmark::DoNotOptimize(BigNumberExtentions::ToPrettyString(values[next]));
-            next = next + 1 == values.size() ? 0 : next + 1;
-        }
-        state.SetItemsProcessed(state.iterations());
-    }
-    BENCHMARK(ToPrettyStringNewValues);
-
-    void BigNumberToString(benchmark::State& state)
-    {
-        const Corvane::Core::BigNumber number("4200000");
-        for (auto _ : state)
-            benchmark::DoNotOptimize(number.ToString());
-        state.SetItemsProcessed(state.iterations());
-    }
-    BENCHMARK(BigNumberToString);
+namespace {
+void ToPrettyStringSameValue(benchmark::State& state) {
+  const BigInteger value("123456789012345");
+  for (auto _ : state) benchmark::DoNotOptimize(BigNumberExtentions::ToPrettyString(value));
+  state.SetItemsProcessed(state.iterations());
 }
+BENCHMARK(ToPrettyStringSameValue);
+
+// More distinct values than a display cache holds, so every call formats.
+void ToPrettyStringNewValues(benchmark::State& state) {
+  std::vector<BigInteger> values;
+  BigInteger value("98765432109876");
+  for (int i = 0; i < 10000; ++i) values.push_back(value + i * 7919);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BigNumberExtentions::ToPrettyString(values[next]));
+    next = next + 1 == values.size() ? 0 : next + 1;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ToPrettyStringNewValues);
+
+void BigNumberToString(benchmark::State& state) {
+  const Corvane::Core::BigNumber number("4200000");
+  for (auto _ : state) benchmark::DoNotOptimize(number.ToString());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BigNumberToString);
+}  // namespace

@@ -46,7 +46,8 @@ struct Scene {
     int nodes = 1;
     for (int p = 0; p < 9; ++p) {
       RectTransform* panel = Node("Panel" + std::to_string(p), canvasObject->GetTransform(), {340, 600});
-      panel->SetAnchoredPosition({static_cast<float>(p % 3) * 360.0f - 360.0f, static_cast<float>(p / 3) * -620.0f + 620.0f});
+      panel->SetAnchoredPosition(
+          {static_cast<float>(p % 3) * 360.0f - 360.0f, static_cast<float>(p / 3) * -620.0f + 620.0f});
       panel->GetGameObject()->AddComponent<CanvasGroup>();
       auto* layout = panel->GetGameObject()->AddComponent<VerticalLayoutGroup>();
       layout->SetSpacing(2);

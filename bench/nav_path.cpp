@@ -51,7 +51,8 @@ void BM_NavPathQuery(benchmark::State& state) {
     return;
   }
   std::vector<Vector3> racers;
-  for (int i = 0; i < 16; ++i) racers.emplace_back(5.0f + 14.0f * static_cast<float>(i), i % 2 == 0 ? 3.0f : 37.0f, 1.0f);
+  for (int i = 0; i < 16; ++i)
+    racers.emplace_back(5.0f + 14.0f * static_cast<float>(i), i % 2 == 0 ? 3.0f : 37.0f, 1.0f);
   const Vector3 finish(236, 20, 0);
   NavMeshPath path;
   std::size_t next = 0;

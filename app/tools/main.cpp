@@ -12,13 +12,14 @@
 
 namespace {
 void PrintUsage() {
-  std::cout << "usage: leaprun-tools jump-paths <level>\n"
-               "       leaprun-tools check-levels [level ...]\n"
-               "  jump-paths   computes the jump paths of the level's trampolines, slides, poles, swings and ropes\n"
-               "               writes them into the level file; <level> is a resource path (Levels/Test/JumpPathLevel)\n"
-               "               under $LEAPRUN_ASSETS_DIR, else the source tree's assets folder\n"
-               "  check-levels checks the named levels, or every map and bonus level, and prints each problem by\n"
-               "               piece and field; exits with 1 when there is any\n";
+  std::cout
+      << "usage: leaprun-tools jump-paths <level>\n"
+         "       leaprun-tools check-levels [level ...]\n"
+         "  jump-paths   computes the jump paths of the level's trampolines, slides, poles, swings and ropes\n"
+         "               writes them into the level file; <level> is a resource path (Levels/Test/JumpPathLevel)\n"
+         "               under $LEAPRUN_ASSETS_DIR, else the source tree's assets folder\n"
+         "  check-levels checks the named levels, or every map and bonus level, and prints each problem by\n"
+         "               piece and field; exits with 1 when there is any\n";
 }
 }  // namespace
 

@@ -117,7 +117,8 @@ void CoinManager::PlayCoinCollectedParticle(const engine::Vector3& position) {
   if (GameManager* race = GameManager::Instance()) race->SetGoldCount(race->GoldCount() + 1);
   if (!coinCollectedParticles.empty()) {
     const int count = static_cast<int>(coinCollectedParticles.size());
-    engine::ParticleSystem* effect = coinCollectedParticles[static_cast<size_t>(coinColelctedParticleIndex % count)].Get();
+    engine::ParticleSystem* effect =
+        coinCollectedParticles[static_cast<size_t>(coinColelctedParticleIndex % count)].Get();
     if (effect) {
       effect->GetGameObject()->SetActive(true);
       effect->GetTransform()->SetPosition(position);

@@ -20,13 +20,13 @@
 #include "race/ai/AILevels.h"
 #include "race/bridges/Bridge.h"
 #include "race/bridges/IAdManager.h"
+#include "race/bridges/IFireBase.h"
+#include "race/bridges/IMyBrickly.h"
 #include "race/bridges/IUiManagerNew.h"
 #include "race/bridges/IZentavo.h"
 #include "race/camera/CameraFollower.h"
 #include "race/coins/CoinManager.h"
 #include "race/devpanel/SettingsManager.h"
-#include "race/bridges/IFireBase.h"
-#include "race/bridges/IMyBrickly.h"
 #include "race/level/Level.h"
 #include "race/level/RankingManager.h"
 #include "race/progress/GameKeys.h"
@@ -156,7 +156,8 @@ void GameManager::InitGame() {
   defaultGameMode = gameMode;
   lapCount = 3;
   Log::Info("lap count: {} --- {}", lapCount, GameModeName(gameMode));
-  if (CameraFollower* camera = CameraFollower::FindOnMainCamera()) camera->zDistance = FirebaseController::CameraDistance;
+  if (CameraFollower* camera = CameraFollower::FindOnMainCamera())
+    camera->zDistance = FirebaseController::CameraDistance;
 
   if (FirebaseController::levelWinPoints.empty()) FirebaseController::levelWinPoints = defaultLevelWinPoints;
   if (FirebaseController::MapIDList.empty()) FirebaseController::MapIDList = defaultMapIdList;

@@ -87,7 +87,8 @@ std::vector<std::string> Level::FindDataErrors() const {
     engine::Transform* start = slide->DistanceStart();
     engine::Transform* finish = slide->DistanceFinish();
     if (slide->useDistancePower && start && finish && start->Position() == finish->Position()) {
-      errors.push_back(fmt::format("SlidePlatform '{}': its distance markers coincide", slide->GetGameObject()->Name()));
+      errors.push_back(
+          fmt::format("SlidePlatform '{}': its distance markers coincide", slide->GetGameObject()->Name()));
     }
   }
   for (ForceArea* area : root->GetComponentsInChildren<ForceArea>(true)) {

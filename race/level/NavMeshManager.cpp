@@ -23,9 +23,7 @@ class AgentProbe final : public RankPathProbe {
     if (engine::NavMeshAgent* agent = agent_.Get()) agent->Warp(position);
   }
   bool IsOnNavMesh() const override { return agent_ && agent_->IsOnNavMesh(); }
-  bool SetDestination(const engine::Vector3& target) override {
-    return agent_ && agent_->SetDestination(target);
-  }
+  bool SetDestination(const engine::Vector3& target) override { return agent_ && agent_->SetDestination(target); }
   bool PathPending() const override { return agent_ && agent_->PathPending(); }
   bool HasPath() const override { return agent_ && agent_->HasPath(); }
   std::vector<engine::Vector3> Corners() const override {

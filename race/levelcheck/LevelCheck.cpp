@@ -1,18 +1,18 @@
 #include "race/levelcheck/LevelCheck.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "engine/diagnostics/LogCapture.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/diagnostics/LogCapture.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuildSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -42,14 +42,14 @@ struct RequiredReference {
   std::string_view field;
 };
 constexpr RequiredReference requiredReferences[] = {
-    {"Level", "startPosition"},          {"Level", "finishPosition"},      {"Teleport", "teleportPosition"},
+    {"Level", "startPosition"},          {"Level", "finishPosition"},          {"Teleport", "teleportPosition"},
     {"LadderPlatform", "startPosition"}, {"LadderPlatform", "finishPosition"}, {"Zipline", "startPosition"},
     {"Zipline", "finishPosition"},       {"RopeSpawn", "ropeFinishPosition"},
 };
 
 /// Direction fields that must not be the zero vector (a racer would be given no direction, or one divided by 0).
 constexpr RequiredReference nonZeroDirections[] = {
-    {"Level", "startDirection"}, {"LevelFinish", "finishDirection"}, {"Teleport", "exitDirection"},
+    {"Level", "startDirection"},         {"LevelFinish", "finishDirection"}, {"Teleport", "exitDirection"},
     {"DirectionCheck", "MoveDirection"}, {"Trampoline", "jumpDirection"},
 };
 
@@ -151,16 +151,17 @@ class Checker {
     const Vector3 scale = object.GetTransform()->LocalScale();
     if (!Finite(scale) || scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f)
       Add(path, "Transform", "localScale", Text(scale) + " has a zero or non-finite axis");
-    if (!Finite(object.GetTransform()->LocalPosition()))
-      Add(path, "Transform", "localPosition", "is not finite");
+    if (!Finite(object.GetTransform()->LocalPosition())) Add(path, "Transform", "localPosition", "is not finite");
 
     bool hasTrigger = false;
     bool hasGroundSolid = false;
     for (engine::Component* component : object.Components()) {
       if (auto* collider = dynamic_cast<engine::Collider*>(component)) {
         CheckCollider(*collider, object, path);
-        if (collider->IsTrigger()) hasTrigger = true;
-        else if (object.Layer() == RaceLayers::ground) hasGroundSolid = true;
+        if (collider->IsTrigger())
+          hasTrigger = true;
+        else if (object.Layer() == RaceLayers::ground)
+          hasGroundSolid = true;
       }
     }
     for (engine::Component* component : object.Components()) {
@@ -168,8 +169,7 @@ class Checker {
       const std::string_view type = component->TypeName();
       if (type == "LevelFinish") ++finishCount_;
       CheckFields(*component, path);
-      if (Contains(triggerPieces, type) && !hasTrigger)
-        Add(path, type, "", "needs a trigger collider on its object");
+      if (Contains(triggerPieces, type) && !hasTrigger) Add(path, type, "", "needs a trigger collider on its object");
       if (type == "CoinPath") CheckCoinPath(object, path);
       if (Contains(groundPieces, type) && !hasGroundSolid)
         Add(path, type, "", fmt::format("needs a solid collider on the ground layer ({})", RaceLayers::ground));
@@ -178,8 +178,10 @@ class Checker {
 
   void CheckCoinPath(engine::GameObject& object, const std::string& path) {
     auto* spline = object.GetComponent<packages::spline::Spline>();
-    if (!spline) Add(path, "CoinPath", "computer", "needs a Spline on its object");
-    else if (spline->PointCount() < 2) Add(path, "Spline", "points", "a coin path needs at least two points");
+    if (!spline)
+      Add(path, "CoinPath", "computer", "needs a Spline on its object");
+    else if (spline->PointCount() < 2)
+      Add(path, "Spline", "points", "a coin path needs at least two points");
   }
 
   void CheckCollider(engine::Collider& collider, engine::GameObject& object, const std::string& path) {
@@ -188,8 +190,8 @@ class Checker {
       if (!Finite(size) || size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f)
         Add(path, "BoxCollider", "size", Text(size) + " must be positive on every axis");
       else if (!collider.IsTrigger() && object.Layer() == RaceLayers::ground)
-        obstacles_.push_back(engine::NavMeshBuildSource::Box(object.GetTransform()->LocalToWorldMatrix(),
-                                                             box->Center(), size, engine::NavMeshArea::NotWalkable));
+        obstacles_.push_back(engine::NavMeshBuildSource::Box(object.GetTransform()->LocalToWorldMatrix(), box->Center(),
+                                                             size, engine::NavMeshArea::NotWalkable));
     } else if (auto* sphere = dynamic_cast<engine::SphereCollider*>(&collider)) {
       if (!Finite(sphere->Radius()) || sphere->Radius() <= 0.0f)
         Add(path, "SphereCollider", "radius", fmt::format("{} must be positive", sphere->Radius()));
@@ -223,14 +225,17 @@ class Checker {
     for (const NumberRange& rule : numberRanges) {
       if (rule.component != type) continue;
       float value = 0.0f;
-      if (const float* number = fields.Find<float>(rule.field)) value = *number;
-      else if (const int* whole = fields.Find<int>(rule.field)) value = static_cast<float>(*whole);
-      else continue;
+      if (const float* number = fields.Find<float>(rule.field))
+        value = *number;
+      else if (const int* whole = fields.Find<int>(rule.field))
+        value = static_cast<float>(*whole);
+      else
+        continue;
       const bool low = rule.minExclusive ? value <= rule.min : value < rule.min;
       if (low || value > rule.max) {
-        const std::string range = rule.max >= huge ? fmt::format("{} {}", rule.minExclusive ? "above" : "at least",
-                                                                 rule.min)
-                                                   : fmt::format("within {}..{}", rule.min, rule.max);
+        const std::string range = rule.max >= huge
+                                      ? fmt::format("{} {}", rule.minExclusive ? "above" : "at least", rule.min)
+                                      : fmt::format("within {}..{}", rule.min, rule.max);
         Add(path, type, rule.field, fmt::format("{} must be {}", value, range));
       }
     }

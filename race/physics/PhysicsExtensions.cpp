@@ -132,8 +132,7 @@ bool PhysicsExtensions::CheckBox(const engine::BoxCollider& box, int layerMask, 
   return Physics::CheckBox(s.center, s.halfExtents, s.orientation, layerMask, triggers);
 }
 
-std::vector<Collider*> PhysicsExtensions::OverlapBox(const engine::BoxCollider& box, int layerMask,
-                                                     Triggers triggers) {
+std::vector<Collider*> PhysicsExtensions::OverlapBox(const engine::BoxCollider& box, int layerMask, Triggers triggers) {
   const BoxShape s = WorldBox(box);
   return Physics::OverlapBox(s.center, s.halfExtents, s.orientation, layerMask, triggers);
 }
@@ -153,9 +152,8 @@ bool PhysicsExtensions::SphereCast(const engine::SphereCollider& sphere, const V
   return Physics::SphereCast(s.center, s.radius, direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> PhysicsExtensions::SphereCastAll(const engine::SphereCollider& sphere,
-                                                         const Vector3& direction, float maxDistance, int layerMask,
-                                                         Triggers triggers) {
+std::vector<RaycastHit> PhysicsExtensions::SphereCastAll(const engine::SphereCollider& sphere, const Vector3& direction,
+                                                         float maxDistance, int layerMask, Triggers triggers) {
   const SphereShape s = WorldSphere(sphere);
   return Physics::SphereCastAll(s.center, s.radius, direction, maxDistance, layerMask, triggers);
 }
@@ -225,8 +223,7 @@ int PhysicsExtensions::OverlapCapsuleNonAlloc(const engine::CapsuleCollider& cap
 }
 
 std::vector<Collider*> PhysicsExtensions::OverlapCapsuleMoved(const engine::CapsuleCollider& capsule,
-                                                              const Vector3& offset, int layerMask,
-                                                              Triggers triggers) {
+                                                              const Vector3& offset, int layerMask, Triggers triggers) {
   const CapsuleShape s = WorldCapsule(capsule);
   return Physics::OverlapCapsule(s.point0 + offset, s.point1 + offset, s.radius, layerMask, triggers);
 }

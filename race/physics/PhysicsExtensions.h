@@ -82,8 +82,8 @@ class PhysicsExtensions {
                           engine::RaycastHit& hit, float maxDistance = infinity, int layerMask = defaultCastMask,
                           Triggers triggers = Triggers::UseGlobal);
   static std::vector<engine::RaycastHit> CapsuleCastAll(const engine::CapsuleCollider& capsule,
-                                                        const engine::Vector3& direction,
-                                                        float maxDistance = infinity, int layerMask = defaultCastMask,
+                                                        const engine::Vector3& direction, float maxDistance = infinity,
+                                                        int layerMask = defaultCastMask,
                                                         Triggers triggers = Triggers::UseGlobal);
   static int CapsuleCastNonAlloc(const engine::CapsuleCollider& capsule, const engine::Vector3& direction,
                                  std::span<engine::RaycastHit> results, float maxDistance = infinity,

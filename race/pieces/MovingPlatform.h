@@ -18,8 +18,7 @@ class MovingPlatform : public engine::Behaviour {
     float waitingTimeBeforeMoving = 1.0f;
     /// Leave the start at once instead of waiting there first.
     bool startMovingImmediately = true;
-    ENGINE_RECORD(Movement, startPosition, endPosition, movementSpeed, waitingTimeBeforeMoving,
-                  startMovingImmediately)
+    ENGINE_RECORD(Movement, startPosition, endPosition, movementSpeed, waitingTimeBeforeMoving, startMovingImmediately)
   };
 
   /// The turn: Euler degrees per fixed step about x, y and z.

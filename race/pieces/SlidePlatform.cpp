@@ -1,7 +1,7 @@
 #include "race/pieces/SlidePlatform.h"
 
-#include "engine/diagnostics/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/diagnostics/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -25,8 +25,8 @@ engine::Vector3 SlidePlatform::GetEnterPosition() {
   engine::Transform* finish = distanceFinishTransform.Get();
   simulationEnabled = false;
   if (!start || !finish) return engine::Vector3::zero;
-  const engine::Vector3 origin = start->Position() + (finish->Position() - start->Position()) * enterRange +
-                                 engine::Vector3(0.0f, 1.0f, 0.0f);
+  const engine::Vector3 origin =
+      start->Position() + (finish->Position() - start->Position()) * enterRange + engine::Vector3(0.0f, 1.0f, 0.0f);
   engine::RaycastHit hit;
   // The ray's length is the slide object's layer number, as the level tools have always cast it.
   if (engine::Physics::Raycast(origin, engine::Vector3::down, hit, static_cast<float>(GetGameObject()->Layer())) &&

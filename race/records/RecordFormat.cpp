@@ -1,8 +1,8 @@
 #include "race/records/RecordFormat.h"
 
+#include <fmt/format.h>
 #include <cmath>
 #include <cstdint>
-#include <fmt/format.h>
 
 namespace {
 /// |value| in hundredths, rounded half away from zero.

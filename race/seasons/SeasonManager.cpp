@@ -33,8 +33,8 @@ int SeasonManager::StageCountInCurrentSeason() const {
 }
 
 void SeasonManager::Initialize() {
-  gameFinished_ = GameManager::GameFinishedEvent.SubscribeScoped(
-      [this](GameMode mode, int rank) { OnGameFinished(mode, rank); });
+  gameFinished_ =
+      GameManager::GameFinishedEvent.SubscribeScoped([this](GameMode mode, int rank) { OnGameFinished(mode, rank); });
   gameLoaded_ = GameManager::LoadingFinishedEvent.SubscribeScoped([this] { OnGameLoaded(); });
 }
 

@@ -18,6 +18,6 @@ struct LevelTheme {
   /// Position in the manager's `backgroundImages` of the background object shown with the theme.
   int backgroundIndex = 0;
 
-  ENGINE_RECORD(LevelTheme, sideTexture, groundTexture, bgTexture, onlyOneColor, gradientTopColor,
-                gradientBottomColor, backgroundIndex)
+  ENGINE_RECORD(LevelTheme, sideTexture, groundTexture, bgTexture, onlyOneColor, gradientTopColor, gradientBottomColor,
+                backgroundIndex)
 };

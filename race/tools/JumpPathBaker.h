@@ -9,8 +9,8 @@
 
 class PhysicsSimulation;
 
-/// Computes the jump paths of every trampoline, slide, pole, swing and rope of a built level with the simulator and writes
-/// them into the level's template text: each piece's component entry gets its "paths" / "jumpPath" field, and
+/// Computes the jump paths of every trampoline, slide, pole, swing and rope of a built level with the simulator and
+/// writes them into the level's template text: each piece's component entry gets its "paths" / "jumpPath" field, and
 /// nothing else in the text changes. A kind of piece whose class does not describe that field, or whose entry comes
 /// from a nested template, is skipped with a warning.
 class JumpPathBaker {

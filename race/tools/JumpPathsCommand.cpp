@@ -82,7 +82,7 @@ int RunJumpPathsCommand(std::string_view levelPath, std::ostream& out) {
     for (const std::string& name : result.objectPath) where += (where.empty() ? "" : "/") + name;
     out << result.componentType << " " << where << " " << result.field << ": "
         << (result.value.size() > 0 && result.value.front().is_array() ? result.value.front().size()
-                                                                        : result.value.size())
+                                                                       : result.value.size())
         << " points\n";
   }
   engine::Object::Destroy(simulatorObject);

@@ -52,7 +52,8 @@ class PhysicsSimulation : public engine::Behaviour {
 
   // Path runs of the pieces; each returns a copy of the recorded path. The caller puts the test racer back with
   // `ResetPlayer()` afterwards.
-  std::vector<engine::Vector3> TrampolineSimulation(const engine::Vector3& groundPosition, const Trampoline& trampoline);
+  std::vector<engine::Vector3> TrampolineSimulation(const engine::Vector3& groundPosition,
+                                                    const Trampoline& trampoline);
   std::vector<engine::Vector3> SliderSimulation(const engine::Vector3& groundPosition, const SlidePlatform& slider);
   std::vector<engine::Vector3> SwingSimulation(const engine::Vector3& jumpPosition, const Swing& swing);
   std::vector<engine::Vector3> PoleSimulation(const engine::Vector3& jumpPosition, const PolePlatform& pole);

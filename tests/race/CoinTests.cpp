@@ -33,9 +33,7 @@ class CoinTest : public RaceFixture {
     for (const auto& entry : manager->activeCoins) coins.push_back(entry.Get());
     return coins;
   }
-  static int CoinObjects() {
-    return static_cast<int>(engine::Engine::Current().FindObjectsOfType<Coin>(true).size());
-  }
+  static int CoinObjects() { return static_cast<int>(engine::Engine::Current().FindObjectsOfType<Coin>(true).size()); }
 
   GameManager* race = nullptr;
   CoinManager* manager = nullptr;

@@ -218,8 +218,8 @@ TEST(ColliderQueryHelpers, AbsMaxAndSortingByDistance) {
     for (const RaycastHit& hit : hits) d.push_back(hit.distance);
     return d;
   };
-  const std::array<RaycastHit, 4> start{RaycastHit{.distance = 4}, RaycastHit{.distance = 3},
-                                        RaycastHit{.distance = 2}, RaycastHit{.distance = 1}};
+  const std::array<RaycastHit, 4> start{RaycastHit{.distance = 4}, RaycastHit{.distance = 3}, RaycastHit{.distance = 2},
+                                        RaycastHit{.distance = 1}};
   struct Case {
     int count;
     std::vector<float> expected;

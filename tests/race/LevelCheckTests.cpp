@@ -65,10 +65,11 @@ Json& Fields(Json& object, std::string_view type) {
   throw std::runtime_error("no component " + std::string(type));
 }
 Json Box(float x, float y, float w, float h) {
-  return {{"name", "Wall"}, {"layer", 9},
-          {"transform", {{"localPosition", {{"x", x}, {"y", y}, {"z", 0}}}}},
-          {"components", Json::array({{{"type", "BoxCollider"},
-                                       {"fields", {{"size", {{"x", w}, {"y", h}, {"z", 6}}}}}}})}};
+  return {
+      {"name", "Wall"},
+      {"layer", 9},
+      {"transform", {{"localPosition", {{"x", x}, {"y", y}, {"z", 0}}}}},
+      {"components", Json::array({{{"type", "BoxCollider"}, {"fields", {{"size", {{"x", w}, {"y", h}, {"z", 6}}}}}}})}};
 }
 
 class LevelCheckTest : public RaceFixture {
@@ -117,12 +118,14 @@ struct BrokenCase {
 
 TEST_F(LevelCheckTest, EachFaultIsReportedByPieceAndField) {
   const std::vector<BrokenCase> cases = {
-      {"PowerTooHigh", [](Json& l) { Fields(Piece(l, "Pieces", "Pad"), "Trampoline")["jumpPower"] = 75; },
-       "Pieces/Pad", "Trampoline", "jumpPower", "0..60"},
+      {"PowerTooHigh", [](Json& l) { Fields(Piece(l, "Pieces", "Pad"), "Trampoline")["jumpPower"] = 75; }, "Pieces/Pad",
+       "Trampoline", "jumpPower", "0..60"},
       {"FlipDividesByZero", [](Json& l) { Fields(Piece(l, "Track", "Flip"), "FlipPlatform")["speedMultiplier"] = 0; },
        "Track/Flip", "FlipPlatform", "speedMultiplier", "above 0"},
       {"SlideMarkersTogether",
-       [](Json& l) { Fields(Piece(l, "Track", "Slide"), "SlidePlatform")["distanceFinishTransform"] = "Track/Slide/From"; },
+       [](Json& l) {
+         Fields(Piece(l, "Track", "Slide"), "SlidePlatform")["distanceFinishTransform"] = "Track/Slide/From";
+       },
        "Track/Slide", "SlidePlatform", "distanceFinishTransform", "span between them is zero"},
       {"SlideMarkerMissing",
        [](Json& l) { Fields(Piece(l, "Track", "Slide"), "SlidePlatform")["distanceStartTransform"] = nullptr; },
@@ -130,30 +133,35 @@ TEST_F(LevelCheckTest, EachFaultIsReportedByPieceAndField) {
       {"TeleportNowhere", [](Json& l) { Fields(Piece(l, "Pieces", "Gate"), "Teleport")["teleportPosition"] = nullptr; },
        "Pieces/Gate", "Teleport", "teleportPosition", "refers to nothing"},
       {"FinishWithoutDirection",
-       [](Json& l) { Fields(Piece(l, "Pieces", "Finish"), "LevelFinish")["finishDirection"] = {{"x", 0}, {"y", 0}, {"z", 0}}; },
+       [](Json& l) {
+         Fields(Piece(l, "Pieces", "Finish"), "LevelFinish")["finishDirection"] = {{"x", 0}, {"y", 0}, {"z", 0}};
+       },
        "Pieces/Finish", "LevelFinish", "finishDirection", "zero vector"},
       {"TeleportFinishWithoutPoint",
-       [](Json& l) { Fields(Piece(l, "Pieces", "Finish"), "LevelFinish")["isTeleportFinish"] = true; },
-       "Pieces/Finish", "LevelFinish", "teleportPosition", "no teleport point"},
-      {"FinishNotATrigger",
-       [](Json& l) { Fields(Piece(l, "Pieces", "Finish"), "BoxCollider")["isTrigger"] = false; },
+       [](Json& l) { Fields(Piece(l, "Pieces", "Finish"), "LevelFinish")["isTeleportFinish"] = true; }, "Pieces/Finish",
+       "LevelFinish", "teleportPosition", "no teleport point"},
+      {"FinishNotATrigger", [](Json& l) { Fields(Piece(l, "Pieces", "Finish"), "BoxCollider")["isTrigger"] = false; },
        "Pieces/Finish", "LevelFinish", "", "trigger collider"},
-      {"FlipOffTheGround", [](Json& l) { Piece(l, "Track", "Flip")["layer"] = 0; },
-       "Track/Flip", "FlipPlatform", "", "ground layer"},
-      {"FlatFloor", [](Json& l) { Fields(Piece(l, "Track", "Floor"), "BoxCollider")["size"]["y"] = 0; },
-       "Track/Floor", "BoxCollider", "size", "positive"},
+      {"FlipOffTheGround", [](Json& l) { Piece(l, "Track", "Flip")["layer"] = 0; }, "Track/Flip", "FlipPlatform", "",
+       "ground layer"},
+      {"FlatFloor", [](Json& l) { Fields(Piece(l, "Track", "Floor"), "BoxCollider")["size"]["y"] = 0; }, "Track/Floor",
+       "BoxCollider", "size", "positive"},
       {"ZeroScale",
-       [](Json& l) { Piece(l, "Pieces", "Pad")["transform"]["localScale"] = {{"x", 1}, {"y", 0}, {"z", 1}}; },
+       [](Json& l) {
+         Piece(l, "Pieces", "Pad")["transform"]["localScale"] = {{"x", 1}, {"y", 0}, {"z", 1}};
+       },
        "Pieces/Pad", "Transform", "localScale", "zero"},
-      {"NoStartMarker", [](Json& l) { l["components"][0]["fields"]["startPosition"] = nullptr; },
-       "", "Level", "startPosition", "refers to nothing"},
+      {"NoStartMarker", [](Json& l) { l["components"][0]["fields"]["startPosition"] = nullptr; }, "", "Level",
+       "startPosition", "refers to nothing"},
       {"VerticalStart",
-       [](Json& l) { l["components"][0]["fields"]["startDirection"] = {{"x", 0}, {"y", 1}, {"z", 0}}; },
+       [](Json& l) {
+         l["components"][0]["fields"]["startDirection"] = {{"x", 0}, {"y", 1}, {"z", 0}};
+       },
        "", "Level", "startDirection", "no x part"},
       {"NoLevel", [](Json& l) { l["components"] = Json::array(); }, "", "", "", "no Level component"},
       {"NoFinish", [](Json& l) { Child(l, "Pieces")["children"].erase(2); }, "", "", "", "no LevelFinish"},
-      {"FinishBuriedInRock", [](Json& l) { Child(l, "Track")["children"].push_back(Box(40, 1, 12, 12)); },
-       "", "Level", "startPosition", "off the navigation mesh"},
+      {"FinishBuriedInRock", [](Json& l) { Child(l, "Track")["children"].push_back(Box(40, 1, 12, 12)); }, "", "Level",
+       "startPosition", "off the navigation mesh"},
       {"FinishWalledIn",
        [](Json& l) {
          Json& track = Child(l, "Track")["children"];
@@ -164,16 +172,24 @@ TEST_F(LevelCheckTest, EachFaultIsReportedByPieceAndField) {
        "", "Level", "finishPosition", "cannot be reached"},
       {"CoinsWithoutSpacing",
        [](Json& l) {
-         l["children"].push_back({{"name", "Gold"}, {"children", Json::array({{{"name", "Line"}, {"components",
-             Json::array({{{"type", "Spline"}, {"fields", {{"points", Json::array({{{"position", {{"x", 2}, {"y", 1}, {"z", 0}}}},
-                                                                                 {{"position", {{"x", 9}, {"y", 1}, {"z", 0}}}}})}}}},
-                          {{"type", "CoinPath"}, {"fields", {{"coinDisance", 0}}}}})}}})}});
+         l["children"].push_back(
+             {{"name", "Gold"},
+              {"children",
+               Json::array(
+                   {{{"name", "Line"},
+                     {"components",
+                      Json::array({{{"type", "Spline"},
+                                    {"fields",
+                                     {{"points", Json::array({{{"position", {{"x", 2}, {"y", 1}, {"z", 0}}}},
+                                                              {{"position", {{"x", 9}, {"y", 1}, {"z", 0}}}}})}}}},
+                                   {{"type", "CoinPath"}, {"fields", {{"coinDisance", 0}}}}})}}})}});
        },
        "Gold/Line", "CoinPath", "coinDisance", "above 0"},
       {"CoinsWithoutSpline",
        [](Json& l) {
-         l["children"].push_back({{"name", "Gold"}, {"children", Json::array({{{"name", "Line"}, {"components",
-             Json::array({{{"type", "CoinPath"}}})}}})}});
+         l["children"].push_back(
+             {{"name", "Gold"},
+              {"children", Json::array({{{"name", "Line"}, {"components", Json::array({{{"type", "CoinPath"}}})}}})}});
        },
        "Gold/Line", "CoinPath", "computer", "needs a Spline"},
       {"BrokenReference", [](Json& l) { l["components"][0]["fields"]["finishPosition"] = "Nowhere"; }, "", "", "",
@@ -193,7 +209,8 @@ TEST_F(LevelCheckTest, EachFaultIsReportedByPieceAndField) {
 }
 
 TEST_F(LevelCheckTest, ALevelThatDoesNotLoadIsOneIssue) {
-  std::ofstream(root / "Levels" / "Garbled.json") << "{ \"$type\": \"Template\", \"components\": [ { \"type\": \"Nope\" } ] }";
+  std::ofstream(root / "Levels" / "Garbled.json")
+      << "{ \"$type\": \"Template\", \"components\": [ { \"type\": \"Nope\" } ] }";
   const std::vector<LevelIssue> issues = LevelCheck::CheckTemplate("Levels/Garbled");
   ASSERT_FALSE(issues.empty());
   EXPECT_EQ(issues[0].level, "Levels/Garbled");

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <sstream>
 #include "RaceFlowFixture.h"
 #include "RacerFixture.h"
 #include "engine/assets/Resources.h"
@@ -20,7 +21,6 @@
 #include "packages/spline/SplineTypes.h"
 #include "race/ai/AIPlayerNew.h"
 #include "race/ai/AiSkinManager.h"
-#include <sstream>
 #include "race/levelcheck/LevelCheck.h"
 
 namespace race_tests {
@@ -60,12 +60,12 @@ TEST_F(MapsTest, EveryMapAndBonusLevelPassesTheLevelCheck) {
 }
 
 TEST_F(MapsTest, EveryObstacleKindAppearsInAtLeastTwoMapsAndTheFirstMapsTeachOnlyJumps) {
-  const std::vector<std::string> kinds = {
-      "Ramp",           "SlidePlatform", "Trampoline", "Teleport",         "ForceArea", "SpeedArea", "FlipPlatform",
-      "BreakForce",     "DirectionCheck", "LadderPlatform", "Zipline", "AirBootsPlatform", "PolePlatform",
-      "SwingRotate",    "RopeSpawn",     "MovingPlatform"};
-  const std::set<std::string> traversal = {"LadderPlatform", "Zipline",     "AirBootsPlatform", "PolePlatform",
-                                           "SwingRotate",    "RopeSpawn",   "Trampoline",       "Teleport",
+  const std::vector<std::string> kinds = {"Ramp",           "SlidePlatform",  "Trampoline",   "Teleport",
+                                          "ForceArea",      "SpeedArea",      "FlipPlatform", "BreakForce",
+                                          "DirectionCheck", "LadderPlatform", "Zipline",      "AirBootsPlatform",
+                                          "PolePlatform",   "SwingRotate",    "RopeSpawn",    "MovingPlatform"};
+  const std::set<std::string> traversal = {"LadderPlatform", "Zipline",      "AirBootsPlatform", "PolePlatform",
+                                           "SwingRotate",    "RopeSpawn",    "Trampoline",       "Teleport",
                                            "Ramp",           "SlidePlatform"};
   std::map<std::string, int> mapsWith;
   const std::vector<std::string> maps = LevelCheck::MapPaths();
@@ -185,8 +185,8 @@ class MapRaceHarness : public RaceFlowFixture {
       for (size_t i = 0; i < manager->players.size(); ++i)
         if (manager->players[i].Get() == racer) index = static_cast<int>(i);
       ++record.laps[index];
-      record.events.push_back(fmt::format("{:.2f} lap racer{} {}", engine::Time::CurrentTimeAsDouble(), index,
-                                          record.laps[index]));
+      record.events.push_back(
+          fmt::format("{:.2f} lap racer{} {}", engine::Time::CurrentTimeAsDouble(), index, record.laps[index]));
     });
     auto finished = GameManager::GameFinishedEvent.SubscribeScoped([&](GameMode finishedMode, int rank) {
       ++record.finishedEvents;

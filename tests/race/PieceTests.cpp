@@ -63,10 +63,10 @@ struct SlideCase {
 TEST_F(PieceTest, SlidePowerIsPlainOrFallsLinearlyToZeroAtTheFinishMarker) {
   // Markers at x = 0 and x = 10: span 10; power 4, distance factor 0.5.
   const std::vector<SlideCase> cases = {
-      {false, 5.0f, 4.0f},   {false, 10.0f, 4.0f},  // plain mode ignores the racer's place
-      {true, 0.0f, 2.0f},    {true, -6.0f, 2.0f},   // at the start marker's distance or farther: full power
-      {true, 5.0f, 1.0f},    {true, 7.5f, 0.5f},    // nearer the finish: proportionally less
-      {true, 10.0f, 0.0f},                          // at the finish marker: nothing
+      {false, 5.0f, 4.0f}, {false, 10.0f, 4.0f},  // plain mode ignores the racer's place
+      {true, 0.0f, 2.0f},  {true, -6.0f, 2.0f},   // at the start marker's distance or farther: full power
+      {true, 5.0f, 1.0f},  {true, 7.5f, 0.5f},    // nearer the finish: proportionally less
+      {true, 10.0f, 0.0f},                        // at the finish marker: nothing
   };
   GameObject* object = GameObject::Create("Slide");
   auto* slide = object->AddComponent<SlidePlatform>();
@@ -139,7 +139,7 @@ TEST_F(PieceTest, MovingPlatformWaitsAtEachEndOnTheFixedClock) {
     auto* platform = object->AddComponent<MovingPlatform>();
     platform->movement.startPosition = Vector3::zero;
     platform->movement.endPosition = Vector3(1, 0, 0);
-    platform->movement.movementSpeed = 5.0f;            // 0.1 per fixed step
+    platform->movement.movementSpeed = 5.0f;             // 0.1 per fixed step
     platform->movement.waitingTimeBeforeMoving = 0.09f;  // moves on the 5th step of a wait
     platform->movement.startMovingImmediately = c.immediately;
     platform->rotation.rotationDirection = Vector3(0, 0, 2);
@@ -147,8 +147,8 @@ TEST_F(PieceTest, MovingPlatformWaitsAtEachEndOnTheFixedClock) {
 
     std::vector<float> expected(static_cast<size_t>(c.firstWait), 0.0f);
     for (int i = 1; i <= 10; ++i) expected.push_back(0.1f * static_cast<float>(i));  // out to the end
-    for (int i = 0; i < 4; ++i) expected.push_back(1.0f);                           // the arrival restarts the wait
-    for (int i = 9; i >= 0; --i) expected.push_back(0.1f * static_cast<float>(i));  // and back
+    for (int i = 0; i < 4; ++i) expected.push_back(1.0f);                            // the arrival restarts the wait
+    for (int i = 9; i >= 0; --i) expected.push_back(0.1f * static_cast<float>(i));   // and back
     for (int i = 0; i < 4; ++i) expected.push_back(0.0f);
     expected.push_back(0.1f);  // and out again
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "RaceFlowFixture.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "race/ai/AILevels.h"
-#include "engine/assets/Instantiate.h"
 #include "race/level/Level.h"
 #include "race/pieces/ForceArea.h"
 #include "race/seasons/SeasonManager.h"
@@ -27,9 +27,8 @@ class RaceScenarioTest : public RaceFlowFixture {
     }
     EXPECT_NE(course, nullptr);
     manager->levels = {course};
-    finished = GameManager::GameFinishedEvent.SubscribeScoped([this](GameMode mode, int rank) {
-      results.emplace_back(mode, rank);
-    });
+    finished = GameManager::GameFinishedEvent.SubscribeScoped(
+        [this](GameMode mode, int rank) { results.emplace_back(mode, rank); });
   }
 
   /// Runs one race from the search to the player's result and a few seconds on; the racers run at `speeds`.

@@ -423,8 +423,8 @@ TEST_F(RankingDisplayRaceTest, TheRowsTakeTheLiveOrderAndTheOutlineFollowsThePla
 
   // The fastest pull ahead and the rows turn round; the player's outline goes with it to the last row.
   const std::vector<std::string> live = {"1. Cy", "2. Bo", "3. Ann", "4. You"};
-  EXPECT_TRUE(Engine().RunUntil([&] { return Texts() == live; }, 60 * 20)) << Text(0) << " / " << Text(1) << " / "
-                                                                           << Text(2) << " / " << Text(3);
+  EXPECT_TRUE(Engine().RunUntil([&] { return Texts() == live; }, 60 * 20))
+      << Text(0) << " / " << Text(1) << " / " << Text(2) << " / " << Text(3);
   EXPECT_EQ(ShownOnRows(&RankItem::outlineGo), (std::vector<bool>{false, false, false, true}));
   EXPECT_EQ(ShownOnRows(&RankItem::lastPlayerImage), (std::vector<bool>{false, false, false, false}))
       << "no last-player mark in a fixed-lap race";

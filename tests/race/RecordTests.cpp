@@ -24,9 +24,7 @@ class RecordTest : public RaceFixture {
   RecordTest() { MapRecordManager::ResetForTests(); }
   ~RecordTest() override { MapRecordManager::ResetForTests(); }
 
-  GameManager* SpawnRaceFlow() {
-    return engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
-  }
+  GameManager* SpawnRaceFlow() { return engine::GameObject::Create("GameManager")->AddComponent<GameManager>(); }
   /// A race of `seconds` timed by the race flow's per-frame update, ended with `isWin`.
   void TimedRace(int mapIndex, double seconds, bool isWin) {
     MapRecordManager& records = MapRecordManager::Instance();
@@ -133,8 +131,8 @@ TEST_F(RecordTest, PercentileAgainstTheWorldRecord) {
       {0, 40.0f, slower, slower},  // about 37.8
       {0, 30.0f, 0.0f, 0.0f},      // equal to the record
       {0, 300.0f, 100.0f - 100.0f / std::pow(10.0f, 1.65f), 100.0f - 100.0f / std::pow(10.0f, 1.65f)},
-      {0, 25.0f, faster, 0.0f},    // faster: negative, shown clamped
-      {0, 0.0f, 0.0f, 0.0f},       // no time
+      {0, 25.0f, faster, 0.0f},  // faster: negative, shown clamped
+      {0, 0.0f, 0.0f, 0.0f},     // no time
       {2, 120.0f, 100.0f - 100.0f / std::pow(2.0f, 1.65f), 100.0f - 100.0f / std::pow(2.0f, 1.65f)},
   };
   for (const Case& c : cases) {

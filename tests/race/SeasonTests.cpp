@@ -16,9 +16,10 @@ class SeasonTest : public RaceFlowFixture {
   SeasonTest() : seasons(SeasonManager::Instance()) {
     seasons.ResetForTests();
     seasons.Initialize();
-    manager->LoadingFinished();  // default thresholds: 1 stage in season 1, 2 in season 2, 3 from season 3
+    manager->LoadingFinished();      // default thresholds: 1 stage in season 1, 2 in season 2, 3 from season 3
     bridges.holdMatchmaking = true;  // choices that search again do not start races here
-    seasons.OnSeasonCompleted.Subscribe([this](int season) { events.push_back("completed " + std::to_string(season)); });
+    seasons.OnSeasonCompleted.Subscribe(
+        [this](int season) { events.push_back("completed " + std::to_string(season)); });
     seasons.OnSeasonFailed.Subscribe([this](int season) { events.push_back("failed " + std::to_string(season)); });
     seasons.OnStageCompleted.Subscribe([this](int stage) { events.push_back("stage " + std::to_string(stage)); });
     seasons.OnGameFinishProcessed.Subscribe(
@@ -55,16 +56,41 @@ TEST_F(SeasonTest, WinsCompleteStagesAndAConfirmedSeason) {
     std::vector<std::string> events;
   };
   const std::vector<Case> cases = {
-      {"first win of a fresh installation, confirmed", 1, 0, UserActionOnFinish::CompleteSeason,
-       GameFinishState::SeasonCompleted, {2, 0}, {"stage 1", "processed 1", "completed 2"}},
-      {"confirmed by leaving", 1, 0, UserActionOnFinish::Exit, GameFinishState::SeasonCompleted, {2, 0},
+      {"first win of a fresh installation, confirmed",
+       1,
+       0,
+       UserActionOnFinish::CompleteSeason,
+       GameFinishState::SeasonCompleted,
+       {2, 0},
        {"stage 1", "processed 1", "completed 2"}},
-      {"season 2, second stage", 2, 1, UserActionOnFinish::CompleteSeason, GameFinishState::SeasonCompleted, {3, 0},
+      {"confirmed by leaving",
+       1,
+       0,
+       UserActionOnFinish::Exit,
+       GameFinishState::SeasonCompleted,
+       {2, 0},
+       {"stage 1", "processed 1", "completed 2"}},
+      {"season 2, second stage",
+       2,
+       1,
+       UserActionOnFinish::CompleteSeason,
+       GameFinishState::SeasonCompleted,
+       {3, 0},
        {"stage 2", "processed 1", "completed 3"}},
-      {"season 2, first stage", 2, 0, UserActionOnFinish::NextLevel, GameFinishState::LevelCompleted, {2, 1},
+      {"season 2, first stage",
+       2,
+       0,
+       UserActionOnFinish::NextLevel,
+       GameFinishState::LevelCompleted,
+       {2, 1},
        {"stage 1", "processed 1"}},
-      {"a completed season not confirmed", 3, 2, UserActionOnFinish::TryAgain, GameFinishState::SeasonCompleted,
-       {4, 0}, {"stage 3", "processed 1"}},
+      {"a completed season not confirmed",
+       3,
+       2,
+       UserActionOnFinish::TryAgain,
+       GameFinishState::SeasonCompleted,
+       {4, 0},
+       {"stage 3", "processed 1"}},
   };
   for (const Case& c : cases) {
     Progress(c.season, c.stage);

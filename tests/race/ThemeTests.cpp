@@ -145,8 +145,8 @@ TEST_F(ThemeTest, BackgroundKindChoosesThePlane) {
     std::array<bool, 3> planes;
     int background;
   };
-  for (const Case& c : {Case{1, {false, true, false}, 1}, Case{2, {false, false, true}, 2},
-                        Case{0, {true, false, false}, 2}}) {
+  for (const Case& c :
+       {Case{1, {false, true, false}, 1}, Case{2, {false, false, true}, 2}, Case{0, {true, false, false}, 2}}) {
     themes->ChangeBackgroundType(c.type);
     EXPECT_EQ(Planes(), c.planes) << "kind " << c.type;
     EXPECT_EQ(ShownBackground(), c.background) << "kind " << c.type << " (0 leaves the objects as they are)";
