@@ -94,7 +94,7 @@ std::shared_ptr<Asset> LoadData(const AssetSource& source) {
   try {
     entry->ReadFields(root, *asset, context);
   } catch (const JsonError& error) {
-    throw AssetError(source.Label(), error.FieldPath(), source.Label() + ": " + error.what());
+    throw AssetError(source.Label(), error.FieldPath(), source.Describe(error));
   }
   return asset;
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/assets/AssetError.h"
+#include "engine/json/JsonReader.h"
 #include "engine/json/JsonUtility.h"
 
 namespace engine {
@@ -18,10 +19,20 @@ std::string AssetSource::ReadAll() const {
 
 Json AssetSource::ReadJson() const {
   try {
-    return JsonUtility::Parse(ReadAll());
+    return JsonReader::Parse(ReadAll());
   } catch (const JsonError& error) {
-    throw AssetError(Label(), "", Label() + ": " + error.what());
+    throw AssetError(Label(), error.FieldPath(), Label() + ": " + error.what());
   }
+}
+
+std::string AssetSource::Describe(const JsonError& error) const {
+  if (error.Line() != 0) return Label() + ": " + error.what();
+  try {
+    return Label() + ": " + JsonUtility::PlacedInText(error, ReadAll()).what();
+  } catch (const AssetError&) {
+    // The file went away since it was read: the message goes without a line.
+  }
+  return Label() + ": " + error.what();
 }
 
 }  // namespace engine

@@ -147,6 +147,10 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view kind, std::string_v
   if (state.loading.contains(key)) {
     throw AssetError(normal, "", "'" + normal + "' is used by itself (a cycle of templates)");
   }
+  if (state.loading.size() >= maxNestedLoads) {
+    throw AssetError(normal, "",
+                     "'" + normal + "' is used by assets nested deeper than " + std::to_string(maxNestedLoads));
+  }
   const std::optional<fs::path> file = FindFile(normal, accepts);
   if (!file) {
     throw AssetError(normal, "", "no " + std::string(kind) + " asset '" + normal + "' in " + Root().string(),

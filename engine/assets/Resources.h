@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,6 +25,9 @@ namespace engine {
 /// "$type" is "Template") and data assets (a JSON file whose "$type" names a registered `ScriptableObject` class).
 class Resources {
  public:
+  /// How many assets may be loading inside one another (a template using a template that uses another...).
+  static constexpr std::size_t maxNestedLoads = 64;
+
   /// The folder resource paths start from. By default $LEAPRUN_ASSETS_DIR, else the source tree's assets folder.
   /// Changing it unloads everything cached.
   static void SetRoot(std::filesystem::path root);

@@ -1,5 +1,9 @@
 #include "engine/assets/Template.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -7,6 +11,17 @@ namespace engine {
 namespace {
 ObjectRef<GameObject> holder;
 }  // namespace
+
+Template::Template(GameObject* root) : root_(root) {
+  if (!root) return;
+  std::vector<std::pair<Transform*, int>> pending{{root->GetTransform(), 1}};
+  while (!pending.empty()) {
+    const auto [transform, depth] = pending.back();
+    pending.pop_back();
+    depth_ = std::max(depth_, depth);
+    for (int i = 0; i < transform->ChildCount(); ++i) pending.emplace_back(transform->GetChild(i), depth + 1);
+  }
+}
 
 Template::~Template() {
   if (GameObject* root = root_.Get(); root && Engine::HasCurrent()) Object::Destroy(root);

@@ -17,13 +17,19 @@ class Template : public Asset {
   /// The "$type" of a template file.
   static constexpr std::string_view typeMarker = "Template";
 
-  explicit Template(GameObject* root) : root_(root) {}
+  /// How many objects a template's tree may nest, its root counted: anything walking a tree of templates (cloning,
+  /// loading, checking) then stays within its stack.
+  static constexpr int maxDepth = 100;
+
+  explicit Template(GameObject* root);
   /// Destroys the template's objects (at the end of the update phase) if their engine still runs.
   ~Template() override;
 
   /// The root of the template's tree; null once its engine is gone.
   GameObject* Root() const { return root_.Get(); }
   bool IsValid() const override { return root_.Get() != nullptr; }
+  /// How many objects the deepest branch of the tree holds, the root counted (1 for a lone root).
+  int Depth() const { return depth_; }
 
   /// The holder of every template's objects in the current engine, created on first use.
   static Transform* PrototypeParent();
@@ -34,6 +40,7 @@ class Template : public Asset {
 
  private:
   ObjectRef<GameObject> root_;
+  int depth_ = 0;
 };
 
 }  // namespace engine

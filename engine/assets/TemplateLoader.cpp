@@ -54,6 +54,8 @@ void NotifyFieldsLoaded(GameObject* object) {
   for (int i = 0; i < transform->ChildCount(); ++i) NotifyFieldsLoaded(transform->GetChild(i)->GetGameObject());
 }
 
+std::string NestedTooDeep() { return "objects nested deeper than " + std::to_string(Template::maxDepth); }
+
 void Discard(GameObject* root) {
   if (root) Object::Destroy(root);
 }
@@ -82,7 +84,7 @@ std::shared_ptr<Template> TemplateLoader::Load(const AssetSource& source) {
     return loaded;
   } catch (const JsonError& error) {
     Discard(loader.fileRoot_);
-    throw AssetError(label, error.FieldPath(), label + ": " + error.what(),
+    throw AssetError(label, error.FieldPath(), source.Describe(error),
                      loader.unknownClass_ ? AssetError::Reason::UnknownClass : AssetError::Reason::Broken);
   } catch (const AssetError& error) {
     Discard(loader.fileRoot_);
@@ -99,6 +101,12 @@ TemplateLoader::TemplateLoader(const AssetSource& source, const TypeRegistry& re
 
 GameObject* TemplateLoader::BuildEntry(const Json& entry, Transform* parent, bool isFileRoot) {
   if (!entry.is_object()) Path().Fail("an object", entry);
+  struct Level {
+    explicit Level(int& depth) : depth_(++depth) {}
+    ~Level() { --depth_; }
+    int& depth_;
+  } level(depth_);
+  if (depth_ > Template::maxDepth) Path().FailWith(NestedTooDeep());
   if (entry.contains("use")) return UseTemplate(entry, parent, isFileRoot);
   CheckMembers(entry, objectMembers, "an object");
   GameObject* object = CreateObject(entry, parent, isFileRoot);
@@ -147,6 +155,10 @@ GameObject* TemplateLoader::UseTemplate(const Json& entry, Transform* parent, bo
     if (error.GetReason() != AssetError::Reason::Missing && error.GetReason() != AssetError::Reason::WrongClass) throw;
     Path().PushMember("use");
     Path().FailWith("no template at '" + usedPath + "'");
+  }
+  if (depth_ - 1 + used->Depth() > Template::maxDepth) {
+    Path().PushMember("use");
+    Path().FailWith(NestedTooDeep() + " (with the " + std::to_string(used->Depth()) + " levels of '" + usedPath + "')");
   }
   dependencies_.push_back(used);
   ObjectCloner cloner(registry_);

@@ -61,6 +61,7 @@ class TemplateLoader final : public FieldReadContext {
   std::vector<PendingReference> pending_;
   std::vector<std::shared_ptr<Asset>> dependencies_;
   bool unknownClass_ = false;  // the failure is a class the registry lacks
+  int depth_ = 0;              // of the object being built, the file's root being 1
 };
 
 }  // namespace engine

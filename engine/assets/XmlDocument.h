@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -12,7 +13,11 @@ namespace engine {
 /// A parsed XML file (pugixml). Read it through `Root()`: `Root().child("TextKey").attribute("name")`.
 class XmlDocument : public Asset {
  public:
-  /// Parses `text`; throws AssetError naming `sourceName` and the byte offset when it is not well-formed XML.
+  /// How many elements may enclose one another.
+  static constexpr std::size_t maxDepth = 256;
+
+  /// Parses `text`; throws AssetError naming `sourceName`, the line and the byte offset when it is not well-formed
+  /// XML, and the line of the first element nested deeper than `maxDepth`.
   static std::shared_ptr<XmlDocument> Parse(std::string_view text, std::string_view sourceName);
 
   /// The document node (its children are the top-level elements).

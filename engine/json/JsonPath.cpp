@@ -37,8 +37,15 @@ void JsonPath::Fail(std::string_view expected, const Json& found) const {
 }
 
 void JsonPath::FailWith(std::string_view message) const {
-  const std::string where = text_.empty() ? "JSON root" : "JSON field '" + text_ + "'";
-  throw JsonError(where + ": " + std::string(message), text_);
+  throw JsonError(Where(text_) + ": " + std::string(message), text_);
+}
+
+std::string JsonPath::Where(std::string_view path) {
+  if (path.empty()) return "JSON root";
+  constexpr std::size_t shownEnd = 48;
+  if (path.size() <= 2 * shownEnd) return "JSON field '" + std::string(path) + "'";
+  return "JSON field '" + std::string(path.substr(0, shownEnd)) + "..." +
+         std::string(path.substr(path.size() - shownEnd)) + "'";
 }
 
 }  // namespace engine

@@ -39,6 +39,10 @@ class JsonPath {
   /// Throws a `JsonError` for the current field: "<field>: <message>".
   [[noreturn]] void FailWith(std::string_view message) const;
 
+  /// How messages name a field: "JSON field '<path>'" ("JSON root" for the root), a long path shortened to its ends
+  /// (the error's `FieldPath()` keeps all of it).
+  static std::string Where(std::string_view path);
+
  private:
   std::string text_;
   std::vector<std::size_t> marks_;

@@ -17,9 +17,11 @@ namespace engine {
 /// throws has changed nothing.
 class JsonUtility {
  public:
+  /// The record's text. Throws `JsonError` naming the field when a number is NaN or infinite (JSON has no text for
+  /// them); invalid UTF-8 in a string is written as U+FFFD, one for each malformed sequence.
   template <JsonRecord T>
   static std::string ToJson(const T& record) {
-    return ToJsonTree(record).dump();
+    return Write(ToJsonTree(record));
   }
 
   /// A new record (default-constructed, then filled). Throws `JsonError` when the text does not parse, its root is
@@ -35,7 +37,12 @@ class JsonUtility {
   /// `record` unchanged.
   template <JsonRecord T>
   static void FromJsonOverwrite(std::string_view text, T& record) {
-    OverwriteFromTree(Parse(text), record);
+    const Json tree = Parse(text);
+    try {
+      OverwriteFromTree(tree, record);
+    } catch (const JsonError& error) {
+      throw PlacedInText(error, text);
+    }
   }
 
   template <JsonRecord T>
@@ -54,8 +61,15 @@ class JsonUtility {
     JsonField<T>::Read(tree, record);
   }
 
-  /// Parses JSON text; throws `JsonError` with the parser's message (byte position included) when it does not parse.
+  /// Parses JSON text as `JsonReader` does: throws `JsonError` naming the line and the field when it does not parse,
+  /// nests too deep, holds a number out of a double's range or writes a member twice.
   static Json Parse(std::string_view text);
+
+  /// A tree's text, as `ToJson` writes it: NaN and infinities refused, invalid UTF-8 replaced.
+  static std::string Write(const Json& tree);
+
+  /// `error`, found in the tree read from `text`, placed on the line of its field.
+  static JsonError PlacedInText(const JsonError& error, std::string_view text);
 };
 
 }  // namespace engine

@@ -29,6 +29,7 @@
 #include "race/devpanel/SettingsManager.h"
 #include "race/level/Level.h"
 #include "race/level/RankingManager.h"
+#include "race/levelcheck/LevelCheck.h"
 #include "race/progress/GameKeys.h"
 #include "race/progress/Values.h"
 #include "race/racer/Controller.h"
@@ -395,6 +396,7 @@ void GameManager::CreateLevel() {
   }
   const int index = ((currentMapIndex.value % LevelCount()) + LevelCount()) % LevelCount();
   const std::shared_ptr<engine::Template>& levelTemplate = levels[static_cast<size_t>(index)];
+  if (levelTemplate && !PassesLevelCheck(levelTemplate, index)) return;
   engine::GameObject* root = nullptr;
   try {
     if (levelTemplate) root = engine::Instantiate(*levelTemplate);
@@ -780,6 +782,22 @@ void GameManager::CombineMarketingLevelsAndNormalLevels() {
   if (marketingLevels.empty()) return;
   levels.insert(levels.end(), marketingLevels.begin(), marketingLevels.end());
   marketingLevels.clear();
+}
+
+bool GameManager::PassesLevelCheck(const std::shared_ptr<engine::Template>& level, int index) {
+  auto checked = std::find_if(checkedLevels_.begin(), checkedLevels_.end(),
+                              [&](const CheckedLevel& entry) { return entry.level.lock() == level; });
+  if (checked == checkedLevels_.end()) {
+    std::erase_if(checkedLevels_, [](const CheckedLevel& entry) { return entry.level.expired(); });
+    CheckedLevel entry{level, {}};
+    if (engine::GameObject* root = level->Root()) {
+      entry.issues = LevelCheck::Check(*root, level->Path().empty() ? level->Name() : level->Path());
+    }
+    checkedLevels_.push_back(std::move(entry));
+    checked = std::prev(checkedLevels_.end());
+  }
+  for (const LevelIssue& issue : checked->issues) Log::Error("level template {} refused: {}", index, issue.ToString());
+  return checked->issues.empty();
 }
 
 void GameManager::ChangeScene(int levelIndex) { engine::SceneManager::LoadScene(levelIndex); }

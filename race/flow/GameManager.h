@@ -20,6 +20,7 @@
 #include "race/flow/MapNumbers.h"
 #include "race/flow/SetPlayerActionEvent.h"
 #include "race/flow/UserActionOnFinish.h"
+#include "race/levelcheck/LevelIssue.h"
 
 class Controller;
 class Level;
@@ -203,6 +204,16 @@ class GameManager : public engine::Behaviour {
   void EndCountdown();
   void UpdateDeveloperLabel(const std::string& text);
   int LevelCount() const { return static_cast<int>(levels.size()); }
+  /// Runs the level check on a level template once, logging what it finds each time the level is asked for; false
+  /// when the level must not be raced.
+  bool PassesLevelCheck(const std::shared_ptr<engine::Template>& level, int index);
+
+  /// A level template with what the level check found in it.
+  struct CheckedLevel {
+    std::weak_ptr<engine::Template> level;
+    std::vector<LevelIssue> issues;
+  };
+  std::vector<CheckedLevel> checkedLevels_;
 
   static inline engine::ObjectRef<GameManager> instance_;
 

@@ -6,6 +6,7 @@
 #include "RaceFlowFixture.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
+#include "engine/physics/BoxCollider.h"
 #include "race/ai/AILevels.h"
 #include "race/level/Level.h"
 #include "race/pieces/ForceArea.h"
@@ -85,6 +86,8 @@ TEST_F(RaceScenarioTest, AFixedLapRaceRanksThePlayerBehindAFasterComputerRacer) 
 TEST_F(RaceScenarioTest, ALevelWithDataThePiecesWouldDivideByIsRefused) {
   engine::GameObject* root = engine::Instantiate(*manager->levels.front(), engine::Template::PrototypeParent());
   engine::GameObject* area = engine::GameObject::Create("NoJumpArea", root->GetTransform());
+  auto* volume = area->AddComponent<engine::BoxCollider>();
+  volume->SetIsTrigger(true);
   area->AddComponent<ForceArea>()->jumpMultiplier = 0.0f;
   manager->levels = {std::make_shared<engine::Template>(root)};
   manager->LoadingFinished();
