@@ -16,7 +16,8 @@ function(leaprun_library name)
 endfunction()
 
 # One GoogleTest program per folder under tests/, built from every source in it.
-# leaprun_tests(<folder> [deps...]); tests/engine/core becomes engine_core_tests.
+# leaprun_tests(<folder> [deps...]); tests/engine/core becomes engine_core_tests. LEAPRUN_TEST_PROPERTIES_<name>, when
+# set, adds ctest properties to every test of the program.
 function(leaprun_tests folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
@@ -31,5 +32,5 @@ function(leaprun_tests folder)
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LEAPRUN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "LEAPRUN_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${LEAPRUN_TEST_PROPERTIES_${name}})
 endfunction()
