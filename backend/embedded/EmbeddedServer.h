@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/functions/GameFunctions.h"
 #include "backend/http/HttpServer.h"
 #include "backend/service/FunctionRegistry.h"
 #include "backend/service/Service.h"
@@ -17,8 +18,8 @@ struct EmbeddedServerOptions {
   std::filesystem::path databaseFile;
   /// A seed file applied at every start; none when empty.
   std::filesystem::path seedFile;
-  /// The server functions it serves.
-  FunctionRegistry functions;
+  /// The server functions it serves: the game's own unless a caller says otherwise.
+  FunctionRegistry functions = GameFunctions();
 };
 
 /// A whole backend in the game's process: SQLite store, service and HTTP front on a free loopback port, for a game
