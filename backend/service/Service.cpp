@@ -291,8 +291,7 @@ Json Service::ExecuteFunction(const Json& body, const Caller& caller) {
   } else {
     fail("CloudScriptNotFound", "no server function is named " + name);
   }
-  result["ExecutionTimeSeconds"] =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  result["ExecutionTimeSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return result;
 }
 
@@ -305,7 +304,8 @@ Json Service::GetTitleData(const Json& body, const Caller&) {
 Json Service::GetUserData(const Json& body, const Caller& caller) {
   Json data = Json::object();
   for (auto& [key, value] : store_.GetUserData(caller.playerId, OptionalKeyList(body, "Keys", kMaxKeyBytes))) {
-    data[key] = Json{{"Value", value.value}, {"LastUpdated", IsoTime(value.updatedAt)}, {"Permission", value.permission}};
+    data[key] =
+        Json{{"Value", value.value}, {"LastUpdated", IsoTime(value.updatedAt)}, {"Permission", value.permission}};
   }
   return Json{{"Data", std::move(data)}};
 }

@@ -24,7 +24,8 @@ constexpr std::array<std::string_view, 11> kInitialSchema = {
     "CREATE INDEX sessions_player ON sessions (player_id)",
     "CREATE TABLE title_data (data_key TEXT PRIMARY KEY, data_value TEXT NOT NULL)",
     "CREATE TABLE user_data (player_id TEXT NOT NULL REFERENCES players(id), data_key TEXT NOT NULL, "
-    "data_value TEXT NOT NULL, permission TEXT NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (player_id, data_key))",
+    "data_value TEXT NOT NULL, permission TEXT NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (player_id, "
+    "data_key))",
     "CREATE TABLE statistics (player_id TEXT NOT NULL REFERENCES players(id), name TEXT NOT NULL, "
     "value BIGINT NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (player_id, name))",
     "CREATE INDEX statistics_rank ON statistics (name, value DESC, updated_at, player_id)",
@@ -60,8 +61,9 @@ std::int64_t Migrate(ConnectionPool& pool) {
   connection.Begin();
   try {
     lockForMigration();
-    connection.Execute("CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, "
-                       "applied_at BIGINT NOT NULL)");
+    connection.Execute(
+        "CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, "
+        "applied_at BIGINT NOT NULL)");
     connection.Commit();
   } catch (...) {
     connection.Rollback();

@@ -47,8 +47,8 @@ class PostgresConnection : public Connection {
         values[i] = text->c_str();
       }
     }
-    PGresult* result = PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr,
-                                      nullptr, 0);
+    PGresult* result =
+        PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr, nullptr, 0);
     return Collect(result);
   }
 

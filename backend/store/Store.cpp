@@ -143,8 +143,8 @@ bool Store::LinkCustomId(const std::string& playerId, const std::string& customI
 
 bool Store::DeletePlayer(const std::string& playerId, std::int64_t now) {
   return InTransaction(pool_, [&](Connection& db) {
-    const SqlRows updated = db.Execute("UPDATE players SET deleted_at = $2 WHERE id = $1 RETURNING id",
-                                       Params(playerId, now));
+    const SqlRows updated =
+        db.Execute("UPDATE players SET deleted_at = $2 WHERE id = $1 RETURNING id", Params(playerId, now));
     db.Execute("DELETE FROM sessions WHERE player_id = $1", Params(playerId));
     return !updated.empty();
   });

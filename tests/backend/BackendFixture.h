@@ -27,8 +27,7 @@ class BackendFixture : public testing::TestWithParam<Engine> {
   void TearDown() override;
 
   /// Runs one operation with `body` (dumped) and `ticket`.
-  backend::ServiceResponse Call(const std::string& operation, const engine::Json& body,
-                                const std::string& ticket = {});
+  backend::ServiceResponse Call(const std::string& operation, const engine::Json& body, const std::string& ticket = {});
   /// Logs in with `customId`, creating the account; returns the session ticket.
   std::string Login(const std::string& customId);
   /// The player id of `customId` (logging in).

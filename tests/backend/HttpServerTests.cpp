@@ -39,7 +39,8 @@ class HttpServerTests : public BackendFixture {
 };
 
 TEST_P(HttpServerTests, AnswersCarryTheEnvelopeAndTheStatusOfTheirCode) {
-  const auto [loginStatus, login] = Post("/Client/LoginWithCustomID", R"({"CustomId":"device-1","CreateAccount":true})");
+  const auto [loginStatus, login] =
+      Post("/Client/LoginWithCustomID", R"({"CustomId":"device-1","CreateAccount":true})");
   ASSERT_EQ(loginStatus, 200);
   EXPECT_EQ(login["code"], 200);
   EXPECT_EQ(login["status"], "OK");

@@ -19,8 +19,8 @@ class LeaderboardTests : public BackendFixture {
   void SetUp() override {
     BackendFixture::SetUp();
     if (IsSkipped()) return;
-    for (const auto& [name, value] : std::vector<std::pair<std::string, int>>{
-             {"ana", 30}, {"ben", 50}, {"cid", 30}, {"dot", 10}, {"eve", 50}}) {
+    for (const auto& [name, value] :
+         std::vector<std::pair<std::string, int>>{{"ana", 30}, {"ben", 50}, {"cid", 30}, {"dot", 10}, {"eve", 50}}) {
       tickets[name] = Login(name);
       Call("UpdateUserTitleDisplayName", {{"DisplayName", name + "-name"}}, tickets[name]);
       Post(name, value);
@@ -29,9 +29,8 @@ class LeaderboardTests : public BackendFixture {
 
   void Post(const std::string& player, int value) {
     ++now;
-    const auto response =
-        Call("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "wins"}, {"Value", value}}}}},
-             tickets[player]);
+    const auto response = Call("UpdatePlayerStatistics",
+                               {{"Statistics", {{{"StatisticName", "wins"}, {"Value", value}}}}}, tickets[player]);
     ASSERT_TRUE(response.Ok()) << response.errorMessage;
   }
 
@@ -82,7 +81,7 @@ TEST_P(LeaderboardTests, AroundThePlayerCentresTheirRow) {
             (Rows{"ben@0=50", "eve@1=50", "ana@2=30"}));
   // The request's player id does not choose whose row is centred.
   EXPECT_EQ(Ranking("GetLeaderboardAroundPlayer",
-                 {{"StatisticName", "wins"}, {"MaxResultsCount", 1}, {"PlayFabId", PlayerIdOf("ben")}}, "dot"),
+                    {{"StatisticName", "wins"}, {"MaxResultsCount", 1}, {"PlayFabId", PlayerIdOf("ben")}}, "dot"),
             (Rows{"dot@4=10"}));
   tickets["fay"] = Login("fay");
   EXPECT_TRUE(Ranking("GetLeaderboardAroundPlayer", {{"StatisticName", "wins"}}, "fay").empty());

@@ -148,16 +148,11 @@ TEST_P(LoginAndSessionTests, DisplayNamesAreValidatedAndShownInTheProfile) {
     bool accepted;
   };
   const std::vector<Case> cases = {
-      {"Leo", true},
-      {std::string(25, 'z'), true},
-      {"Zoë Ångström", true},
-      {"速度の王様速度の王様速度の王様速度の王様速度の王様", true},  // 25 characters, 75 bytes
-      {"ab", false},
-      {std::string(26, 'z'), false},
-      {" Leo", false},
-      {"Leo ", false},
-      {"Le\no", false},
-      {"Le\x7fo", false},
+      {"Leo", true},          {std::string(25, 'z'), true},
+      {"Zoë Ångström", true}, {"速度の王様速度の王様速度の王様速度の王様速度の王様", true},  // 25 characters, 75 bytes
+      {"ab", false},          {std::string(26, 'z'), false},
+      {" Leo", false},        {"Leo ", false},
+      {"Le\no", false},       {"Le\x7fo", false},
   };
   for (const Case& c : cases) {
     const auto response = Call("UpdateUserTitleDisplayName", {{"DisplayName", c.name}}, ticket);
@@ -172,8 +167,7 @@ TEST_P(LoginAndSessionTests, DisplayNamesAreValidatedAndShownInTheProfile) {
   EXPECT_EQ(login.data["InfoResultPayload"]["PlayerProfile"]["DisplayName"], cases[3].name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, LoginAndSessionTests, testing::Values(Engine::Sqlite, Engine::Postgres),
-                         EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, LoginAndSessionTests, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
 
 }  // namespace
 }  // namespace backend_testing

@@ -41,7 +41,8 @@ TEST_P(PlayerDataTests, HostileStringsAreStoredAndReadBackUnchanged) {
     const auto data = Call("GetUserData", {{"Keys", {key}}}, ticket);
     EXPECT_EQ(data.data["Data"][key]["Value"], text);
 
-    ASSERT_TRUE(Call("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", text}, {"Value", 7}}}}}, ticket).Ok());
+    ASSERT_TRUE(
+        Call("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", text}, {"Value", 7}}}}}, ticket).Ok());
     const auto statistics = Call("GetPlayerStatistics", {{"StatisticNames", {text}}}, ticket);
     ASSERT_EQ(statistics.data["Statistics"].size(), 1u) << text;
     EXPECT_EQ(statistics.data["Statistics"][0]["StatisticName"], text);
@@ -60,8 +61,8 @@ TEST_P(PlayerDataTests, HostileStringsAreStoredAndReadBackUnchanged) {
 TEST_P(PlayerDataTests, UserDataIsThePlayersOwnWhateverTheRequestNames) {
   const std::string alice = Login("alice");
   const std::string bob = Login("bob");
-  ASSERT_TRUE(Call("UpdateUserData", {{"Data", {{"save_data", "alice's save"}, {"level", "7"}}}, {"Permission", "Public"}},
-                   alice)
+  ASSERT_TRUE(Call("UpdateUserData",
+                   {{"Data", {{"save_data", "alice's save"}, {"level", "7"}}}, {"Permission", "Public"}}, alice)
                   .Ok());
 
   const auto own = Call("GetUserData", Json::object(), alice);

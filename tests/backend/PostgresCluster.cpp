@@ -118,8 +118,8 @@ int StartCluster(const std::string& folder) {
     g_skipReason = "cannot hand the cluster folder to the postgres user";
     return 0;
   }
-  if (Run({bin + "/initdb", "-D", folder + "/data", "-U", "leaprun", "-A", "trust", "--no-sync", "-E", "UTF8"},
-          log) != 0) {
+  if (Run({bin + "/initdb", "-D", folder + "/data", "-U", "leaprun", "-A", "trust", "--no-sync", "-E", "UTF8"}, log) !=
+      0) {
     g_skipReason = "initdb failed (see " + log + ")";
     return 0;
   }
@@ -128,8 +128,7 @@ int StartCluster(const std::string& folder) {
     const std::string options = "-p " + std::to_string(port) + " -k " + folder +
                                 " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off "
                                 "-c full_page_writes=off -c max_connections=300";
-    if (Run({bin + "/pg_ctl", "-D", folder + "/data", "-o", options, "-l", log, "-w", "-t", "30", "start"}, log) ==
-        0) {
+    if (Run({bin + "/pg_ctl", "-D", folder + "/data", "-o", options, "-l", log, "-w", "-t", "30", "start"}, log) == 0) {
       std::ofstream(folder + "/port") << port;
       return port;
     }

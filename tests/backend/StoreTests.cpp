@@ -29,16 +29,18 @@ TEST_P(StoreTests, MigratingAgainKeepsTheDataAndASecondStoreSeesIt) {
 
 TEST_P(StoreTests, AFailedTransactionLeavesNothingBehind) {
   const std::string player = PlayerIdOf("device-1");
-  EXPECT_THROW(backend::InTransaction(store->Pool(),
-                                      [&](backend::Connection& db) {
-                                        const std::vector<backend::SqlValue> params{std::string(player), std::string("k"),
-                                                                                    std::string("v")};
-                                        db.Execute("INSERT INTO user_data (player_id, data_key, data_value, "
-                                                   "permission, updated_at) VALUES ($1, $2, $3, 'Public', 0)",
-                                                   params);
-                                        db.Execute("INSERT INTO no_such_table VALUES (1)");
-                                      }),
-               backend::StoreError);
+  EXPECT_THROW(
+      backend::InTransaction(
+          store->Pool(),
+          [&](backend::Connection& db) {
+            const std::vector<backend::SqlValue> params{std::string(player), std::string("k"), std::string("v")};
+            db.Execute(
+                "INSERT INTO user_data (player_id, data_key, data_value, "
+                "permission, updated_at) VALUES ($1, $2, $3, 'Public', 0)",
+                params);
+            db.Execute("INSERT INTO no_such_table VALUES (1)");
+          }),
+      backend::StoreError);
   EXPECT_TRUE(store->GetUserData(player, {}).empty());
 }
 
