@@ -157,8 +157,11 @@ TEST_P(LoginAndSessionTests, DisplayNamesAreValidatedAndShownInTheProfile) {
   for (const Case& c : cases) {
     const auto response = Call("UpdateUserTitleDisplayName", {{"DisplayName", c.name}}, ticket);
     EXPECT_EQ(response.Ok(), c.accepted) << "'" << c.name << "': " << response.errorMessage;
-    if (!c.accepted) EXPECT_EQ(response.error, ErrorCode::InvalidParams);
-    if (c.accepted) EXPECT_EQ(response.data["DisplayName"], c.name);
+    if (c.accepted) {
+      EXPECT_EQ(response.data["DisplayName"], c.name);
+    } else {
+      EXPECT_EQ(response.error, ErrorCode::InvalidParams);
+    }
   }
   const auto profile = Call("GetPlayerProfile", Json::object(), ticket);
   ASSERT_TRUE(profile.Ok());
