@@ -1,6 +1,7 @@
 #include "core/app/App.h"
 
 #include "core/app/TypeName.h"
+#include "core/dispatcher/Dispatcher.h"
 #include "core/interfaces/ICoroutineManager.h"
 #include "core/interfaces/ILocalizationManager.h"
 #include "core/interfaces/ILogger.h"
@@ -142,6 +143,11 @@ Ref<IPromise<>> App<void>::Init(IBoot* bootComponent, ILogger* appLogger, IModul
   logger = appLogger;
   initialializingStarted = true;
 
+  // The process-wide services every module relies on: settlements posted from other threads run in the
+  // dispatcher's per-frame processing, and the promise pool starts filled.
+  if (engine::Engine::HasCurrent()) Dispatcher::Initialize();
+  Promise<>::Init();
+
   SetState(AppState::Loading);
 
   std::vector<Ref<IPromise<IModule*>>> corePromises;
@@ -230,6 +236,22 @@ Ref<IPromise<IModule*>> App<void>::CreateModule(const ModuleLink& link) {
   if (HasModule(link, existingInit, existing)) {
     existingInit->Done([result, existing] { result->Resolve(existing); });
     existingInit->Catch([result](const Error& error) { result->Reject(error); });
+    return result;
+  }
+
+  const ModuleLinkResolver::TypeEntry* implementationEntry = ModuleLinkResolver::ImplementationType(link);
+  const ModuleLinkResolver::TypeEntry* interfaceEntry = ModuleLinkResolver::InterfaceType(link);
+  if (implementationEntry != nullptr && interfaceEntry != nullptr &&
+      !ModuleLinkResolver::Implements(*implementationEntry, *interfaceEntry)) {
+    const std::string implementationName = ModuleLinkResolver::ShortName(implementationEntry);
+    const std::string interfaceName = ModuleLinkResolver::ShortName(interfaceEntry);
+    const std::string message = "Module link \"" + ModuleLinkResolver::ToString(link) + "\" is misconfigured: <b>" +
+                                implementationName + "</b> does not implement <b>" + interfaceName +
+                                "</b>. Skipping...";
+    // Reported once, though the core phase and the manifest walk may both ask for the link.
+    const auto [known, added] = misconfiguredLinks.insert_or_assign(interfaceName, implementationName);
+    if (added) logger->LogError(message);
+    result->Reject(MakeError(message));
     return result;
   }
 
@@ -486,6 +508,11 @@ ModuleLink App<void>::GetModuleLink(std::type_index type) {
 }
 
 void App<void>::OnModuleNotReady(const std::string& typeName) {
+  if (const auto found = misconfiguredLinks.find(typeName); found != misconfiguredLinks.end()) {
+    logger->LogError("Cannot get module <b>" + typeName + "</b>! Its manifest link names <b>" + found->second +
+                     "</b>, which does not implement it");
+    return;
+  }
   logger->LogError("Cannot get module <b>" + typeName +
                    "</b>! Not ready yet. Consider adding a dependency to calling module");
 }

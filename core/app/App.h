@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,12 +25,12 @@ class App;
 /// application shares (the state, the init promise, the running application, the actions waiting for a state)
 /// and does the work; `App<T>` keeps the single instance of the product's application class T.
 ///
-/// Start-up: the core modules (timer, serializer, server time, localisation), then every link of the factory in
-/// order. Each module is made, set up and registered, waits for its declared dependencies (a dependency not yet
-/// registered is made on the spot and counts as settled either way; a cycle of any length is broken where it
-/// closes), then initialises. A module that fails — by rejecting, or by throwing from its set-up or
-/// initialisation — is logged and skipped; every module settles, so ModulesInitialized is always reached.
-/// Main thread only.
+/// Start-up: the main-thread dispatcher and the filled promise pool when they are not there yet, the core modules
+/// (timer, serializer, server time, localisation), then every link of the factory in order. Each module is made,
+/// set up and registered, waits for its declared dependencies (a dependency not yet registered is made on the spot
+/// and counts as settled either way; a cycle of any length is broken where it closes), then initialises. A module that
+/// fails — by rejecting, or by throwing from its set-up or initialisation — is logged and skipped; every module
+/// settles, so ModulesInitialized is always reached. Main thread only.
 template <>
 class App<void> : public IApp {
  public:
@@ -133,6 +134,8 @@ class App<void> : public IApp {
   IBoot* boot = nullptr;
   ILogger* logger = nullptr;
   std::vector<std::unique_ptr<Entry>> modules;
+  /// Interfaces whose link names a class that does not implement them, with that class (short names).
+  std::map<std::string, std::string> misconfiguredLinks;
   std::vector<std::shared_ptr<PendingInit>> pendingInits;
   std::uint64_t pendingInitsHook = 0;
   bool initialializingStarted = false;

@@ -469,7 +469,7 @@ class RankingDisplayRaceTest : public RaceFlowFixture {
 
 TEST_F(RankingDisplayRaceTest, TheRowsTakeTheLiveOrderAndTheOutlineFollowsThePlayer) {
   ASSERT_NE(display, nullptr) << "the race scene carries the ranking display";
-  ASSERT_EQ(display->rankItems.size(), 5u);
+  ASSERT_EQ(display->rankItems.size(), 16u) << "room for the maps scene's sixteen racers";
   StartRace(true, {7.0f, 8.0f, 9.0f, 10.0f});
   ASSERT_EQ(manager->gameMode, GameMode::fixedLap);
   std::vector<bool> rowsShown;
