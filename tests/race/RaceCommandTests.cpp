@@ -134,7 +134,8 @@ TEST_F(RaceCommandTest, ChoicesTheSceneCannotRaceAreRefused) {
   };
   const Case cases[] = {
       {"race --fresh-store --scene Scenes/Race --map 2", "--map 2: the race scene Scenes/Race has 1 map\n"},
-      {"race --fresh-store --racers 16", "--racers 16: the race scene Scenes/MapsRace has room for "},
+      {"race --fresh-store --scene Scenes/Race --racers 6",
+       "--racers 6: the race scene Scenes/Race has room for 5 racers\n"},
   };
   for (const Case& c : cases) {
     const GameRun run = RunGame(c.arguments);
