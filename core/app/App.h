@@ -2,6 +2,7 @@
 
 #include "core/app/AppState.h"
 #include "core/app/IApp.h"
+#include "core/memory/LifetimeFlag.h"
 #include "core/memory/Ref.h"
 #include "core/modules/ModuleLink.h"
 #include "core/promises/Promise.h"
@@ -142,7 +143,7 @@ class App<void> : public IApp {
   bool debugMode = false;
   // Read by every promise callback this application subscribes: callbacks that arrive after it is gone do
   // nothing.
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  LifetimeFlag alive;
 };
 
 /// The application of the product class T (which derives from `App<T>`): its single instance.
