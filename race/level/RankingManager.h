@@ -16,7 +16,7 @@ class RankingManager : public engine::Behaviour {
 
   static RankingManager* Instance() { return instance_.Get(); }
 
-  /// The rows in rank order (the display has five).
+  /// The rows in rank order (the shipped display has sixteen, one per racer slot of the maps scene).
   std::vector<engine::ObjectRef<RankItem>> rankItems;
   /// The racers taken at the last refresh.
   std::vector<engine::ObjectRef<Controller>> players;
