@@ -2,6 +2,7 @@
 
 #include "core/links/ModuleConfigLink.h"
 #include "core/manifest/IModuleFactory.h"
+#include "core/modules/ModuleLink.h"
 #include "engine/assets/TypeRegistry.h"
 
 #include <memory>

@@ -44,7 +44,8 @@ void DelayedCalls::FireDue(Ticks nowTicks) {
   }
   if (due.empty()) return;
   std::sort(due.begin(), due.end());
-  for (const auto& [dueTicks, order] : due) {
+  for (const auto& entry : due) {
+    const std::uint64_t order = entry.second;
     auto it = std::find_if(calls_.begin(), calls_.end(), [order](const Call& c) { return c.order == order; });
     if (it == calls_.end() || it->cancelled) continue;
     Behaviour* owner = it->owner.Get();

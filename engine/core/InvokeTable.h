@@ -29,8 +29,9 @@ class InvokeTable {
                         const InvokeTable* base = nullptr) {
     InvokeTable table;
     if (base) table.entries_ = base->entries_;
-    for (const auto& [name, method] : methods) {
-      table.entries_.emplace_back(std::string(name), [method](Behaviour& self) { (static_cast<T&>(self).*method)(); });
+    for (const auto& entry : methods) {
+      table.entries_.emplace_back(std::string(entry.first),
+                                  [method = entry.second](Behaviour& self) { (static_cast<T&>(self).*method)(); });
     }
     return table;
   }
