@@ -29,6 +29,7 @@
 #include "race/coins/CoinManager.h"
 #include "race/devpanel/SettingsManager.h"
 #include "race/level/Level.h"
+#include "race/level/NavMeshManager.h"
 #include "race/level/RankingManager.h"
 #include "race/progress/GameKeys.h"
 #include "race/progress/Values.h"
@@ -508,6 +509,7 @@ void GameManager::FixedLapFinish(Controller& c) {
   // Exactly the race's laps: a lap counted past them (a teleport finish while braking) finishes nobody again.
   if (c.currentLapCount != lapCount) return;
   finishedPlayers.emplace_back(&c);
+  PlaceDecided();
   RefreshFinishLeaderboard(false);
   if (MapRecordDebugBuild) EndRecordTimer(true);
 
@@ -531,6 +533,24 @@ void GameManager::UpdateFinishedPlayers(Controller& finishedPlayer) {
     if (entry.Get() == &finishedPlayer) return;
   }
   finishedPlayers.emplace_back(&finishedPlayer);
+  PlaceDecided();
+}
+
+int GameManager::GetFinishingPlace(const Controller& racer) const {
+  for (size_t i = 0; i < finishedPlayers.size(); ++i) {
+    if (finishedPlayers[i].Get() != &racer) continue;
+    const int position = static_cast<int>(i);
+    // A battle royale lists its racers in the order they left the race, the winner last: each one knocked out took
+    // the last place still open, and the list ends with all of them.
+    if (gameMode == GameMode::battleRoyale && activePlayerCount > 1) return std::max(activePlayerCount - position, 1);
+    return position + 1;
+  }
+  return 0;
+}
+
+void GameManager::PlaceDecided() {
+  Level* level = currentLevel.Get();
+  if (NavMeshManager* ranking = level ? level->navMesh.Get() : nullptr) ranking->PublishRanks();
 }
 
 void GameManager::FinishGame(Controller* player, bool winState, int rank) {
