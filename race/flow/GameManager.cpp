@@ -47,9 +47,6 @@ using engine::PlayerPrefs;
 
 namespace {
 
-constexpr const char* defaultLevelWinPoints = "1,2,10000";
-constexpr const char* defaultMapIdList = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
-
 void ShowPanel(UiPanelType panel) {
   if (IUiManagerNew* ui = Bridge<IUiManagerNew>::Get()) ui->ShowPanel(panel);
 }
@@ -140,8 +137,9 @@ void GameManager::InitGame() {
   if (CameraFollower* camera = CameraFollower::FindOnMainCamera())
     camera->zDistance = FirebaseController::CameraDistance;
 
-  if (FirebaseController::levelWinPoints.empty()) FirebaseController::levelWinPoints = defaultLevelWinPoints;
-  if (FirebaseController::MapIDList.empty()) FirebaseController::MapIDList = defaultMapIdList;
+  if (FirebaseController::levelWinPoints.empty())
+    FirebaseController::levelWinPoints = FirebaseController::Defaults().levelWinPoints;
+  if (FirebaseController::MapIDList.empty()) FirebaseController::MapIDList = FirebaseController::Defaults().MapIDList;
 
   Log::Info("****************** {}", FirebaseController::levelInfoJson);
   lpi.reset();
