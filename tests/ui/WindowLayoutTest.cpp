@@ -95,3 +95,28 @@ TEST_F(WindowLayoutTest, ASafeAreaOnACanvasWithoutAreaLeavesTheAnchorsAlone) {
   EXPECT_TRUE(std::isfinite(safeArea->AnchorMax().y));
 }
 }  // namespace
+
+namespace {
+TEST_F(WindowLayoutTest, AShowScalesAndFadesThePopUpAboutItsOwnCentre) {
+  ASSERT_NE(Boot(), nullptr);
+  manager->Show<InfoPopUp>();
+  Step(15);  // half of the shipped half second, on the shipped linear curves
+  Layout();
+  const std::string path = "WindowsManager/Window/SafeArea/showContainer/InfoPopUp";
+  const engine::Rect half = ScreenRect(path);
+  EXPECT_NEAR(half.width, 300.0f, 0.5f);
+  EXPECT_NEAR(half.height, 200.0f, 0.5f);
+  EXPECT_NEAR(half.x + half.width / 2, 540.0f, 0.5f);  // the centre stays where the window will stand
+  EXPECT_NEAR(half.y + half.height / 2, 960.0f + 200.0f, 0.5f);
+  EXPECT_NE(DumpVisibleTree().find(path + " (390,1060 300x200) a=0.50"), std::string::npos) << DumpVisibleTree();
+
+  Settle();
+  Layout();
+  const engine::Rect whole = ScreenRect("WindowsManager/Window/SafeArea/InfoPopUp");
+  EXPECT_FLOAT_EQ(whole.width, 600.0f);
+  EXPECT_FLOAT_EQ(whole.x, 240.0f);
+  EXPECT_NE(DumpVisibleTree().find("WindowsManager/Window/SafeArea/InfoPopUp (240,960 600x400) a=1.00"),
+            std::string::npos)
+      << DumpVisibleTree();
+}
+}  // namespace
