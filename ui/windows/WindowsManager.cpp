@@ -39,11 +39,14 @@ Core::Ref<Core::IBasePromise> WindowsManager::ShowWindowForResult(std::type_inde
     Show(nullptr);
     return nullptr;
   }
-  auto* withResult = dynamic_cast<IResultWindow*>(window);
-  if (withResult != nullptr) withResult->CreateNewResultPromise();
+  Core::Ref<Core::IBasePromise> result;
+  if (auto* withResult = dynamic_cast<IResultWindow*>(window)) {
+    withResult->CreateNewResultPromise();
+    result = withResult->ResultPromise();  // taken now: a hook of the show may ask for the window again
+  }
   if (setArgs) setArgs(*window);
   Show(window);
-  return withResult != nullptr ? withResult->ResultPromise() : nullptr;
+  return result;
 }
 
 Core::IWindow* WindowsManager::HideWindow(std::type_index windowType) {
