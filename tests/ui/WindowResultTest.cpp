@@ -105,3 +105,36 @@ TEST_F(WindowResultTest, TheHidePromiseResolvesWhenTheWindowHasFinishedHiding) {
   EXPECT_NE(info->HidePromise().Get(), whileShown.Get());
 }
 }  // namespace
+
+namespace {
+TEST_F(WindowResultTest, AnOpenerThatAsksForAWindowWhenItsResultSettlesWaitsForTheQueue) {
+  ASSERT_NE(Boot(), nullptr);
+  manager->SetStack<MenuScreen, ShopScreen>();
+  Settle();
+  Ref<Corvane::Core::IPromise<bool>> result = manager->Show<ConfirmPopUp, bool>();
+  Settle();
+  manager->SetStack<MenuScreen>();  // Shop stays shown; Confirm is hidden only by the hide-all below
+  Settle();
+  result->Done([this](bool) { manager->Show<InfoPopUp>(); });
+  manager->HideAll();
+  Settle();
+  EXPECT_EQ(ValueOf(result), std::optional<bool>(false));
+  EXPECT_EQ(Stack(), "InfoPopUp");
+  EXPECT_EQ(ShownSet(), "InfoPopUp");
+}
+}  // namespace
+
+namespace {
+TEST_F(WindowResultTest, EachOpenerGetsItsOwnPromiseWhenAHookOpensTheWindowAgain) {
+  ASSERT_NE(Boot(), nullptr);
+  Ref<Corvane::Core::IPromise<bool>> second;
+  HookLog::Next("ConfirmPopUp OnStartShowing") = [this, &second] { second = manager->Show<ConfirmPopUp, bool>(); };
+  Ref<Corvane::Core::IPromise<bool>> first = manager->Show<ConfirmPopUp, bool>();
+  ASSERT_TRUE(second);
+  EXPECT_NE(first.Get(), second.Get());
+  EXPECT_EQ(ValueOf(first), std::optional<bool>(false));  // replaced while pending
+  Settle();
+  Get<ConfirmPopUp>()->Answer(true);
+  EXPECT_EQ(ValueOf(second), std::optional<bool>(true));
+}
+}  // namespace

@@ -1,6 +1,7 @@
 #include "WindowsFixture.h"
 
 #include "engine/core/Time.h"
+#include "packages/tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ struct StackCase {
   const char* name;
   std::vector<Request> before;  // each settled before the next
   Request request;
+  int frames;         // until the manager is idle again
   const char* stack;  // bottom first
   const char* shown;
   const char* hooks;
@@ -47,12 +49,14 @@ TEST_F(WindowStackTest, RequestsMoveTheStackAndCallTheHooksInOrder) {
       {"a pop-up opens over the full-screen window",
        {ShowOf<MenuScreen>()},
        ShowOf<InfoPopUp>(),
+       30,
        "MenuScreen InfoPopUp",
        "InfoPopUp MenuScreen",
        "InfoPopUp OnStartShowing, InfoPopUp OnShown"},
       {"a full-screen window dismisses the pop-ups and covers the full-screen window",
        {ShowOf<MenuScreen>(), ShowOf<InfoPopUp>()},
        ShowOf<ShopScreen>(),
+       30,
        "MenuScreen ShopScreen",
        "ShopScreen",
        "InfoPopUp OnStartHiding, MenuScreen OnStartHiding, ShopScreen OnStartShowing, InfoPopUp OnHidden, "
@@ -60,67 +64,78 @@ TEST_F(WindowStackTest, RequestsMoveTheStackAndCallTheHooksInOrder) {
       {"closing the covering window brings back only the covered one",
        {ShowOf<MenuScreen>(), ShowOf<InfoPopUp>(), ShowOf<ShopScreen>()},
        hideTop,
+       30,
        "MenuScreen",
        "MenuScreen",
        "ShopScreen OnStartHiding, MenuScreen OnStartShowing, ShopScreen OnHidden, MenuScreen OnShown"},
       {"hiding a covered full-screen window does nothing",
        {ShowOf<MenuScreen>(), ShowOf<ShopScreen>()},
        HideOf<MenuScreen>(),
+       0,
        "MenuScreen ShopScreen",
        "ShopScreen",
        ""},
       {"a pop-up hides from the middle of the stack",
        {ShowOf<MenuScreen>(), ShowOf<InfoPopUp>(), ShowOf<ToastPopUp>()},
        HideOf<InfoPopUp>(),
+       30,
        "MenuScreen ToastPopUp",
        "MenuScreen ToastPopUp",
        "InfoPopUp OnStartHiding, InfoPopUp OnHidden"},
       {"hiding the top full-screen window over pop-ups alone hides them all",
        {ShowOf<InfoPopUp>(), ShowOf<ToastPopUp>()},
        hideTop,
+       30,
        "",
        "",
        "ToastPopUp OnStartHiding, InfoPopUp OnStartHiding, ToastPopUp OnHidden, InfoPopUp OnHidden"},
-      {"hiding the top full-screen window of an empty stack does nothing", {}, hideTop, "", "", ""},
+      {"hiding the top full-screen window of an empty stack does nothing", {}, hideTop, 0, "", "", ""},
       {"hide-all empties the stack, covered windows included",
        {ShowOf<MenuScreen>(), ShowOf<ShopScreen>(), ShowOf<InfoPopUp>()},
        hideAll,
+       30,
        "",
        "",
        "InfoPopUp OnStartHiding, ShopScreen OnStartHiding, InfoPopUp OnHidden, ShopScreen OnHidden"},
       {"a set stack shows the full-screen window and the pop-up above it in one animation",
        {},
        [](Corvane::Windows::WindowsManager& m) { m.SetStack<MenuScreen, InfoPopUp>(); },
+       30,
        "MenuScreen InfoPopUp",
        "InfoPopUp MenuScreen",
        "MenuScreen OnStartShowing, InfoPopUp OnStartShowing, MenuScreen OnShown, InfoPopUp OnShown"},
       {"a set stack shows nothing below its top full-screen window",
        {},
        [](Corvane::Windows::WindowsManager& m) { m.SetStack<MenuScreen, InfoPopUp, ShopScreen>(); },
+       30,
        "MenuScreen InfoPopUp ShopScreen",
        "ShopScreen",
        "ShopScreen OnStartShowing, ShopScreen OnShown"},
       {"showing a covered full-screen window moves it to the top",
        {ShowOf<MenuScreen>(), ShowOf<ShopScreen>()},
        ShowOf<MenuScreen>(),
+       30,
        "ShopScreen MenuScreen",
        "MenuScreen",
        "ShopScreen OnStartHiding, MenuScreen OnStartShowing, ShopScreen OnHidden, MenuScreen OnShown"},
       {"a dismissed pop-up opens again on top",
        {ShowOf<MenuScreen>(), ShowOf<InfoPopUp>(), ShowOf<ShopScreen>()},
        ShowOf<InfoPopUp>(),
+       30,
        "MenuScreen ShopScreen InfoPopUp",
        "InfoPopUp ShopScreen",
        "InfoPopUp OnStartShowing, InfoPopUp OnShown"},
       {"a dismissed pop-up is not hidden again",
        {ShowOf<MenuScreen>(), ShowOf<InfoPopUp>(), ShowOf<ShopScreen>()},
        HideOf<InfoPopUp>(),
+       1,  // a pop-up's hide only waits for the next processing of the queue
        "MenuScreen ShopScreen",
        "ShopScreen",
        ""},
       {"showing a shown window does nothing",
        {ShowOf<MenuScreen>()},
        ShowOf<MenuScreen>(),
+       0,
        "MenuScreen",
        "MenuScreen",
        ""},
@@ -137,7 +152,7 @@ TEST_F(WindowStackTest, RequestsMoveTheStackAndCallTheHooksInOrder) {
     }
     HookLog::Reset();
     row.request(*manager);
-    Settle();
+    EXPECT_EQ(Settle(), row.frames);
     EXPECT_EQ(Stack(), row.stack);
     EXPECT_EQ(ShownSet(), row.shown);
     EXPECT_EQ(HookLogText(), row.hooks);
@@ -224,5 +239,20 @@ TEST_F(WindowStackTest, WithAnAnimationOfNoLengthEveryRequestEndsInsideItsCall) 
   manager->HideAll();
   EXPECT_EQ(Stack(), "");
   EXPECT_EQ(ShownSet(), "");
+}
+}  // namespace
+
+namespace {
+TEST_F(WindowStackTest, AnAnimationWhoseTweenIsKilledStillEndsAndTheQueueGoesOn) {
+  ASSERT_NE(Boot(), nullptr);
+  manager->Show<InfoPopUp>();
+  manager->Show<ToastPopUp>();
+  Step(3);
+  packages::tween::Tweens::KillAll();  // say, by a screen that clears its own tweens
+  EXPECT_FALSE(manager->IsShowingAnimation());
+  EXPECT_EQ(HookLog::Entries().back(), "InfoPopUp OnShown");
+  Settle();
+  EXPECT_EQ(Stack(), "InfoPopUp ToastPopUp");
+  EXPECT_EQ(ShownSet(), "InfoPopUp ToastPopUp");
 }
 }  // namespace
