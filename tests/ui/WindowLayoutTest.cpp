@@ -42,7 +42,10 @@ TEST_F(WindowLayoutTest, EveryShowPutsTheWindowBackAtItsPlaceOnItsOwnCanvas) {
     EXPECT_EQ(Get<HudPanel>()->GetTransform()->Parent(), manager->FindCanvas(CanvasType::HUD)->RectTransform());
     EXPECT_EQ(Get<InfoPopUp>()->GetTransform()->Parent(), manager->FindCanvas(CanvasType::Window)->RectTransform());
     EXPECT_EQ(Get<InfoPopUp>()->RectTransform()->AnchoredPosition(), engine::Vector2(0, 200));
-    EXPECT_EQ(Get<HudPanel>()->RectTransform()->AnchoredPosition(), engine::Vector2(0, 880));
+    EXPECT_EQ(Get<HudPanel>()->RectTransform()->AnchoredPosition(), engine::Vector2(0, -20));
+    Layout();
+    const engine::Rect hud = ScreenRect("WindowsManager/HUD/HudPanel");
+    EXPECT_FLOAT_EQ(hud.y + hud.height, 1920.0f - 20.0f);  // 20 below the top edge, as its template places it
     EXPECT_EQ(Get<InfoPopUp>()->GetTransform()->LocalScale(), engine::Vector3::one);
     manager->HideAll();
     Settle();
