@@ -47,10 +47,12 @@ TEST_F(RaceCommandTest, HeadlessRaceOnTheTestLevelPrintsTheRaceEvents) {
   EXPECT_NE(run.out.find("[   3.550] GameStarted\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("[   6.550] tap 1\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Player1 OnGround -> OnAir"), std::string::npos) << "the tap jumped: " << run.out;
-  // The jump clears the hurdle, so the player reaches the finish; the computer racers do not jump and stay at it.
+  // The jump clears the hurdle, so the player reaches the finish first; the computer racers, with no hint before the
+  // hurdle, stand at it until their brain taps again, and follow.
   EXPECT_NE(run.out.find("] LapFinished Player1 lap 1\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("] Player1 laps=1"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("] Rival 1 laps=0 x=24.00"), std::string::npos) << run.out;
+  EXPECT_LT(run.out.find("] LapFinished Player1 lap 1\n"), run.out.find("] LapFinished Rival 1 lap 1\n")) << run.out;
+  EXPECT_NE(run.out.find("] LapFinished Rival 1 lap 1\n"), std::string::npos) << run.out;
 }
 
 TEST_F(RaceCommandTest, SameSeedGivesTheSameRun) {
