@@ -26,8 +26,8 @@
 #include "engine/diagnostics/Log.h"
 #include "engine/events/ScopedSubscription.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/gl/Window.h"
 #include "race/flow/GameManager.h"
 #include "race/racer/Controller.h"
 

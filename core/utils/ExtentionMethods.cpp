@@ -1,12 +1,15 @@
 #include "core/utils/ExtentionMethods.h"
 
+#include "engine/math/Mathf.h"
+#include "engine/platform/Application.h"
+
 #include <cmath>
 
 namespace Corvane::Core {
 bool ExtentionMethods::IsValid(float number) { return !std::isnan(number) && !std::isinf(number); }
 
 float ExtentionMethods::Remap(float value, float from1, float to1, float from2, float to2) {
-  return from2 + (value - from1) / (to1 - from1) * (to2 - from2);
+  return engine::Mathf::Remap(value, from1, to1, from2, to2);
 }
 
 float ExtentionMethods::Remap(std::int32_t value, float from1, float to1, float from2, float to2) {
@@ -17,6 +20,8 @@ engine::Color ExtentionMethods::SetAlpha(engine::Color color, float alpha) {
   color.a = alpha;
   return color;
 }
+
+void ExtentionMethods::CopyToClipboard(std::string_view text) { engine::Application::SetClipboardText(text); }
 
 std::string ExtentionMethods::RemoveExtention(std::string_view path) {
   const std::size_t separator = path.find_last_of("/\\");

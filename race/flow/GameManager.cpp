@@ -28,6 +28,7 @@
 #include "race/coins/CoinManager.h"
 #include "race/devpanel/SettingsManager.h"
 #include "race/level/Level.h"
+#include "race/level/NavMeshManager.h"
 #include "race/level/RankingManager.h"
 #include "race/progress/GameKeys.h"
 #include "race/progress/Values.h"
@@ -203,7 +204,7 @@ void GameManager::InitGame() {
   if (ThemeManager* themes = ThemeManager::instance()) themes->ChangeBackgroundType(FirebaseController::BackgroundType);
 
   IUiManagerNew* ui = Bridge<IUiManagerNew>::Get();
-  if (ui && ui->mainMenuUi) ui->mainMenuUi->CheckForBonusLevel();
+  if (IMainMenuUi* menu = ui ? ui->mainMenuUi() : nullptr) menu->CheckForBonusLevel();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -236,13 +237,13 @@ void GameManager::StartSearching() {
       manager->lapCount = FirebaseController::LapCountOnBonus > 0 ? FirebaseController::LapCountOnBonus : 2;
       PlayerPrefs::SetInt(GameKeys::lastPlayedBonusLevelID, SeasonManager::CurrentSeason() - 1);
       IUiManagerNew* screens = Bridge<IUiManagerNew>::Get();
-      if (screens && screens->bonusLoadingUi) screens->bonusLoadingUi->SetActive(false);
+      if (IBonusLoadingUi* loading = screens ? screens->bonusLoadingUi() : nullptr) loading->SetActive(false);
       ShowPanel(UiPanelType::GamePlay);
       manager->StartGame();
     };
     IUiManagerNew* ui = Bridge<IUiManagerNew>::Get();
-    if (ui && ui->bonusLoadingUi) {
-      ui->bonusLoadingUi->StartLoading(loaded);
+    if (IBonusLoadingUi* loading = ui ? ui->bonusLoadingUi() : nullptr) {
+      loading->StartLoading(loaded);
     } else {
       loaded();
     }
@@ -551,6 +552,7 @@ void GameManager::FixedLapFinish(Controller& c) {
   // Exactly the race's laps: a lap counted past them (a teleport finish while braking) finishes nobody again.
   if (c.currentLapCount != lapCount) return;
   finishedPlayers.emplace_back(&c);
+  PlaceDecided();
   RefreshFinishLeaderboard(false);
   if (MapRecordDebugBuild) EndRecordTimer(true);
 
@@ -574,6 +576,24 @@ void GameManager::UpdateFinishedPlayers(Controller& finishedPlayer) {
     if (entry.Get() == &finishedPlayer) return;
   }
   finishedPlayers.emplace_back(&finishedPlayer);
+  PlaceDecided();
+}
+
+int GameManager::GetFinishingPlace(const Controller& racer) const {
+  for (size_t i = 0; i < finishedPlayers.size(); ++i) {
+    if (finishedPlayers[i].Get() != &racer) continue;
+    const int position = static_cast<int>(i);
+    // A battle royale lists its racers in the order they left the race, the winner last: each one knocked out took
+    // the last place still open, and the list ends with all of them.
+    if (gameMode == GameMode::battleRoyale && activePlayerCount > 1) return std::max(activePlayerCount - position, 1);
+    return position + 1;
+  }
+  return 0;
+}
+
+void GameManager::PlaceDecided() {
+  Level* level = currentLevel.Get();
+  if (NavMeshManager* ranking = level ? level->navMesh.Get() : nullptr) ranking->PublishRanks();
 }
 
 void GameManager::FinishGame(Controller* player, bool winState, int rank) {
@@ -616,11 +636,13 @@ void GameManager::EndRecordTimer(bool isWin) { MapRecordManager::Instance().EndT
 
 void GameManager::RefreshFinishLeaderboard(bool battleRoyale) {
   IUiManagerNew* ui = Bridge<IUiManagerNew>::Get();
-  if (!ui || !ui->finishUi || !ui->finishUi->leaderBoardPanel) return;
+  IFinishUi* finish = ui ? ui->finishUi() : nullptr;
+  ILeaderboardPanel* leaderboard = finish ? finish->leaderBoardPanel() : nullptr;
+  if (!leaderboard) return;
   if (battleRoyale) {
-    ui->finishUi->leaderBoardPanel->BattleRoyaleFinished();
+    leaderboard->BattleRoyaleFinished();
   } else {
-    ui->finishUi->leaderBoardPanel->FixedRaceFinish();
+    leaderboard->FixedRaceFinish();
   }
 }
 
