@@ -28,6 +28,7 @@
 #include "race/racer/IStopControl.h"
 #include "race/racer/JumpManager.h"
 #include "race/racer/RaceLayers.h"
+#include "race/racer/RootMotionManager.h"
 #include "race/racer/StateManager.h"
 #include "race/scheduling/BasicCoroutineHandler.h"
 #include "race/tuning/FirebaseController.h"
@@ -396,13 +397,21 @@ void Controller::SetAIHardness(int value) {
 
 void Controller::SetActivePlayer() {
   isPlayerActive = true;
+  GetGameObject()->SetActive(true);
   if (CharacterBase* model = Model()) model->GetGameObject()->SetActive(true);
+  ShowNameLabel(true);
 }
 
 void Controller::DeActivePlayer() {
   isGamePlaying = false;
   isPlayerActive = false;
   if (CharacterBase* model = Model()) model->GetGameObject()->SetActive(false);
+  // The whole slot leaves the scene: no body or collider in the physics, nothing drawn, no per-frame work.
+  GetGameObject()->SetActive(false);
+}
+
+void Controller::ShowNameLabel(bool shown) {
+  if (engine::WorldText* label = nameField.Get()) label->GetGameObject()->SetActive(shown);
 }
 
 void Controller::UpdateCharacter() {
@@ -485,6 +494,11 @@ void Controller::ResetPlayer() {
   }
   StopAllCoroutines();
   moveForceCoroutine = {};
+  for (const auto& character : characters) {
+    if (CharacterBase* model = character.Get()) {
+      if (auto* motion = model->GetComponent<RootMotionManager>()) motion->StopMotion();
+    }
+  }
   ResetAnimation();
   DisableRankMarks();
   ResetVelocity();
@@ -574,6 +588,7 @@ void Controller::FinishRace(bool winState) {
 void Controller::Die() {
   ResetPlayer();
   if (CharacterBase* model = Model()) model->GetGameObject()->SetActive(false);
+  ShowNameLabel(false);
   if (engine::ParticleSystem* effect = dieFx.Get()) {
     effect->GetGameObject()->SetActive(true);
     effect->Play();
