@@ -51,6 +51,14 @@ class RaceFlowRaceTest : public RaceFlowFixture {
 };
 
 TEST_F(RaceFlowRaceTest, CountdownShowsThreeTwoOneGoAndStartsTheRace3Point5SecondsAfterTheFrameEnds) {
+  // The shipped scene wires its countdown picture, hidden, and the four counts' pictures.
+  ASSERT_TRUE(manager->countDownImage) << "the race scene's countdown";
+  EXPECT_FALSE(manager->countDownImage->GetGameObject()->ActiveSelf());
+  for (const auto& sprite : {manager->count3, manager->count2, manager->count1, manager->countGO}) {
+    ASSERT_TRUE(sprite && sprite->GetTexture()) << "every count has its picture";
+  }
+  EXPECT_EQ(manager->countGO->Name(), "CountGO");
+
   auto* image = engine::GameObject::Create<engine::RectTransform>("Countdown")->AddComponent<engine::Image>();
   image->GetGameObject()->SetActive(false);
   manager->countDownImage = image;
