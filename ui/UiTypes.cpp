@@ -2,6 +2,11 @@
 
 #include "core/app/CoreModuleTypes.h"
 #include "engine/assets/TypeRegistry.h"
+#include "ui/messages/DialogWindow.h"
+#include "ui/messages/EnterTextWindow.h"
+#include "ui/messages/PopUpMessage.h"
+#include "ui/messages/PopUpWindow.h"
+#include "ui/messages/ProcessWindow.h"
 #include "ui/widgets/AsyncButton.h"
 #include "ui/widgets/BounceAnimation.h"
 #include "ui/widgets/ButtonClickBounce.h"
@@ -26,6 +31,11 @@ void UiTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<RootCanvas>();
   registry.Register<TopBar>();
   registry.Register<WindowCover>();
+  registry.Register<PopUpWindow>().Base<Window>();
+  registry.Register<PopUpMessage>().Base<Window>();
+  registry.Register<DialogWindow>().Base<Window>();
+  registry.Register<EnterTextWindow>().Base<Window>();
+  registry.Register<ProcessWindow>().Base<Window>();
   registry.Register<BounceAnimation>();
   registry.Register<ButtonClickBounce>();
   registry.Register<Physics2DButton>();
