@@ -2,6 +2,14 @@
 
 #include "core/app/CoreModuleTypes.h"
 #include "engine/assets/TypeRegistry.h"
+#include "ui/lists/Element.h"
+#include "ui/lists/ElementSet.h"
+#include "ui/lists/InfiniteElementSet.h"
+#include "ui/messages/DialogWindow.h"
+#include "ui/messages/EnterTextWindow.h"
+#include "ui/messages/PopUpMessage.h"
+#include "ui/messages/PopUpWindow.h"
+#include "ui/messages/ProcessWindow.h"
 #include "ui/widgets/AsyncButton.h"
 #include "ui/widgets/BounceAnimation.h"
 #include "ui/widgets/ButtonClickBounce.h"
@@ -11,6 +19,10 @@
 #include "ui/widgets/LocalizedText.h"
 #include "ui/widgets/Physics2DButton.h"
 #include "ui/widgets/SimpleToggle.h"
+#include "ui/widgets/StarBar.h"
+#include "ui/widgets/StarElement.h"
+#include "ui/widgets/Toolbar.h"
+#include "ui/widgets/ToolbarButton.h"
 #include "ui/widgets/WalletView.h"
 #include "ui/windows/RootCanvas.h"
 #include "ui/windows/TopBar.h"
@@ -26,6 +38,11 @@ void UiTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<RootCanvas>();
   registry.Register<TopBar>();
   registry.Register<WindowCover>();
+  registry.Register<PopUpWindow>().Base<Window>();
+  registry.Register<PopUpMessage>().Base<Window>();
+  registry.Register<DialogWindow>().Base<Window>();
+  registry.Register<EnterTextWindow>().Base<Window>();
+  registry.Register<ProcessWindow>().Base<Window>();
   registry.Register<BounceAnimation>();
   registry.Register<ButtonClickBounce>();
   registry.Register<Physics2DButton>();
@@ -36,5 +53,12 @@ void UiTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<LocalizedText>();
   registry.Register<WalletView>();
   registry.Register<ClickReminder>();
+  registry.Register<Utils::UI::Element>();
+  registry.Register<Utils::UI::ElementSet>();
+  registry.Register<Utils::UI::InfiniteElementSet>().Base<Utils::UI::ElementSet>();
+  registry.Register<Utils::UI::Toolbar>();
+  registry.Register<Utils::UI::ToolbarButton>().Base<Utils::UI::Element>();
+  registry.Register<Utils::UI::StarBar>().Base<Utils::UI::Element>();
+  registry.Register<Utils::UI::StarElement>().Base<Utils::UI::Element>();
 }
 }  // namespace Corvane::Windows
