@@ -255,7 +255,7 @@ TEST_P(MapRaceTest, EveryMapRacesToOneFinishWithNobodyStuckAndTheComputerRacersF
 INSTANTIATE_TEST_SUITE_P(Modes, MapRaceTest,
                          ::testing::Values(MapRaceCase{GameMode::battleRoyale, "BattleRoyale"},
                                            MapRaceCase{GameMode::fixedLap, "FixedLap"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(MapRaceRepeatTest, TwoRunsWithOneSeedGiveTheSameEventLog) {
   for (const char* path : {"Levels/Map05", "Levels/Map15"}) {
