@@ -17,7 +17,8 @@ endfunction()
 
 # One GoogleTest program per folder under tests/, built from every source in it.
 # leaprun_tests(<folder> [deps...] [EXCEPT folders...]); tests/engine/core becomes engine_core_tests. The folders
-# after EXCEPT hold programs of their own and are left out.
+# after EXCEPT hold programs of their own and are left out. LEAPRUN_TEST_PROPERTIES_<name>,
+# when set, adds ctest properties to every test of the program.
 function(leaprun_tests folder)
   cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -36,5 +37,5 @@ function(leaprun_tests folder)
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LEAPRUN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "LEAPRUN_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${LEAPRUN_TEST_PROPERTIES_${name}})
 endfunction()

@@ -10,6 +10,7 @@
 #include "engine/render/RenderTypes.h"
 #include "packages/spline/SplineTypes.h"
 #include "race/RaceTypes.h"
+#include "ui/UiTypes.h"
 
 namespace leaprun_app {
 
@@ -23,6 +24,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   packages::spline::RegisterSplineTypes(registry);
   Corvane::Core::CoreTypes::Register(registry);
   RegisterRaceTypes(registry);
+  Corvane::Windows::UiTypes::Register(registry);
 }
 
 }  // namespace leaprun_app

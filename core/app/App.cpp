@@ -1,6 +1,7 @@
 #include "core/app/App.h"
 
 #include "core/app/TypeName.h"
+#include "core/dispatcher/Dispatcher.h"
 #include "core/interfaces/ICoroutineManager.h"
 #include "core/interfaces/ILocalizationManager.h"
 #include "core/interfaces/ILogger.h"
@@ -128,7 +129,7 @@ App<void>::App() {
 }
 
 App<void>::~App() {
-  *alive = false;
+  alive.End();
   if (pendingInitsHook != 0 && engine::Engine::HasCurrent())
     engine::Engine::Current().RemoveFrameHook(engine::FrameHookToken{pendingInitsHook});
   if (Shared().core == this) Shared().core = nullptr;
@@ -142,6 +143,11 @@ Ref<IPromise<>> App<void>::Init(IBoot* bootComponent, ILogger* appLogger, IModul
   logger = appLogger;
   initialializingStarted = true;
 
+  // The process-wide services every module relies on: settlements posted from other threads run in the
+  // dispatcher's per-frame processing, and the promise pool starts filled.
+  if (engine::Engine::HasCurrent()) Dispatcher::Initialize();
+  Promise<>::Init();
+
   SetState(AppState::Loading);
 
   std::vector<Ref<IPromise<IModule*>>> corePromises;
@@ -150,18 +156,18 @@ Ref<IPromise<>> App<void>::Init(IBoot* bootComponent, ILogger* appLogger, IModul
   corePromises.push_back(CreateModule(GetModuleLink<IServerTime>()));
   corePromises.push_back(CreateModule(GetModuleLink<ILocalizationManager>()));
 
-  std::shared_ptr<bool> living = alive;
+  const LifetimeFlag::Watch living = alive.Watched();
   Promise<>::All(corePromises)->Always([this, living] {
-    if (!*living) return;
+    if (!living.IsAlive()) return;
     SetState(AppState::CoreModulesInitialized);
     Ref<IPromise<>> modulesReady = InitModules();
     modulesReady->Done([this, living] {
-      if (!*living) return;
+      if (!living.IsAlive()) return;
       SetState(AppState::ModulesInitialized);
       OnInit();
     });
     modulesReady->Catch([this, living](const Error& error) {
-      if (*living) logger->LogException(error);
+      if (living.IsAlive()) logger->LogException(error);
     });
   });
   return InitPromise();
@@ -187,7 +193,7 @@ Ref<IPromise<>> App<void>::InitModules() {
   auto countdown = std::make_shared<Countdown>();
   countdown->progress.assign(promises.size(), 0.0f);
   countdown->remaining = promises.size();
-  std::shared_ptr<bool> living = alive;
+  const LifetimeFlag::Watch living = alive.Watched();
 
   for (std::size_t i = 0; i < promises.size(); ++i) {
     const std::string linkText = ModuleLinkResolver::ToString(links[i]);
@@ -200,7 +206,7 @@ Ref<IPromise<>> App<void>::InitModules() {
       if (--countdown->remaining == 0 && initPromise->CurrentState() == PromiseState::Pending) initPromise->Resolve();
     });
     promises[i]->Catch([this, living, linkText](const Error& error) {
-      if (!*living) return;
+      if (!living.IsAlive()) return;
       logger->LogError("Cannot initialize module " + linkText + ". Exception was thrown. Skipping...");
       logger->LogException(error);
     });
@@ -230,6 +236,22 @@ Ref<IPromise<IModule*>> App<void>::CreateModule(const ModuleLink& link) {
   if (HasModule(link, existingInit, existing)) {
     existingInit->Done([result, existing] { result->Resolve(existing); });
     existingInit->Catch([result](const Error& error) { result->Reject(error); });
+    return result;
+  }
+
+  const ModuleLinkResolver::TypeEntry* implementationEntry = ModuleLinkResolver::ImplementationType(link);
+  const ModuleLinkResolver::TypeEntry* interfaceEntry = ModuleLinkResolver::InterfaceType(link);
+  if (implementationEntry != nullptr && interfaceEntry != nullptr &&
+      !ModuleLinkResolver::Implements(*implementationEntry, *interfaceEntry)) {
+    const std::string implementationName = ModuleLinkResolver::ShortName(implementationEntry);
+    const std::string interfaceName = ModuleLinkResolver::ShortName(interfaceEntry);
+    const std::string message = "Module link \"" + ModuleLinkResolver::ToString(link) + "\" is misconfigured: <b>" +
+                                implementationName + "</b> does not implement <b>" + interfaceName +
+                                "</b>. Skipping...";
+    // Reported once, though the core phase and the manifest walk may both ask for the link.
+    const auto [known, added] = misconfiguredLinks.insert_or_assign(interfaceName, implementationName);
+    if (added) logger->LogError(message);
+    result->Reject(MakeError(message));
     return result;
   }
 
@@ -277,7 +299,7 @@ void App<void>::WaitForDependencies(Entry& entry, const Ref<Promise<IModule*>>& 
   IModule* module = entry.module;
   const ModuleLink link = entry.link;
   const Ref<Promise<>> registryInit = entry.registryInitPromise;
-  std::shared_ptr<bool> living = alive;
+  const LifetimeFlag::Watch living = alive.Watched();
 
   try {
     entry.dependencies = module->GetDependencies();
@@ -304,7 +326,7 @@ void App<void>::WaitForDependencies(Entry& entry, const Ref<Promise<IModule*>>& 
       waits.push_back(settled);
       Ref<IPromise<IModule*>> creation = CreateModule(dependency);
       creation->Done([this, living, settled](IModule* created) {
-        if (!*living) return;
+        if (!living.IsAlive()) return;
         Ref<IPromise<>> init;
         try {
           init = created->Init();
@@ -321,7 +343,7 @@ void App<void>::WaitForDependencies(Entry& entry, const Ref<Promise<IModule*>>& 
             });
       });
       creation->Catch([this, living, settled, dependency, link](const Error& error) {
-        if (!*living) return;
+        if (!living.IsAlive()) return;
         logger->LogException(error);
         logger->LogError("Cannot resolve dependency " + ModuleLinkResolver::ToString(dependency) + " for module " +
                          ModuleLinkResolver::ToString(link));
@@ -335,10 +357,10 @@ void App<void>::WaitForDependencies(Entry& entry, const Ref<Promise<IModule*>>& 
 
   Ref<IPromise<>> all = Promise<>::All(waits);
   all->Done([this, living, module, link, registryInit, result] {
-    if (*living) InitializeModule(module, link, registryInit, result);
+    if (living.IsAlive()) InitializeModule(module, link, registryInit, result);
   });
   all->Catch([this, living, module, link, registryInit, result](const Error& error) {
-    if (!*living) return;
+    if (!living.IsAlive()) return;
     logger->LogException(error);
     logger->LogError("Cannot resolve dependencies for module " + ModuleLinkResolver::ToString(link));
     result->Resolve(module);
@@ -349,9 +371,9 @@ void App<void>::WaitForDependencies(Entry& entry, const Ref<Promise<IModule*>>& 
 
 void App<void>::InitializeModule(IModule* module, const ModuleLink& link, const Ref<Promise<>>& registryInit,
                                  const Ref<Promise<IModule*>>& result) {
-  std::shared_ptr<bool> living = alive;
+  const LifetimeFlag::Watch living = alive.Watched();
   auto failed = [this, living, link, registryInit, result](const Error& error) {
-    if (!*living) return;
+    if (!living.IsAlive()) return;
     logger->LogException(error);
     registryInit->Reject(error);
     logger->LogError("Cannot resolve dependencies for module " + ModuleLinkResolver::ToString(link));
@@ -368,7 +390,7 @@ void App<void>::InitializeModule(IModule* module, const ModuleLink& link, const 
   FollowInit(
       init,
       [this, living, module, registryInit, result] {
-        if (!*living) return;
+        if (!living.IsAlive()) return;
         result->ReportProgress(1.0f);
         result->Resolve(module);
         registryInit->Resolve();
@@ -486,6 +508,11 @@ ModuleLink App<void>::GetModuleLink(std::type_index type) {
 }
 
 void App<void>::OnModuleNotReady(const std::string& typeName) {
+  if (const auto found = misconfiguredLinks.find(typeName); found != misconfiguredLinks.end()) {
+    logger->LogError("Cannot get module <b>" + typeName + "</b>! Its manifest link names <b>" + found->second +
+                     "</b>, which does not implement it");
+    return;
+  }
   logger->LogError("Cannot get module <b>" + typeName +
                    "</b>! Not ready yet. Consider adding a dependency to calling module");
 }

@@ -2,12 +2,14 @@
 
 #include "core/app/AppState.h"
 #include "core/app/IApp.h"
+#include "core/memory/LifetimeFlag.h"
 #include "core/memory/Ref.h"
 #include "core/modules/ModuleLink.h"
 #include "core/promises/Promise.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,12 +26,12 @@ class App;
 /// application shares (the state, the init promise, the running application, the actions waiting for a state)
 /// and does the work; `App<T>` keeps the single instance of the product's application class T.
 ///
-/// Start-up: the core modules (timer, serializer, server time, localisation), then every link of the factory in
-/// order. Each module is made, set up and registered, waits for its declared dependencies (a dependency not yet
-/// registered is made on the spot and counts as settled either way; a cycle of any length is broken where it
-/// closes), then initialises. A module that fails — by rejecting, or by throwing from its set-up or
-/// initialisation — is logged and skipped; every module settles, so ModulesInitialized is always reached.
-/// Main thread only.
+/// Start-up: the main-thread dispatcher and the filled promise pool when they are not there yet, the core modules
+/// (timer, serializer, server time, localisation), then every link of the factory in order. Each module is made,
+/// set up and registered, waits for its declared dependencies (a dependency not yet registered is made on the spot
+/// and counts as settled either way; a cycle of any length is broken where it closes), then initialises. A module that
+/// fails — by rejecting, or by throwing from its set-up or initialisation — is logged and skipped; every module
+/// settles, so ModulesInitialized is always reached. Main thread only.
 template <>
 class App<void> : public IApp {
  public:
@@ -133,13 +135,15 @@ class App<void> : public IApp {
   IBoot* boot = nullptr;
   ILogger* logger = nullptr;
   std::vector<std::unique_ptr<Entry>> modules;
+  /// Interfaces whose link names a class that does not implement them, with that class (short names).
+  std::map<std::string, std::string> misconfiguredLinks;
   std::vector<std::shared_ptr<PendingInit>> pendingInits;
   std::uint64_t pendingInitsHook = 0;
   bool initialializingStarted = false;
   bool debugMode = false;
   // Read by every promise callback this application subscribes: callbacks that arrive after it is gone do
   // nothing.
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  LifetimeFlag alive;
 };
 
 /// The application of the product class T (which derives from `App<T>`): its single instance.

@@ -118,9 +118,9 @@ void LocalizationManager::SetLanguage(LanguageId language) {
 void LocalizationManager::DownloadSheet(const std::string& filePath) {
   INetworkManager* network = App()->Net();
   if (network == nullptr) return;
-  std::shared_ptr<bool> living = alive;
+  const LifetimeFlag::Watch living = alive.Watched();
   Download(network)->Done([this, living, filePath](const std::string& body) {
-    if (!*living) return;
+    if (!living.IsAlive()) return;
     // A page that is no sheet (an error page, a sign-in form) must not replace the one that works.
     if (!LocalizationSheet::NamesAnyLanguage(FirstLine(body), Config().Delimiter())) return;
     try {

@@ -6,6 +6,7 @@
 #include "core/interfaces/ISerializator.h"
 #include "core/localization/LocalizationConfig.h"
 #include "core/localization/LocalizationSheet.h"
+#include "core/memory/LifetimeFlag.h"
 #include "core/modules/Module.h"
 #include "core/modules/ModuleAttributes.h"
 #include "engine/json/JsonRecord.h"
@@ -38,7 +39,7 @@ class LocalizationManager : public Module, public ILocalizationManager {
 
   LocalizationManager();
   explicit LocalizationManager(const ModuleConfigLink& configLink);
-  ~LocalizationManager() override { *alive = false; }
+  ~LocalizationManager() override { alive.End(); }
 
   std::vector<LanguageId> GetAvailableLanguages() override;
   LanguageId CurrentLanguage() const override { return currentLanguage; }
@@ -75,6 +76,6 @@ class LocalizationManager : public Module, public ILocalizationManager {
   LocalizationSheet dict;
   EventSource<> onLanguageChanged;
   std::shared_ptr<LocalizationConfig> config;
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  LifetimeFlag alive;
 };
 }  // namespace Corvane::Core

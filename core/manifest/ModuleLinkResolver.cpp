@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 
 #include <map>
+#include <set>
+#include <vector>
 
 namespace Corvane::Core {
 namespace {
@@ -71,6 +73,27 @@ const ModuleLinkResolver::TypeEntry* ModuleLinkResolver::ResolveType(std::string
   if (registry == nullptr) return nullptr;
   if (const TypeEntry* entry = registry->Find(name)) return entry;
   return FindByQualifiedName(*registry, WithColons(name));
+}
+
+bool ModuleLinkResolver::Implements(const TypeEntry& implementation, const TypeEntry& interfaceEntry) {
+  const engine::TypeRegistry* registry = engine::TypeRegistry::CurrentOrNull();
+  if (registry == nullptr) return false;
+  // Walks the declared interfaces and the interfaces they extend; each type once, so that no declaration cycle
+  // loops.
+  std::set<std::type_index> seen;
+  std::vector<const TypeEntry*> pending{&implementation};
+  while (!pending.empty()) {
+    const TypeEntry* current = pending.back();
+    pending.pop_back();
+    for (const TypeEntry* entry = current; entry != nullptr; entry = entry->Base()) {
+      for (const std::type_index& declared : entry->DeclaredInterfaces()) {
+        if (declared == interfaceEntry.Type()) return true;
+        if (!seen.insert(declared).second) continue;
+        if (const TypeEntry* extended = registry->Find(declared)) pending.push_back(extended);
+      }
+    }
+  }
+  return false;
 }
 
 std::shared_ptr<IModule> ModuleLinkResolver::CreateModule(const ModuleLink& link) {

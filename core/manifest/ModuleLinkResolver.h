@@ -28,6 +28,9 @@ class ModuleLinkResolver {
   static const TypeEntry* ImplementationType(const ModuleLink& link) { return ResolveType(link.implementationType); }
   static const TypeEntry* InterfaceType(const ModuleLink& link) { return ResolveType(link.interfaceType); }
   static bool HasImplementation(const ModuleLink& link) { return ImplementationType(link) != nullptr; }
+  /// True when the class `implementation` (or a registered base of it) declares `interfaceEntry`, directly or
+  /// through a registered interface that extends it.
+  static bool Implements(const TypeEntry& implementation, const TypeEntry& interfaceEntry);
 
   /// The module of the link: cloned from its template when the template loads and has a component of the
   /// interface (persistent, named like the template, with the link's configuration when the class is

@@ -4,10 +4,9 @@
 
 namespace Corvane::Core {
 void CompositeModule::OnSetUp(IApp* app) {
-  engine::GameObject* object = GetGameObject();
-  IModule* self = object->GetComponent<IModule>();
+  const IModule* self = this;
   subModules.clear();
-  for (IModule* module : object->GetComponentsInChildren<IModule>(false)) {
+  for (IModule* module : GetGameObject()->GetComponentsInChildren<IModule>(false)) {
     if (module == self) continue;
     subModules.push_back(
         SubModule{engine::ObjectRef<engine::Component>(dynamic_cast<engine::Component*>(module)), module});

@@ -14,7 +14,9 @@ void Module::SetUp(IApp* application) {
 Ref<IPromise<>> Module::Init() {
   if (initPromise) return initPromise;
   initPromise = GetInitPromise();
-  initPromise->Done([this] { OnInit(); });
+  initPromise->Done([living = std::weak_ptr<void>(lifetime), this] {
+    if (!living.expired()) OnInit();
+  });
   return initPromise;
 }
 

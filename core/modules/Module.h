@@ -22,7 +22,8 @@ class Module : public virtual IModule {
 
   /// Stores the application, then calls OnSetUp.
   void SetUp(IApp* app) final;
-  /// The stored init promise, or a new one from GetInitPromise() (with OnInit subscribed to its resolution).
+  /// The stored init promise, or a new one from GetInitPromise() (with OnInit subscribed to its resolution; it
+  /// is not called once the module is destroyed, as by a restart while the promise is pending).
   Ref<IPromise<>> Init() final;
   void Unload() override {}
   /// The application's links of the interfaces the class declares in `DependsOnModules`, in declared order.
@@ -74,5 +75,7 @@ class Module : public virtual IModule {
   Ref<Promise<>> initPromise;
   IApp* app = nullptr;
   ModuleConfigLink configLink;
+  // Its weak handles expire with the module: the init promise may outlive it.
+  std::shared_ptr<void> lifetime = std::make_shared<char>();
 };
 }  // namespace Corvane::Core

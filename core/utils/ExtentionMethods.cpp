@@ -1,12 +1,14 @@
 #include "core/utils/ExtentionMethods.h"
 
+#include "engine/math/Mathf.h"
+
 #include <cmath>
 
 namespace Corvane::Core {
 bool ExtentionMethods::IsValid(float number) { return !std::isnan(number) && !std::isinf(number); }
 
 float ExtentionMethods::Remap(float value, float from1, float to1, float from2, float to2) {
-  return from2 + (value - from1) / (to1 - from1) * (to2 - from2);
+  return engine::Mathf::Remap(value, from1, to1, from2, to2);
 }
 
 float ExtentionMethods::Remap(std::int32_t value, float from1, float to1, float from2, float to2) {

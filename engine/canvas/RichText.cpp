@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/canvas/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 

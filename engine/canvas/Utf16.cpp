@@ -1,6 +1,6 @@
 #include "engine/canvas/Utf16.h"
 
-#include "engine/canvas/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 

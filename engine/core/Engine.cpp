@@ -415,13 +415,7 @@ void Engine::DestroyObjectTree(GameObject* root) {
     if (GameObject* object = ref.Get()) {
       object->destroyRequested_ = true;
       for (std::size_t i = 0; i < object->components_.size(); ++i) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(object->components_[i].get())) {
-          behaviour->destroyRequested_ = true;
-          DisableBehaviour(behaviour);
-          routines_.StopAll(behaviour);
-          delayedCalls_.CancelAll(behaviour);
-          if (behaviour->awakeCalled_) CallHook(behaviour, "OnDestroy", [behaviour] { behaviour->OnDestroy(); });
-        }
+        if (auto* behaviour = dynamic_cast<Behaviour*>(object->components_[i].get())) TearDownBehaviour(behaviour);
       }
     }
   }
@@ -432,10 +426,7 @@ void Engine::DestroyObjectTree(GameObject* root) {
     if (!object) continue;
     for (auto& component : object->components_) {
       component->liveness_->alive = false;
-      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
-        std::replace(behaviours_.begin(), behaviours_.end(), behaviour, static_cast<Behaviour*>(nullptr));
-        ForgetPendingStart(behaviour);
-      }
+      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) Unlist(behaviour);
     }
     object->liveness_->alive = false;
     for (auto& slot : objects_) {
@@ -448,17 +439,25 @@ void Engine::DestroyObjectTree(GameObject* root) {
   listsDirty_ = true;
 }
 
+void Engine::TearDownBehaviour(Behaviour* behaviour) {
+  behaviour->destroyRequested_ = true;
+  DisableBehaviour(behaviour);
+  routines_.StopAll(behaviour);
+  delayedCalls_.CancelAll(behaviour);
+  if (behaviour->awakeCalled_) CallHook(behaviour, "OnDestroy", [behaviour] { behaviour->OnDestroy(); });
+}
+
+void Engine::Unlist(Behaviour* behaviour) {
+  std::replace(behaviours_.begin(), behaviours_.end(), behaviour, static_cast<Behaviour*>(nullptr));
+  ForgetPendingStart(behaviour);
+}
+
 void Engine::DestroyComponent(Component* component) {
   if (!component->liveness_->alive) return;
   GameObject* object = component->GetGameObject();
   if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
-    behaviour->destroyRequested_ = true;
-    DisableBehaviour(behaviour);
-    routines_.StopAll(behaviour);
-    delayedCalls_.CancelAll(behaviour);
-    if (behaviour->awakeCalled_) CallHook(behaviour, "OnDestroy", [behaviour] { behaviour->OnDestroy(); });
-    std::replace(behaviours_.begin(), behaviours_.end(), behaviour, static_cast<Behaviour*>(nullptr));
-    ForgetPendingStart(behaviour);
+    TearDownBehaviour(behaviour);
+    Unlist(behaviour);
   }
   component->liveness_->alive = false;
   auto& components = object->components_;

@@ -128,6 +128,10 @@ class Engine {
   void DestroyNow(Object* object);
   void DestroyObjectTree(GameObject* object);
   void DestroyComponent(Component* component);
+  /// Disables the behaviour, ends its routines and delayed calls, and sends `OnDestroy` if it was awake.
+  void TearDownBehaviour(Behaviour* behaviour);
+  /// Takes a torn-down behaviour off the update and start lists (its slots read null until compacted).
+  void Unlist(Behaviour* behaviour);
   void RunDeferredDestroys();
 
   // Life cycle.

@@ -73,6 +73,11 @@ struct Mathf {
   static constexpr float InverseLerp(float a, float b, float value) {
     return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
   }
+  /// Maps `value` from the range [from1, to1] onto [from2, to2], not clamped: from2 + (value - from1) / (to1 - from1)
+  /// * (to2 - from2) in 32-bit floats (from1 == to1 gives an infinite or NaN result).
+  static constexpr float Remap(float value, float from1, float to1, float from2, float to2) {
+    return from2 + (value - from1) / (to1 - from1) * (to2 - from2);
+  }
   /// Lerp between two angles along the shorter way round; t clamped to [0, 1].
   static float LerpAngle(float a, float b, float t);
   /// Steps `current` toward `target` by at most `maxDelta` without passing it; a negative delta moves away.

@@ -12,8 +12,11 @@
 #include "race/flow/MapNumbers.h"
 
 /// The finish panel's parts the race reaches.
-struct IFinishUi {
-  ILeaderboardPanel* leaderBoardPanel = nullptr;
+class IFinishUi {
+ public:
+  virtual ~IFinishUi() = default;
+  /// The finish panel's leaderboard as it is now (may be null); not kept past the call.
+  virtual ILeaderboardPanel* leaderBoardPanel() = 0;
 };
 
 /// The world-record panel's parts the race reaches.
@@ -41,12 +44,14 @@ class IUiManagerNew {
   /// Names the racer in elimination position on the in-race panel, in the racer's colour.
   virtual void SetEliminatePlayer(int playerID, const std::string& playerName, const engine::Color& color) = 0;
 
-  // The panels the race reaches; each may be null.
-  IBonusLoadingUi* bonusLoadingUi = nullptr;
+  // The panels the race reaches, answered by the live screens at each call: null where a screen has no such panel
+  // (the default). The race uses an answer within the call that asked and never keeps it.
+  virtual IBonusLoadingUi* bonusLoadingUi() { return nullptr; }
+  virtual IFinishUi* finishUi() { return nullptr; }
+  virtual IMainMenuUi* mainMenuUi() { return nullptr; }
+  virtual IWorldRecordUi* worldRecordUi() { return nullptr; }
+  virtual IGamePlayUi* gamePlayUi() { return nullptr; }
+
   /// The bonus finish panel's object; the race flow hides it.
   engine::ObjectRef<engine::GameObject> bonusFinishUi;
-  IFinishUi* finishUi = nullptr;
-  IMainMenuUi* mainMenuUi = nullptr;
-  IWorldRecordUi* worldRecordUi = nullptr;
-  IGamePlayUi* gamePlayUi = nullptr;
 };

@@ -203,7 +203,7 @@ void GameManager::InitGame() {
   if (ThemeManager* themes = ThemeManager::instance()) themes->ChangeBackgroundType(FirebaseController::BackgroundType);
 
   IUiManagerNew* ui = Bridge<IUiManagerNew>::Get();
-  if (ui && ui->mainMenuUi) ui->mainMenuUi->CheckForBonusLevel();
+  if (IMainMenuUi* menu = ui ? ui->mainMenuUi() : nullptr) menu->CheckForBonusLevel();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -236,13 +236,13 @@ void GameManager::StartSearching() {
       manager->lapCount = FirebaseController::LapCountOnBonus > 0 ? FirebaseController::LapCountOnBonus : 2;
       PlayerPrefs::SetInt(GameKeys::lastPlayedBonusLevelID, SeasonManager::CurrentSeason() - 1);
       IUiManagerNew* screens = Bridge<IUiManagerNew>::Get();
-      if (screens && screens->bonusLoadingUi) screens->bonusLoadingUi->SetActive(false);
+      if (IBonusLoadingUi* loading = screens ? screens->bonusLoadingUi() : nullptr) loading->SetActive(false);
       ShowPanel(UiPanelType::GamePlay);
       manager->StartGame();
     };
     IUiManagerNew* ui = Bridge<IUiManagerNew>::Get();
-    if (ui && ui->bonusLoadingUi) {
-      ui->bonusLoadingUi->StartLoading(loaded);
+    if (IBonusLoadingUi* loading = ui ? ui->bonusLoadingUi() : nullptr) {
+      loading->StartLoading(loaded);
     } else {
       loaded();
     }
@@ -616,11 +616,13 @@ void GameManager::EndRecordTimer(bool isWin) { MapRecordManager::Instance().EndT
 
 void GameManager::RefreshFinishLeaderboard(bool battleRoyale) {
   IUiManagerNew* ui = Bridge<IUiManagerNew>::Get();
-  if (!ui || !ui->finishUi || !ui->finishUi->leaderBoardPanel) return;
+  IFinishUi* finish = ui ? ui->finishUi() : nullptr;
+  ILeaderboardPanel* leaderboard = finish ? finish->leaderBoardPanel() : nullptr;
+  if (!leaderboard) return;
   if (battleRoyale) {
-    ui->finishUi->leaderBoardPanel->BattleRoyaleFinished();
+    leaderboard->BattleRoyaleFinished();
   } else {
-    ui->finishUi->leaderBoardPanel->FixedRaceFinish();
+    leaderboard->FixedRaceFinish();
   }
 }
 

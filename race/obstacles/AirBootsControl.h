@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 #include "race/racer/IStopControl.h"
 
@@ -54,7 +55,7 @@ class AirBootsControl : public engine::Behaviour, public IStopControl {
   /// 0.4 + (exitPosition − racer y) / pad height scale × 0.6.
   float GetDistancePower() const;
   static float Remap(float value, float from1, float to1, float from2, float to2) {
-    return from2 + (value - from1) / (to1 - from1) * (to2 - from2);
+    return engine::Mathf::Remap(value, from1, to1, from2, to2);
   }
 
  private:

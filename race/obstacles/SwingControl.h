@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 #include "race/racer/IStopControl.h"
 
@@ -68,7 +69,7 @@ class SwingControl : public engine::Behaviour, public IStopControl {
   void UpdatePosition(float angle, Swing* swing, int direction);
   engine::Vector3 GetSwingPosition(Swing* swing) const;
   static float Remap(float value, float from1, float to1, float from2, float to2) {
-    return from2 + (value - from1) / (to1 - from1) * (to2 - from2);
+    return engine::Mathf::Remap(value, from1, to1, from2, to2);
   }
   /// The mirrored timed spin; nothing starts it.
   void StartMirroredSpin(Swing* swing);

@@ -556,8 +556,8 @@ engine::Routine Controller::FinishRoutine(bool isWinPlayer) {
 void Controller::FinishRace(bool winState) {
   if (winState) {
     IUiManagerNew* ui = Bridge<IUiManagerNew>::Get();
-    if (ui && ui->gamePlayUi) {
-      if (engine::GameObject* notice = ui->gamePlayUi->eliminateGo.Get()) notice->SetActive(false);
+    if (IGamePlayUi* gamePlay = ui ? ui->gamePlayUi() : nullptr) {
+      if (engine::GameObject* notice = gamePlay->eliminateGo.Get()) notice->SetActive(false);
     }
     ResetPlayer();
     IStoreManager* store = Bridge<IStoreManager>::Get();

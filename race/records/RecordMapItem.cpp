@@ -51,7 +51,7 @@ void RecordMapItem::Start() {
 
 void RecordMapItem::OnBreak() {
   IUiManagerNew* ui = Bridge<IUiManagerNew>::Get();
-  if (ui && ui->worldRecordUi) ui->worldRecordUi->mapID = MapIndex(mapID);
+  if (IWorldRecordUi* record = ui ? ui->worldRecordUi() : nullptr) record->mapID = MapIndex(mapID);
   if (GameManager* race = GameManager::Instance()) race->StartGameToWorldRecord(MapIndex(mapID));
   if (IAnalyticsManager* analytics = Bridge<IAnalyticsManager>::Get()) analytics->PlayMapForWorldRecord();
 }

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
@@ -22,17 +24,49 @@ namespace fs = std::filesystem;
 namespace {
 constexpr std::string_view testRacerPath = "Racers/TestRacer";
 
-bool WriteWhole(const fs::path& file, const std::string& text) {
-  const fs::path temporary = file.string() + ".tmp";
+constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+
+/// The file behind `file`: every symbolic link on the way followed, so that the text is written where it lives
+/// and the link stays a link. Empty, with the reason in `why`, when it cannot be resolved.
+fs::path RealFile(const fs::path& file, std::string& why) {
+  std::error_code error;
+  fs::path target = fs::canonical(file, error);
+  if (error) why = error.message();
+  return target;
+}
+
+/// Refuses a file nobody may write, also for a user the system would let through (a mode without any write bit
+/// is read-only by intent).
+bool IsWritable(const fs::path& file) {
+  std::error_code error;
+  const fs::perms mode = fs::status(file, error).permissions();
+  if (error || (mode & anyWrite) == fs::perms::none) return false;
+  return ::access(file.c_str(), W_OK) == 0;
+}
+
+/// Writes the whole text beside `target` and renames it over the target, so no reader sees a torn file; the new
+/// file keeps the target's mode.
+bool WriteWhole(const fs::path& target, const std::string& text) {
+  std::error_code error;
+  const fs::perms mode = fs::status(target, error).permissions();
+  if (error) return false;
+  const fs::path temporary = target.string() + ".tmp";
   {
     std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
     if (!stream) return false;
     stream << text;
-    if (!stream.flush()) return false;
+    if (!stream.flush()) {
+      stream.close();
+      fs::remove(temporary, error);
+      return false;
+    }
   }
-  std::error_code error;
-  fs::rename(temporary, file, error);
-  if (error) fs::remove(temporary, error);
+  fs::permissions(temporary, mode, fs::perm_options::replace, error);
+  if (!error) fs::rename(temporary, target, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+  }
   return !error;
 }
 }  // namespace
@@ -48,6 +82,16 @@ int RunJumpPathsCommand(std::string_view levelPath, std::ostream& out) {
     return 1;
   }
   const fs::path file = engine::Resources::Root() / (std::string(levelPath) + ".json");
+  std::string why;
+  const fs::path target = RealFile(file, why);
+  if (target.empty()) {
+    out << "jump-paths: " << file.string() << ": " << why << "\n";
+    return 1;
+  }
+  if (!IsWritable(target)) {
+    out << "jump-paths: " << file.string() << " is read-only; no paths written\n";
+    return 1;
+  }
   engine::Json text;
   {
     std::ifstream stream(file, std::ios::binary);
@@ -89,7 +133,7 @@ int RunJumpPathsCommand(std::string_view levelPath, std::ostream& out) {
   engine::Object::Destroy(testRacer);
   engine::Object::Destroy(levelRoot);
 
-  if (!WriteWhole(file, text.dump(1) + "\n")) {
+  if (!WriteWhole(target, text.dump(1) + "\n")) {
     out << "jump-paths: cannot write " << file.string() << "\n";
     return 1;
   }

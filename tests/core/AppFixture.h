@@ -56,12 +56,12 @@ inline std::vector<Corvane::Core::ModuleLink> CoreLinks() {
           MakeLink("ServerTimeManager", "IServerTime"), MakeLink("LocalizationManager", "ILocalizationManager")};
 }
 
-/// A fresh engine with the dispatcher, a type registry of the engine's and the framework's classes, a key-value
-/// store in the temporary data folder, an assets folder of its own and no application. `unloadApp` runs before
-/// the engine goes, so that modules unload while their objects still exist.
+/// A fresh engine with the dispatcher (unless told otherwise), a type registry of the engine's and the framework's
+/// classes, a key-value store in the temporary data folder, an assets folder of its own and no application. `unloadApp`
+/// runs before the engine goes, so that modules unload while their objects still exist.
 class AppFixture : public CoreFixture {
  protected:
-  AppFixture() {
+  explicit AppFixture(bool installDispatcher = true) : CoreFixture(installDispatcher) {
     engine::EngineTypes::Register(registry);
     Corvane::Core::CoreTypes::Register(registry);
     if (registry.Find("CoroutineTimer") == nullptr) Corvane::Core::CoreModuleTypes::Register(registry);

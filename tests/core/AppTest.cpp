@@ -2,14 +2,17 @@
 
 #include "AppFixture.h"
 #include "TestModules.h"
+#include "core/dispatcher/Dispatcher.h"
 #include "core/interfaces/ITimer.h"
 #include "core/manifest/ModuleLinkResolver.h"
+#include "engine/core/GameObject.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Corvane::Core;
@@ -321,4 +324,75 @@ TEST_F(AppTest, UnloadUnloadsEveryModuleAndARestartMakesNewOnes) {
   EXPECT_TRUE(App<>::Initialized());
   EXPECT_TRUE(Has("setup 1"));
   EXPECT_NE(ModuleLinkResolver::GetModule<IModule>(TestLink(1)), nullptr);
+}
+
+namespace {
+class IExtendedService : public core_tests::ITestService<2> {};
+class ExtendedModule : public Module, public IExtendedService {};
+}  // namespace
+
+TEST_F(AppTest, ALinkWhoseClassDoesNotImplementItsInterfaceIsReportedAtBootAndAtLookup) {
+  core_tests::RegisterTestModule<1>(registry);
+  core_tests::RegisterTestModule<2>(registry);
+  registry.Register<IExtendedService>("IExtendedService").Implements<core_tests::ITestService<2>>();
+  CoreModuleTypes::RegisterModule<ExtendedModule, Module, IExtendedService>(registry, "ExtendedModule");
+  factory.links = core_tests::CoreLinks();
+  factory.links[0] = MakeLink("TestModule1", "ITimer");  // a module, but not a timer
+  factory.links.push_back(MakeLink("CoroutineTimer", "ITestService1"));
+  factory.links.push_back(MakeLink("ExtendedModule", "ITestService2"));  // through an interface that extends it
+  Start();
+
+  EXPECT_TRUE(App<>::Initialized()) << "the wrong links are skipped like failing modules";
+  EXPECT_FALSE(Has("setup 1")) << "nothing is made for a wrong link";
+  const std::string boot =
+      "Module link \"Interface: ITimer, Implementation: TestModule1\" is misconfigured: "
+      "<b>TestModule1</b> does not implement <b>ITimer</b>. Skipping...";
+  EXPECT_EQ(Logged(LogLevel::Error, boot), 1);
+  EXPECT_EQ(Logged(LogLevel::Error,
+                   "Module link \"Interface: ITestService1, Implementation: CoroutineTimer\" is "
+                   "misconfigured: <b>CoroutineTimer</b> does not implement <b>ITestService1</b>. "
+                   "Skipping..."),
+            1);
+
+  EXPECT_EQ(App<>::Core()->Timer(), nullptr);
+  EXPECT_EQ(Logged(LogLevel::Error,
+                   "Cannot get module <b>ITimer</b>! Its manifest link names <b>TestModule1</b>, which does not "
+                   "implement it"),
+            1);
+  EXPECT_FALSE(Logs().Contains(LogLevel::Error, "Not ready yet"));
+  EXPECT_NE(dynamic_cast<ExtendedModule*>(App<>::Core()->GetModule<core_tests::ITestService<2>>()), nullptr);
+}
+
+namespace {
+/// An application started in a process where nothing has made the dispatcher or filled the promise pool.
+class AppStartTest : public core_tests::AppFixture {
+ protected:
+  AppStartTest() : AppFixture(/*installDispatcher=*/false) {
+    unloadApp = [] { TestApp::Unload(); };
+  }
+};
+}  // namespace
+
+TEST_F(AppStartTest, TheStartInstallsTheDispatcherSoSettlementsFromOtherThreadsArrive) {
+  ASSERT_EQ(engine::GameObject::Find("Dispatcher"), nullptr);
+  factory.links = core_tests::CoreLinks();
+  TestApp::Create(nullptr, &logger, &factory, false);
+
+  engine::GameObject* dispatcher = engine::GameObject::Find("Dispatcher");
+  ASSERT_NE(dispatcher, nullptr);
+  EXPECT_TRUE(dispatcher->IsPersistent());
+
+  // A worker settles with the hop to the main thread, as the backend's and the ad network's callbacks do.
+  Ref<Promise<int>> answer = Promise<int>::Create();
+  int received = 0;
+  answer->Done([&received](int value) { received = value; });
+  std::thread([answer] { answer->Resolve(42, /*waitForMainThread=*/true); }).join();
+  EXPECT_EQ(answer->CurrentState(), PromiseState::Pending);
+  Step();
+  EXPECT_EQ(received, 42);
+  EXPECT_TRUE(Dispatcher::IsOnMainThread());
+
+  TestApp::Unload();
+  TestApp::Create(nullptr, &logger, &factory, false);
+  EXPECT_EQ(Engine().FindObjectsOfType<Dispatcher>().size(), 1u) << "a restart keeps the one dispatcher";
 }

@@ -271,6 +271,23 @@ TEST_F(BootTest, RestartUnloadsEveryModuleOnceAndBootsAnew) {
   EXPECT_TRUE(App<>::Initialized());
 }
 
+TEST_F(BootTest, AModuleDestroyedByARestartWhileItsInitIsPendingNeverRunsOnInit) {
+  AppBoot<>::BootUp<TestBoot>();
+  const Ref<Promise<>> oldInit = TestModules::PendingPromises().at(8);
+  Ref<IPromise<>> restarted = Boot()->Restart();
+  Step();
+  EXPECT_EQ(restarted->CurrentState(), PromiseState::Pending) << "the new late module is pending in turn";
+  ASSERT_NE(TestModules::PendingPromises().at(8), oldInit);
+
+  TestModules::Journal().clear();
+  oldInit->Resolve();
+  EXPECT_EQ(TestModules::Journal(), std::vector<std::string>{}) << "the old module is gone";
+  TestModules::Pending(8).Resolve();
+  const auto& journal = TestModules::Journal();
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "oninit 8"), 1) << "only the new module initialises";
+  EXPECT_EQ(restarted->CurrentState(), PromiseState::Resolved);
+}
+
 TEST_F(BootTest, ASceneBootFeedsItsLoadingScreenAndHidesItWithoutAMainScene) {
   Platform().SetVersion("1.2.3");
   engine::GameObject* loading = engine::GameObject::Create<engine::RectTransform>("Loading");

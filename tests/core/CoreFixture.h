@@ -8,12 +8,14 @@
 
 namespace core_tests {
 /// A fresh engine with the main-thread dispatcher installed and processed once, so that the test's thread counts
-/// as the main thread; empty promise pools with ids restarting at 0.
+/// as the main thread (unless `installDispatcher` is false: then nothing has made the dispatcher yet); empty
+/// promise pools with ids restarting at 0.
 class CoreFixture : public testing_support::EngineFixture {
  protected:
-  CoreFixture() {
+  explicit CoreFixture(bool installDispatcher = true) {
     Corvane::Core::Dispatcher::ResetForTests();
     Corvane::Core::Promise<>::ResetForTests();
+    if (!installDispatcher) return;
     Corvane::Core::Dispatcher::Initialize();
     Corvane::Core::Dispatcher::Process();
   }

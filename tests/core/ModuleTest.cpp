@@ -266,6 +266,18 @@ TEST_F(CompositeTest, ChildrenInitialiseInTurnAndAFailingOneIsSkipped) {
   EXPECT_EQ(composite->initialized, (std::vector<std::string>{"A", "C"}));
 }
 
+TEST_F(CompositeTest, AnotherModuleComponentFirstOnTheObjectIsAChildAndTheCompositeNeverItsOwn) {
+  engine::GameObject* root = engine::GameObject::Create("Root");
+  auto* sibling = root->AddComponent<ChildModule>();
+  auto* composite = root->AddComponent<RecordingComposite>();
+  auto* below = engine::GameObject::Create("Below", root->GetTransform())->AddComponent<ChildModule>();
+
+  composite->SetUp(&app);
+  EXPECT_EQ(composite->GetSubmodules<ChildModule>(), (std::vector<ChildModule*>{sibling, below}));
+  EXPECT_EQ(composite->GetSubmodule<RecordingComposite>(), nullptr);
+  EXPECT_EQ(sibling->setUpWith, &app);
+}
+
 TEST_F(CompositeTest, UnloadDestroysTheModulesObject) {
   engine::GameObject* object = engine::GameObject::Create("Module");
   auto* module = object->AddComponent<ChildModule>();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
 
 #include "RaceFixture.h"
 #include "engine/assets/Resources.h"
@@ -116,6 +118,57 @@ TEST_F(JumpPathTest, ToolWritesTrampolinePathsThatFollowTheAnalyticArc) {
   Json original = ReadJson(source / (std::string(levelPath) + ".json"));
   for (Json& pad : pads) pad["components"][1]["fields"].erase("paths");
   EXPECT_EQ(written, original);
+}
+
+// Where and how the tool writes: through a symbolic link into the file it names, keeping the file's mode, and never
+// into a file that is read-only.
+TEST_F(JumpPathTest, ToolWritesThroughALinkKeepsTheModeAndRefusesAReadOnlyFile) {
+  struct Case {
+    const char* name;
+    bool throughLink;
+    fs::perms mode;
+    int exitCode;
+    const char* reported;
+  };
+  using P = fs::perms;
+  const Case cases[] = {
+      {"a link to the level", true, P::owner_read | P::owner_write | P::group_read, 0, "paths written to"},
+      {"a plain file of its own mode", false, P::owner_read | P::owner_write, 0, "paths written to"},
+      {"a read-only file", false, P::owner_read | P::group_read | P::others_read, 1, "is read-only; no paths written"},
+      {"a link to a read-only file", true, P::owner_read, 1, "is read-only; no paths written"},
+  };
+  const fs::path source = fs::path(LEAPRUN_SOURCE_DIR) / "assets";
+  const std::string original = [&] {
+    std::ifstream stream(source / (std::string(levelPath) + ".json"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), {});
+  }();
+  int index = 0;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const fs::path root = fs::path(Platform().PersistentDataPath()) / ("assets" + std::to_string(index++));
+    fs::create_directories(root / "Levels/Test");
+    fs::create_directories(root / "Racers");
+    fs::create_directories(root / "Shared");
+    fs::copy_file(source / "Racers/TestRacer.json", root / "Racers/TestRacer.json");
+    const fs::path named = root / (std::string(levelPath) + ".json");
+    const fs::path real = test.throughLink ? root / "Shared/JumpPathLevel.json" : named;
+    fs::copy_file(source / (std::string(levelPath) + ".json"), real);
+    if (test.throughLink) fs::create_symlink("../../Shared/JumpPathLevel.json", named);
+    fs::permissions(real, test.mode);
+    engine::Resources::SetRoot(root);
+
+    std::ostringstream out;
+    EXPECT_EQ(RunJumpPathsCommand(levelPath, out), test.exitCode) << out.str();
+    EXPECT_NE(out.str().find(test.reported), std::string::npos) << out.str();
+    EXPECT_EQ(fs::is_symlink(named), test.throughLink) << "the link stays a link";
+    EXPECT_EQ(fs::status(real).permissions(), test.mode);
+    EXPECT_EQ(ReadJson(real).dump().find("\"paths\"") != std::string::npos, test.exitCode == 0);
+    if (test.exitCode != 0) {
+      std::ifstream stream(real, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), original) << "the file is untouched";
+    }
+    EXPECT_FALSE(fs::exists(real.string() + ".tmp"));
+  }
 }
 
 TEST_F(JumpPathTest, RunsStepByHandWithoutMovingTheClockAndStopAfter1200Steps) {

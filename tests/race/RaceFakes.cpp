@@ -6,15 +6,14 @@
 
 namespace race_tests {
 
-struct FakeBridges::Screens final : IUiManagerNew, IBonusLoadingUi, IMainMenuUi, ILeaderboardPanel {
-  explicit Screens(FakeBridges& owner) : owner(owner) {
-    bonusLoadingUi = this;
-    mainMenuUi = this;
-    finishUi = &finish;
-    finish.leaderBoardPanel = this;
-    worldRecordUi = &worldRecord;
-    gamePlayUi = &gamePlay;
-  }
+struct FakeBridges::Screens final : IUiManagerNew, IBonusLoadingUi, IMainMenuUi, IFinishUi, ILeaderboardPanel {
+  explicit Screens(FakeBridges& owner) : owner(owner) {}
+  IBonusLoadingUi* bonusLoadingUi() override { return this; }
+  IFinishUi* finishUi() override { return this; }
+  IMainMenuUi* mainMenuUi() override { return this; }
+  IWorldRecordUi* worldRecordUi() override { return &worldRecord; }
+  IGamePlayUi* gamePlayUi() override { return &gamePlay; }
+  ILeaderboardPanel* leaderBoardPanel() override { return this; }
   void ShowPanel(UiPanelType panelType) override {
     owner.journal.push_back(fmt::format("ShowPanel {}", static_cast<int>(panelType)));
   }
@@ -38,7 +37,6 @@ struct FakeBridges::Screens final : IUiManagerNew, IBonusLoadingUi, IMainMenuUi,
   void BattleRoyaleFinished() override { owner.journal.push_back("BattleRoyaleFinished"); }
 
   FakeBridges& owner;
-  IFinishUi finish;
   IWorldRecordUi worldRecord;
   IGamePlayUi gamePlay;
 };

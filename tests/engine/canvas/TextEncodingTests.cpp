@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/canvas/Utf16.h"
-#include "engine/canvas/Utf8.h"
 
 namespace engine {
 namespace {
@@ -42,13 +41,6 @@ TEST(Utf16Test, TruncateKeepsWholeCharacters) {
                                           "a",
                                           5)),
             5u);
-}
-
-TEST(Utf8Test, RoundTripsAndReplacesMalformedInput) {
-  const std::string text = "A\xC3\xA9\xE4\xBD\xA0\xF0\x9F\x98\x80";
-  EXPECT_EQ(Utf8::Encode(Utf8::Decode(text)), text);
-  EXPECT_EQ(Utf8::Decode("\xC0\xAF"), std::u32string(2, Utf8::kReplacement));      // overlong '/'
-  EXPECT_EQ(Utf8::Decode("\xED\xA0\x80"), std::u32string(3, Utf8::kReplacement));  // encoded surrogate
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 
 namespace engine {
 
-/// UTF-8 decoding and encoding for text widgets. Malformed input never fails: each byte that does not start a valid
-/// sequence reads as one U+FFFD, so counting and truncation stay defined for any bytes a user or a file supplies.
+/// UTF-8 decoding and encoding, the one reader of UTF-8 for every layer. Malformed input never fails: each byte that
+/// does not start a valid sequence reads as one U+FFFD, so counting and truncation stay defined for any bytes a user or
+/// a file supplies.
 class Utf8 {
  public:
   static constexpr char32_t kReplacement = 0xFFFD;

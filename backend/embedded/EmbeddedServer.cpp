@@ -1,0 +1,23 @@
+#include "backend/embedded/EmbeddedServer.h"
+
+#include "backend/admin/Seed.h"
+#include "backend/store/SqliteDatabase.h"
+
+namespace backend {
+
+std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(EmbeddedServerOptions options) {
+  std::unique_ptr<EmbeddedServer> server(new EmbeddedServer());
+  server->store_ = std::make_unique<Store>(std::make_unique<SqliteDatabase>(options.databaseFile));
+  server->store_->Migrate();
+  if (!options.seedFile.empty()) ApplySeedFile(*server->store_, options.seedFile);
+  server->service_ = std::make_unique<Service>(*server->store_, std::move(options.functions));
+  server->http_ = std::make_unique<HttpServer>(*server->service_, HttpServerSettings{});
+  server->http_->Start();
+  return server;
+}
+
+EmbeddedServer::~EmbeddedServer() {
+  if (http_) http_->Stop();
+}
+
+}  // namespace backend

@@ -1,0 +1,96 @@
+#include "backend/http/HttpServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "engine/diagnostics/Log.h"
+
+namespace backend {
+namespace {
+
+constexpr const char* kJson = "application/json";
+
+void SendEnvelope(httplib::Response& res, const ServiceResponse& response) {
+  res.status = HttpStatusOf(response.error);
+  res.set_content(response.Envelope().dump(), kJson);
+}
+
+}  // namespace
+
+HttpServer::HttpServer(Service& service, HttpServerSettings settings)
+    : service_(service), settings_(std::move(settings)) {}
+
+HttpServer::~HttpServer() { Stop(); }
+
+int HttpServer::Start() {
+  if (server_) return port_;
+  const bool tls = !settings_.certificateFile.empty() || !settings_.privateKeyFile.empty();
+  if (tls) {
+    auto secure =
+        std::make_unique<httplib::SSLServer>(settings_.certificateFile.c_str(), settings_.privateKeyFile.c_str());
+    if (!secure->is_valid()) throw std::runtime_error("cannot read the TLS certificate or key");
+    server_ = std::move(secure);
+  } else {
+    server_ = std::make_unique<httplib::Server>();
+  }
+  const std::size_t threads = settings_.threads == 0 ? 1 : settings_.threads;
+  server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  server_->set_payload_max_length(service_.Settings().maxBodyBytes);
+  server_->set_keep_alive_max_count(1000);
+
+  server_->Post(R"(/Client/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res) {
+    ServiceRequest request{req.matches[1].str(), req.body, req.get_header_value("X-Authorization")};
+    SendEnvelope(res, service_.Handle(request));
+  });
+  server_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    ServiceResponse response;
+    if (res.status == 413) {
+      response.error = ErrorCode::RequestTooLarge;
+      response.errorMessage = "the body is too large";
+    } else if (res.status == 404 || res.status == 405) {
+      response.error = ErrorCode::UnknownOperation;
+      response.errorMessage = "no operation at that address";
+    } else {
+      response.error = ErrorCode::InvalidParams;
+      response.errorMessage = "the request could not be read";
+    }
+    const int status = res.status;
+    SendEnvelope(res, response);
+    res.status = status;
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+  server_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    ServiceResponse response;
+    response.error = ErrorCode::InternalServerError;
+    response.errorMessage = "internal error";
+    SendEnvelope(res, response);
+  });
+
+  port_ = settings_.port == 0 ? server_->bind_to_any_port(settings_.bind.c_str())
+                              : (server_->bind_to_port(settings_.bind.c_str(), settings_.port) ? settings_.port : -1);
+  if (port_ <= 0) {
+    server_.reset();
+    port_ = 0;
+    throw std::runtime_error("cannot listen on " + settings_.bind + ":" + std::to_string(settings_.port));
+  }
+  thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return port_;
+}
+
+void HttpServer::Stop() {
+  if (!server_) return;
+  server_->stop();
+  if (thread_.joinable()) thread_.join();
+  server_.reset();
+}
+
+std::string HttpServer::BaseUrl() const {
+  const bool tls = !settings_.certificateFile.empty();
+  return std::string(tls ? "https" : "http") + "://" + settings_.bind + ":" + std::to_string(port_);
+}
+
+}  // namespace backend

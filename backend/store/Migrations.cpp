@@ -1,0 +1,102 @@
+#include "backend/store/Migrations.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "backend/store/StoreError.h"
+
+namespace backend {
+namespace {
+
+struct Migration {
+  std::int64_t version;
+  std::span<const std::string_view> statements;
+};
+
+// Written once for both engines: BIGINT and TEXT only, no engine-specific syntax.
+constexpr std::array<std::string_view, 11> kInitialSchema = {
+    "CREATE TABLE players (id TEXT PRIMARY KEY, display_name TEXT, created_at BIGINT NOT NULL, deleted_at BIGINT)",
+    "CREATE TABLE custom_ids (custom_id TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id))",
+    "CREATE INDEX custom_ids_player ON custom_ids (player_id)",
+    "CREATE TABLE sessions (ticket_hash TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id), "
+    "expires_at BIGINT NOT NULL)",
+    "CREATE INDEX sessions_player ON sessions (player_id)",
+    "CREATE TABLE title_data (data_key TEXT PRIMARY KEY, data_value TEXT NOT NULL)",
+    "CREATE TABLE user_data (player_id TEXT NOT NULL REFERENCES players(id), data_key TEXT NOT NULL, "
+    "data_value TEXT NOT NULL, permission TEXT NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (player_id, "
+    "data_key))",
+    "CREATE TABLE statistics (player_id TEXT NOT NULL REFERENCES players(id), name TEXT NOT NULL, "
+    "value BIGINT NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (player_id, name))",
+    "CREATE INDEX statistics_rank ON statistics (name, value DESC, updated_at, player_id)",
+    "CREATE TABLE friends (player_id TEXT NOT NULL REFERENCES players(id), friend_id TEXT NOT NULL REFERENCES "
+    "players(id), PRIMARY KEY (player_id, friend_id))",
+    "CREATE TABLE catalogue_items (catalogue TEXT NOT NULL, item_id TEXT NOT NULL, data TEXT NOT NULL, "
+    "PRIMARY KEY (catalogue, item_id))",
+};
+
+constexpr std::array<std::string_view, 1> kLiveVersions = {
+    "CREATE TABLE live_versions (bundle_id TEXT PRIMARY KEY, version TEXT NOT NULL)",
+};
+
+constexpr std::array<Migration, 2> kMigrations = {{
+    {1, kInitialSchema},
+    {2, kLiveVersions},
+}};
+
+// Any fixed number: the key of the PostgreSQL advisory lock that lets one server migrate at a time.
+constexpr std::int64_t kMigrationLock = 7420190029;
+
+}  // namespace
+
+std::int64_t LatestSchemaVersion() { return kMigrations.back().version; }
+
+std::int64_t Migrate(ConnectionPool& pool) {
+  ConnectionPool::Lease lease = pool.Acquire();
+  Connection& connection = *lease;
+  const bool postgres = connection.Dialect() == SqlDialect::Postgres;
+  auto lockForMigration = [&] {
+    if (postgres) connection.Execute("SELECT pg_advisory_xact_lock($1)", std::array<SqlValue, 1>{kMigrationLock});
+  };
+  connection.Begin();
+  try {
+    lockForMigration();
+    connection.Execute(
+        "CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, "
+        "applied_at BIGINT NOT NULL)");
+    connection.Commit();
+  } catch (...) {
+    connection.Rollback();
+    throw;
+  }
+
+  std::int64_t reached = 0;
+  for (const Migration& migration : kMigrations) {
+    connection.Begin();
+    try {
+      lockForMigration();
+      const std::array<SqlValue, 1> version{migration.version};
+      const SqlRows applied = connection.Execute("SELECT version FROM schema_migrations WHERE version = $1", version);
+      if (applied.empty()) {
+        for (std::string_view statement : migration.statements) connection.Execute(statement);
+        connection.Execute("INSERT INTO schema_migrations (version, applied_at) VALUES ($1, 0)", version);
+      }
+      connection.Commit();
+      reached = migration.version;
+    } catch (...) {
+      try {
+        connection.Rollback();
+      } catch (...) {
+        lease.Discard();
+      }
+      throw;
+    }
+  }
+  const SqlRows newest = connection.Execute("SELECT MAX(version) FROM schema_migrations");
+  if (!newest.empty() && newest.front().Int(0) > reached) {
+    throw StoreError("the database's schema is newer than this server knows");
+  }
+  return reached;
+}
+
+}  // namespace backend

@@ -1,0 +1,234 @@
+#pragma once
+
+#include "core/dispatcher/Dispatcher.h"
+#include "core/memory/Ref.h"
+#include "core/promises/Error.h"
+#include "core/promises/IPromise.h"
+#include "core/promises/PromisePool.h"
+#include "engine/diagnostics/Log.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Corvane::Core {
+template <class T = void>
+class Promise;
+
+namespace detail {
+/// The callback a resolution runs, and what the promise keeps of it: the value, or nothing for the value-less kind.
+template <class T>
+struct PromiseResult {
+  using DoneAction = std::function<void(const T&)>;
+  using Stored = T;
+};
+template <>
+struct PromiseResult<void> {
+  using DoneAction = std::function<void()>;
+  struct Stored {};
+};
+
+/// What both kinds of pooled promise share: the callback lists, the state, the settling walks, the subscriptions and
+/// the return to the pool. `T` is the result (void for none), `Self` the concrete kind, whose pool holds it.
+template <class T, class Self>
+class PromiseCore : public IPromise<T> {
+ public:
+  using DoneAction = typename PromiseResult<T>::DoneAction;
+
+  /// The number of promises made at start-up, and the initial room of a typed pool.
+  static constexpr std::int32_t POOL_CAPACITY = 8;
+  /// The initial room of each callback list.
+  static constexpr std::int32_t ACTIONS_CAPACITY = 2;
+
+  /// A pending promise without callbacks and with an id no earlier promise carried.
+  static Ref<Self> Create() { return Ref<Self>(PromisePool<Self>::Instance().Take()); }
+
+  /// With `waitForMainThread` off the main thread, the rejection is posted to the main-thread queue first and
+  /// the promise is not touched on the calling thread.
+  void Reject(Error error, bool waitForMainThread = false) {
+    // The hop comes first: the state is main-thread data and is not read here from another thread.
+    if (waitForMainThread && !Dispatcher::IsOnMainThread()) {
+      Ref<Self> self(static_cast<Self*>(this));
+      Dispatcher::RunOnMainThread([self, error = std::move(error)] { self->Reject(error, false); });
+      return;
+    }
+    if (state != PromiseState::Pending) {
+      engine::Log::Error("Trying to reject promise with state: {0}", PromiseStateName(state));
+      return;
+    }
+    Ref<Self> keepAlive(static_cast<Self*>(this));
+    const ActionsRelease release{*this};
+    state = PromiseState::Rejected;
+    exception = std::move(error);
+    for (std::size_t i = 0; i < failActions.size(); ++i) {
+      if (failActions[i]) failActions[i](exception);
+    }
+  }
+
+  /// Stores the value (not clamped) and calls the progress callbacks. Settling reports no progress of its own.
+  void ReportProgress(float value) {
+    if (state != PromiseState::Pending) {
+      if constexpr (std::is_void_v<T>)
+        engine::Log::Error("Trying to report progress on promise with state: {0}", PromiseStateName(state));
+      else
+        engine::Log::Error("Trying to report progress on promise with state {0}", PromiseStateName(state));
+      return;
+    }
+    Ref<Self> keepAlive(static_cast<Self*>(this));
+    progress = value;
+    // A progress callback may subscribe another one, which this report then reaches too; the list may grow
+    // under the running callback, so each is called through a copy.
+    for (std::size_t i = 0; i < progressActions.size(); ++i) {
+      if (auto action = progressActions[i]) action(value);
+    }
+  }
+
+  void Done(DoneAction action) override {
+    if (!action) return;
+    if (state == PromiseState::Pending)
+      doneActions.push_back(std::move(action));
+    else if (state == PromiseState::Resolved)
+      CallDone(action);
+  }
+
+  void Progress(std::function<void(float)> action) override {
+    if (!action) return;
+    if (state == PromiseState::Pending)
+      progressActions.push_back(std::move(action));
+    else if (state == PromiseState::Resolved)
+      action(progress);
+  }
+
+  void Catch(std::function<void(const Error&)> action) override {
+    if (!action) return;
+    if (state == PromiseState::Pending)
+      failActions.push_back(std::move(action));
+    else if (state == PromiseState::Rejected)
+      action(exception);
+  }
+
+  /// After a rejection a typed action receives `T{}`.
+  void Always(DoneAction action) override {
+    if (!action) return;
+    switch (state) {
+      case PromiseState::Pending:
+        failActions.push_back([action](const Error&) { CallWithDefault(action); });
+        doneActions.push_back(std::move(action));
+        break;
+      case PromiseState::Resolved:
+        CallDone(action);
+        break;
+      case PromiseState::Rejected:
+        CallWithDefault(action);
+        break;
+    }
+  }
+
+  Ref<IPromise<>> Then(DoneAction onSuccess = {}, std::function<void(const Error&)> onError = {}) override {
+    // Spelled through `Self` so that the value-less kind is looked up when it is complete.
+    using Next = std::conditional_t<std::is_void_v<T>, Self, Promise<>>;
+    Ref<Next> next = Next::Create();
+    Progress([next](float value) { next->ReportProgress(value); });
+    Done([next, onSuccess = std::move(onSuccess)](const auto&... value) {
+      if (onSuccess) onSuccess(value...);
+      next->Resolve();
+    });
+    Catch([next, onError = std::move(onError)](const Error& error) {
+      if (onError) onError(error);
+      next->Reject(error, false);
+    });
+    return next;
+  }
+
+  std::int32_t Id() const override { return id; }
+  PromiseState CurrentState() const override { return state; }
+
+  /// Free promises of this kind (diagnostics and tests).
+  static std::size_t PooledCount() { return PromisePool<Self>::Instance().FreeCount(); }
+  /// Promises of this kind alive now, pooled or held (diagnostics and tests).
+  static std::size_t ConstructedCount() { return PromisePool<Self>::Instance().ConstructedCount(); }
+
+ protected:
+  explicit PromiseCore(std::int32_t newId) : id(newId) {
+    doneActions.reserve(ACTIONS_CAPACITY);
+    progressActions.reserve(ACTIONS_CAPACITY);
+    failActions.reserve(ACTIONS_CAPACITY);
+  }
+  ~PromiseCore() override = default;
+
+  /// Resolves with `value` (nothing for the value-less kind) and runs the done list; on a settled promise it
+  /// only logs.
+  template <class... Value>
+  void ResolveNow(Value&&... value) {
+    if (state != PromiseState::Pending) {
+      engine::Log::Error("Trying to relolve promise with state: {0}", PromiseStateName(state));
+      return;
+    }
+    Ref<Self> keepAlive(static_cast<Self*>(this));
+    const ActionsRelease release{*this};
+    state = PromiseState::Resolved;
+    if constexpr (!std::is_void_v<T>) result = T(std::forward<Value>(value)...);
+    for (std::size_t i = 0; i < doneActions.size(); ++i) {
+      if (doneActions[i]) CallDone(doneActions[i]);
+    }
+  }
+
+ private:
+  friend class PromisePool<Self>;
+
+  // A settled promise never runs its lists again, so they are emptied once the settlement's walk ends (also when
+  // a callback throws): the references the callbacks captured are released then, not when the promise is.
+  struct ActionsRelease {
+    PromiseCore& promise;
+    ~ActionsRelease() { promise.ClearActions(); }
+  };
+
+  void CallDone(const DoneAction& action) const {
+    if constexpr (std::is_void_v<T>)
+      action();
+    else
+      action(result);
+  }
+  static void CallWithDefault(const DoneAction& action) {
+    if constexpr (std::is_void_v<T>)
+      action();
+    else
+      action(T{});
+  }
+
+  void AssignId(std::int32_t newId) { id = newId; }
+
+  void ClearActions() noexcept {
+    doneActions.clear();
+    progressActions.clear();
+    failActions.clear();
+  }
+
+  void OnLastRelease() noexcept override {
+    Dispose();
+    PromisePool<Self>::Instance().Return(static_cast<Self*>(this));
+  }
+
+  /// Back to a fresh pending state; the id stays. Only the return to the pool calls it.
+  void Dispose() {
+    progress = 0.0f;
+    ClearActions();
+    state = PromiseState::Pending;
+    exception = nullptr;
+    if constexpr (!std::is_void_v<T>) result = T{};
+  }
+
+  std::int32_t id;
+  std::vector<DoneAction> doneActions;
+  std::vector<std::function<void(float)>> progressActions;
+  std::vector<std::function<void(const Error&)>> failActions;
+  PromiseState state = PromiseState::Pending;
+  Error exception;
+  [[no_unique_address]] typename PromiseResult<T>::Stored result{};
+  float progress = 0.0f;
+};
+}  // namespace detail
+}  // namespace Corvane::Core

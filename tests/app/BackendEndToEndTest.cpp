@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "backend/embedded/EmbeddedServer.h"
+#include "packages/backend_client/BackendClient.h"
+#include "packages/backend_client/HttpTransport.h"
+
+namespace {
+
+using namespace packages::backend_client;
+
+// The game's client against the embedded server it starts when no backend address is configured: a real SQLite
+// file, the shipped seed, HTTP on loopback.
+class BackendEndToEndTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/leaprun-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+    backend::EmbeddedServerOptions options;
+    options.databaseFile = folder + "/backend.db";
+    options.seedFile = std::string(LEAPRUN_SOURCE_DIR) + "/backend/seed/Seed.json";
+    // A function of this test's own: the game's functions come with their features.
+    options.functions.Add("Double", [](backend::FunctionContext&, const engine::Json& parameter) {
+      return engine::Json{{"value", parameter.value("value", 0) * 2}};
+    });
+    server = backend::EmbeddedServer::Start(std::move(options));
+    client = std::make_unique<BackendClient>(std::make_unique<HttpTransport>(HttpTransportSettings{server->BaseUrl()}));
+  }
+  void TearDown() override {
+    client.reset();
+    server.reset();
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+  }
+
+  // Runs the client's frame updates until `done` holds (at most ten seconds).
+  template <class Done>
+  void UpdateUntil(Done done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+      client->Update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(done());
+  }
+
+  std::string folder;
+  std::unique_ptr<backend::EmbeddedServer> server;
+  std::unique_ptr<BackendClient> client;
+};
+
+TEST_F(BackendEndToEndTest, LogsInAndRunsAServerFunction) {
+  std::optional<BackendError> unknown;
+  client->LoginWithCustomID({"device-1", "", false, std::nullopt}, nullptr,
+                            [&](const BackendError& error) { unknown = error; });
+  UpdateUntil([&] { return unknown.has_value(); });
+  EXPECT_EQ(unknown->Error, ErrorCode::AccountNotFound);
+  EXPECT_FALSE(client->IsClientLoggedIn());
+
+  std::optional<LoginResult> login;
+  client->LoginWithCustomID(
+      {"device-1", "", true, GetPlayerCombinedInfoRequestParams{true, true}},
+      [&](const LoginResult& result) { login = result; }, nullptr);
+  UpdateUntil([&] { return login.has_value(); });
+  EXPECT_TRUE(login->NewlyCreated);
+  ASSERT_TRUE(login->InfoResultPayload && login->InfoResultPayload->PlayerProfile);
+  EXPECT_EQ(login->InfoResultPayload->PlayerProfile->PlayerId, login->PlayFabId);
+  EXPECT_TRUE(client->IsClientLoggedIn());
+
+  std::optional<ExecuteCloudScriptResult> doubled;
+  std::optional<ExecuteCloudScriptResult> missing;
+  client->ExecuteCloudScript(
+      {"Double", {{"value", 21}}, false, CloudScriptRevisionOption::Live},
+      [&](const ExecuteCloudScriptResult& result) { doubled = result; }, nullptr);
+  client->ExecuteCloudScript(
+      {"NoSuchFunction", nullptr, false, CloudScriptRevisionOption::Live},
+      [&](const ExecuteCloudScriptResult& result) { missing = result; }, nullptr);
+  UpdateUntil([&] { return doubled && missing; });
+  EXPECT_EQ(doubled->FunctionResult["value"], 42);
+  ASSERT_TRUE(missing->Error);
+  EXPECT_EQ(missing->Error->Error, "CloudScriptNotFound");
+}
+
+}  // namespace

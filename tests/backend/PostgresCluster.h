@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace backend_testing {
+
+/// A throwaway PostgreSQL cluster on a loopback port, for tests of the PostgreSQL store. It runs as the `postgres`
+/// user when the tests run as root (initdb refuses root), with fsync off.
+///
+/// One cluster serves a whole test program. Under ctest, where every test is its own process, the processes share
+/// one cluster (LEAPRUN_SHARED_POSTGRES=1): the first starts it in a folder named after the test program, and the
+/// cleanup test stops it. Run alone, a program stops its own cluster when it exits.
+class PostgresCluster {
+ public:
+  /// The cluster, started on first use; null when none can start (`SkipReason` says why).
+  static PostgresCluster* Shared();
+  static const std::string& SkipReason();
+
+  /// Stops the shared cluster of this program and removes its folder (the ctest cleanup step).
+  static void StopShared();
+
+  /// Creates a new empty database and returns its libpq URI.
+  std::string CreateDatabase();
+  /// Drops a database made by `CreateDatabase`.
+  void DropDatabase(const std::string& uri);
+
+  int Port() const { return port_; }
+
+  ~PostgresCluster();
+
+ private:
+  PostgresCluster() = default;
+
+  std::string folder_;
+  int port_ = 0;
+  bool owned_ = false;
+};
+
+}  // namespace backend_testing

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "BackendFixture.h"
+#include "backend/store/Database.h"
+#include "backend/store/Migrations.h"
+#include "backend/store/StoreError.h"
+
+namespace backend_testing {
+namespace {
+
+class StoreTests : public BackendFixture {};
+
+TEST_P(StoreTests, MigratingAgainKeepsTheDataAndASecondStoreSeesIt) {
+  const std::string ticket = Login("device-1");
+  ASSERT_TRUE(Call("UpdateUserData", {{"Data", {{"save_data", "v1"}}}}, ticket).Ok());
+
+  std::unique_ptr<backend::Store> second = OpenAgain();
+  EXPECT_EQ(second->Migrate(), backend::LatestSchemaVersion());
+  EXPECT_EQ(store->Migrate(), backend::LatestSchemaVersion());
+
+  // The session lives in the database, so another server process honours it.
+  backend::ServiceSettings settings;
+  settings.clock = [this] { return now; };
+  backend::Service other(*second, backend::FunctionRegistry{}, settings);
+  const auto read = other.Handle({"GetUserData", R"({"Keys":["save_data"]})", ticket});
+  ASSERT_TRUE(read.Ok()) << read.errorMessage;
+  EXPECT_EQ(read.data["Data"]["save_data"]["Value"], "v1");
+}
+
+TEST_P(StoreTests, AFailedTransactionLeavesNothingBehind) {
+  const std::string player = PlayerIdOf("device-1");
+  EXPECT_THROW(
+      backend::InTransaction(
+          store->Pool(),
+          [&](backend::Connection& db) {
+            const std::vector<backend::SqlValue> params{std::string(player), std::string("k"), std::string("v")};
+            db.Execute(
+                "INSERT INTO user_data (player_id, data_key, data_value, "
+                "permission, updated_at) VALUES ($1, $2, $3, 'Public', 0)",
+                params);
+            db.Execute("INSERT INTO no_such_table VALUES (1)");
+          }),
+      backend::StoreError);
+  EXPECT_TRUE(store->GetUserData(player, {}).empty());
+}
+
+TEST_P(StoreTests, AUniqueKeyRefusalIsReportedAsAConflict) {
+  auto lease = store->Pool().Acquire();
+  const std::vector<backend::SqlValue> params{std::string("k"), std::string("v")};
+  lease->Execute("INSERT INTO title_data (data_key, data_value) VALUES ($1, $2)", params);
+  try {
+    lease->Execute("INSERT INTO title_data (data_key, data_value) VALUES ($1, $2)", params);
+    FAIL() << "the second insert was accepted";
+  } catch (const backend::StoreError& error) {
+    EXPECT_TRUE(error.IsConflict()) << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StoreTests, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
+
+TEST(DatabaseAddress, OnlyTheTwoEnginesAreOpened) {
+  EXPECT_THROW(backend::OpenDatabase("mysql://localhost/db"), backend::StoreError);
+  EXPECT_THROW(backend::OpenDatabase("sqlite:"), backend::StoreError);
+  EXPECT_EQ(backend::OpenDatabase("sqlite:/tmp/x.db")->Dialect(), backend::SqlDialect::Sqlite);
+  EXPECT_EQ(backend::OpenDatabase("postgresql://u@127.0.0.1:1/db")->Dialect(), backend::SqlDialect::Postgres);
+}
+
+}  // namespace
+}  // namespace backend_testing
