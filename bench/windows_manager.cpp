@@ -124,6 +124,11 @@ void BM_ManagerFrameWithOneWindowAnimating(benchmark::State& state) {
       static_cast<double>(state.iterations()) / static_cast<double>(std::max<std::int64_t>(animations, 1));
 }
 BENCHMARK(BM_ManagerFrameWithOneWindowAnimating)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames, for instruction counts that do not depend on timing: run
+//   valgrind --tool=callgrind --toggle-collect='*WindowsManager::Update*' --toggle-collect='*UpdateTweens*'
+//     bench_windows_manager --benchmark_filter=/iterations:3000
+// and divide the instructions collected by 3000.
+BENCHMARK(BM_ManagerFrameWithOneWindowAnimating)->Iterations(3000);
 
 void BM_EngineFrameWithOneWindowAnimating(benchmark::State& state) {
   // The whole headless frame around it, UI layout included.

@@ -4,6 +4,7 @@
 
 #include "race/bridges/Bridge.h"
 #include "race/flow/GameManager.h"
+#include "race/progress/Values.h"
 #include "race/racer/Controller.h"
 
 namespace leaprun_app {
@@ -15,6 +16,7 @@ constexpr const char* panelNames[] = {"MainMenu", "Finish", "Search", "GamePlay"
 HeadlessScreens::HeadlessScreens(Reporter report) : report_(std::move(report)) {
   Bridge<IUiManagerNew>::Install(this);
   searching_ = GameManager::StartSearchingEvent.SubscribeScoped([this] { Matchmaking(); });
+  finished_ = GameManager::GameFinishedEvent.SubscribeScoped([this](GameMode, int) { RaceFinished(); });
 }
 
 HeadlessScreens::~HeadlessScreens() { Bridge<IUiManagerNew>::Uninstall(this); }
@@ -48,6 +50,13 @@ void HeadlessScreens::Matchmaking() {
   }
   manager->StartGame();
   ShowPanel(UiPanelType::GamePlay);
+}
+
+void HeadlessScreens::RaceFinished() {
+  GameManager* manager = GameManager::Instance();
+  if (!manager || manager->isBonusMode || manager->isRecordMode) return;
+  Values::SetGameCount(Values::GameCount() + 1);
+  ShowPanel(UiPanelType::Finish);
 }
 
 }  // namespace leaprun_app

@@ -1,9 +1,6 @@
 #include "app/common/RaceSession.h"
 
-#include <unistd.h>
-
 #include <exception>
-#include <system_error>
 
 #include <fmt/format.h>
 
@@ -26,21 +23,9 @@
 
 namespace leaprun_app {
 
-namespace {
-
-void RemoveStore(const std::filesystem::path& file) {
-  std::error_code ignored;
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ignored);
-}
-
-}  // namespace
-
-RaceSession::RaceSession()
-    : storeFile_(std::filesystem::temp_directory_path() /
-                 fmt::format("leaprun-race-{}.sqlite", static_cast<long>(getpid()))) {
-  RemoveStore(storeFile_);
-  store_ = std::make_unique<engine::KeyValueStore>(storeFile_);
-  engine::PlayerPrefs::SetCurrent(store_.get());
+RaceSession::RaceSession(RaceStore store)
+    : store_(store == RaceStore::Persistent ? GameStore::OpenPersistent() : GameStore::OpenThrowaway()) {
+  engine::PlayerPrefs::SetCurrent(store_.store.get());
   RegisterGameTypes(registry_);
   engine::TypeRegistry::SetCurrent(&registry_);
 }
@@ -53,8 +38,7 @@ RaceSession::~RaceSession() {
   engine::StateMachineBehaviourTypes::ResetForTests();
   engine::TypeRegistry::SetCurrent(nullptr);
   engine::PlayerPrefs::SetCurrent(nullptr);
-  store_.reset();
-  RemoveStore(storeFile_);
+  store_.Close();
 }
 
 bool RaceSession::RegisterScene(const std::string& scene, bool drawn, std::string& error) {
@@ -73,7 +57,8 @@ bool RaceSession::RegisterScene(const std::string& scene, bool drawn, std::strin
   return true;
 }
 
-Controller* RaceSession::StartRace(engine::Engine& engine, bool autopilot, std::string& error) {
+Controller* RaceSession::StartRace(engine::Engine& engine, bool autopilot, std::string& error,
+                                   const std::function<void(GameManager&)>& afterLoading) {
   engine::SceneManager::LoadScene(0);
   engine.Step();
   GameManager* manager = GameManager::Instance();
@@ -88,6 +73,7 @@ Controller* RaceSession::StartRace(engine::Engine& engine, bool autopilot, std::
   }
   engine.Step();  // the racers' set-up frame
   manager->LoadingFinished();
+  if (afterLoading) afterLoading(*manager);
   manager->StartSearching();
   return manager->players.front().Get();
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/common/GameStore.h"
 #include "engine/assets/TypeRegistry.h"
 
 class Controller;
+class GameManager;
 
 namespace engine {
 class Engine;
@@ -15,14 +18,25 @@ class KeyValueStore;
 
 namespace leaprun_app {
 
-/// The race scene as the game's programs build and start it. While it lives, a fresh key-value store in a temporary
-/// file (so a run starts from a new installation and never touches the player's progress) and the game's full type
-/// registry are the current ones; on destruction the race's process-wide state is reset and the store is removed.
-/// One at a time per process: create it after the engine and destroy it before. The matchmaking screen is not part
-/// of it; a `HeadlessScreens` (or the real screens) must be in place for a started race to get past matchmaking.
+/// Where a race session keeps the player's progress.
+enum class RaceStore {
+  /// A new store for this run only, removed at its end: a run starts from a new installation and never touches the
+  /// player's progress (tests, benchmarks, repeatable runs).
+  Throwaway,
+  /// The player's store in the platform's persistent data path: seasons, records, gold, computer-racer level and
+  /// nickname carry over from one run to the next.
+  Persistent,
+};
+
+/// The race scene as the game's programs build and start it. While it lives, its key-value store and the game's full
+/// type registry are the current ones; on destruction the race's process-wide state is reset and the store is closed
+/// (a throwaway one removed). One at a time per process: create it after the engine and destroy it before. The
+/// matchmaking screen is not part of it; a `HeadlessScreens` (or the real screens) must be in place for a started race
+/// to get past matchmaking.
 class RaceSession {
  public:
-  RaceSession();
+  /// Throws `engine::StorageError` with the reason when no store can be opened (see `GameStore`).
+  explicit RaceSession(RaceStore store = RaceStore::Throwaway);
   ~RaceSession();
   RaceSession(const RaceSession&) = delete;
   RaceSession& operator=(const RaceSession&) = delete;
@@ -34,12 +48,20 @@ class RaceSession {
 
   /// Builds scene 0 again and starts its race, in two engine steps: the racers are set up, the race camera follows
   /// the player (driven by the computer-racer brain when `autopilot`), the loading ends and the matchmaking begins.
-  /// Returns the player's racer; null, with the reason in `error`, when the scene has no race flow with racers.
-  Controller* StartRace(engine::Engine& engine, bool autopilot, std::string& error);
+  /// `afterLoading`, when given, runs between the race flow's start-up and its first search: where a program sets the
+  /// race's mode or the computer racers' level. Returns the player's racer; null, with the reason in `error`, when the
+  /// scene has no race flow with racers.
+  Controller* StartRace(engine::Engine& engine, bool autopilot, std::string& error,
+                        const std::function<void(GameManager&)>& afterLoading = {});
+
+  /// What the player should know about the store's opening (a file renamed aside, a fallback folder); empty when
+  /// nothing.
+  const std::string& StoreNotice() const { return store_.notice; }
+  /// The store's file.
+  const std::filesystem::path& StoreFile() const { return store_.store->File(); }
 
  private:
-  std::filesystem::path storeFile_;
-  std::unique_ptr<engine::KeyValueStore> store_;
+  GameStore store_;
   engine::TypeRegistry registry_;
   std::string scene_;
 };

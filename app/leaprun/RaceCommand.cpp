@@ -1,6 +1,6 @@
 #include "RaceCommand.h"
 
-#include <charconv>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <ostream>
@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "LeakSuppressions.h"
+#include "app/common/CommandLineNumber.h"
 #include "app/common/HeadlessScreens.h"
 #include "app/common/RaceSession.h"
 #include "engine/core/Engine.h"
@@ -22,8 +23,12 @@
 #include "engine/render/gl/Renderer.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/render/gl/Window.h"
+#include "engine/storage/StorageError.h"
+#include "race/ai/AILevels.h"
 #include "race/flow/GameManager.h"
 #include "race/level/Level.h"
+#include "race/level/RankItem.h"
+#include "race/level/RankingManager.h"
 #include "race/racer/Controller.h"
 
 namespace leaprun_app {
@@ -58,10 +63,22 @@ const char* StateName(PlayerState state) {
   return "?";
 }
 
-bool ParseFloat(std::string_view text, float& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
-}
+/// The longest a race may take when no `--seconds` bounds it: a race still going then has hung.
+constexpr double longestRace = 600.0;
+/// From the level's creation to GO: the 3-2-1 of one second each and half a second of GO.
+constexpr double countdownLength = 3.5;
+
+/// How one racer's race went, as the summary tells it.
+struct RacerRecord {
+  engine::ObjectRef<Controller> racer;
+  int laps = 0;
+  /// Seconds after GO of its last lap crossing, −1 before any.
+  double lastLapAt = -1.0;
+  /// Seconds after GO at which its place was decided, −1 while open.
+  double placedAt = -1.0;
+  /// The lap it was knocked out in, 0 when it was not.
+  int knockedOutInLap = 0;
+};
 
 /// Everything the run installs process-wide, removed again in reverse order.
 class RaceRun {
@@ -72,21 +89,82 @@ class RaceRun {
     engine::Engine::Settings settings;
     settings.randomSeed = options_.seed;
     engine::Engine engine(settings);
-    RaceSession session;
-    return Race(engine, session);
+    std::unique_ptr<RaceSession> session;
+    try {
+      session = std::make_unique<RaceSession>(options_.freshStore ? RaceStore::Throwaway : RaceStore::Persistent);
+    } catch (const engine::StorageError& error) {
+      out_ << error.what() << "\n";
+      return 1;
+    }
+    if (!session->StoreNotice().empty()) out_ << session->StoreNotice() << "\n";
+    return Race(engine, *session);
   }
 
  private:
+  /// An event line, printed only when the events are asked for.
+  void Event(std::string_view text) {
+    if (options_.events) Print(text);
+  }
   void Print(std::string_view text) { out_ << fmt::format("[{:8.3f}] {}\n", engine::Time::CurrentTime(), text); }
+  double SinceStart() const { return engine::Time::CurrentTimeAsDouble() - startedAt_; }
 
-  /// Builds the race scene again and starts its race; null (the reason printed) when it has no race flow.
-  Controller* StartRace(engine::Engine& engine) {
+  /// Builds the race scene again and starts its race; null (the reason printed) when it cannot. `code` is the exit
+  /// code of a refusal.
+  Controller* StartRace(engine::Engine& engine, int& code) {
     startedAt_ = -1.0;
     finishedAt_ = -1.0;
+    levelCreatedAt_ = -1.0;
+    playerRank_ = 0;
+    records_.clear();
+    refusal_.clear();
+    code = 1;
     std::string error;
-    Controller* player = session_->StartRace(engine, options_.autopilot, error);
-    if (!player) out_ << error << "\n";
+    Controller* player = session_->StartRace(engine, options_.autopilot, error, [this](GameManager& manager) {
+      if (options_.mode) manager.defaultGameMode = *options_.mode;
+      if (options_.aiLevel) AILevels::Instance().SetCurrentAILevel(*options_.aiLevel);
+    });
+    if (!player) {
+      out_ << error << "\n";
+      return nullptr;
+    }
+    if (!refusal_.empty()) {
+      out_ << refusal_ << "\n";
+      code = 2;
+      return nullptr;
+    }
+    if (!GameManager::Instance() || !GameManager::Instance()->currentLevel) {
+      out_ << "the race scene " << options_.scene << " built no level\n";
+      return nullptr;
+    }
+    for (Controller* racer : GameManager::Instance()->GetActivePlayers()) records_.push_back({racer});
     return player;
+  }
+
+  /// The command's choices of map and racer count, made as the search begins, before the matchmaking (subscribed
+  /// ahead of the screens) builds the level. A choice the scene cannot race is refused and nothing is built.
+  void ChooseRace() {
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    if (options_.map) {
+      const int maps = static_cast<int>(manager->levels.size());
+      if (*options_.map > maps) {
+        refusal_ = fmt::format("--map {}: the race scene {} has {} map{}", *options_.map, options_.scene, maps,
+                               maps == 1 ? "" : "s");
+      }
+      manager->currentMapIndex = MapId(*options_.map).ToIndex();
+    }
+    if (options_.racers) {
+      int slots = static_cast<int>(manager->players.size());
+      if (RankingManager* ranking = RankingManager::Instance()) {
+        slots = std::min(slots, static_cast<int>(ranking->rankItems.size()));
+      }
+      if (*options_.racers > slots) {
+        refusal_ = fmt::format("--racers {}: the race scene {} has room for {} racers", *options_.racers,
+                               options_.scene, slots);
+      }
+      manager->activePlayerCount = *options_.racers;
+    }
+    if (!refusal_.empty()) manager->activePlayerCount = 0;  // races nobody: the refusal is printed instead
   }
 
   int Race(engine::Engine& engine, RaceSession& session) {
@@ -97,7 +175,7 @@ class RaceRun {
       return 1;
     }
     Subscribe();
-    HeadlessScreens screens([this](std::string_view line) { Print(line); });
+    HeadlessScreens screens([this](std::string_view line) { Event(line); });
     if (!drawn) return RaceOnce(engine);
 
     engine::Window::Options windowOptions;
@@ -122,28 +200,33 @@ class RaceRun {
     return code;
   }
 
-  /// One race on the tick clock with the scripted taps, then the racers' final places.
+  /// One race on the tick clock, to a second after the player's result (or `seconds` after GO), then its summary.
   int RaceOnce(engine::Engine& engine) {
-    Controller* player = StartRace(engine);
-    if (!player) return 1;
-    GameManager* manager = GameManager::Instance();
+    int code = 1;
+    Controller* player = StartRace(engine, code);
+    if (!player) return code;
     PlayerState lastState = player->GetState();
     size_t nextTap = 0;
-    const engine::Ticks limit = engine.GetClock().scaledTicks + engine::SecondsToTicks(options_.seconds + 10.0);
-    while (engine.GetClock().scaledTicks < limit) {
+    const double limit = options_.seconds.value_or(longestRace);
+    const engine::Ticks bound = engine.GetClock().scaledTicks + engine::SecondsToTicks(limit + 30.0);
+    bool stopped = false;
+    while (engine.GetClock().scaledTicks < bound) {
       if (startedAt_ >= 0.0) {
-        const double sinceStart = engine::Time::CurrentTimeAsDouble() - startedAt_;
-        if (sinceStart >= options_.seconds) break;
-        if (options_.autopilot && finishedAt_ >= 0.0 && engine::Time::CurrentTimeAsDouble() - finishedAt_ >= 1.0) break;
-        if (!options_.autopilot && nextTap < options_.taps.size() && sinceStart >= options_.taps[nextTap]) {
-          Print(fmt::format("tap {}", nextTap + 1));
+        if (SinceStart() >= limit) {
+          stopped = true;
+          break;
+        }
+        if (finishedAt_ >= 0.0 && engine::Time::CurrentTimeAsDouble() - finishedAt_ >= 1.0) break;
+        if (!options_.autopilot && nextTap < options_.taps.size() && SinceStart() >= options_.taps[nextTap]) {
+          Event(fmt::format("tap {}", nextTap + 1));
           engine.Input().InjectTap({240.0f, 400.0f});
           ++nextTap;
         }
       }
       engine.Step();
+      NotePlaces();
       if (player->GetState() != lastState && player->IsPlayerAlive()) {
-        Print(fmt::format("{} {} -> {} at x={:.2f} y={:.2f}", player->GetPlayerName(), StateName(lastState),
+        Event(fmt::format("{} {} -> {} at x={:.2f} y={:.2f}", player->GetPlayerName(), StateName(lastState),
                           StateName(player->GetState()), player->GetTransform()->Position().x,
                           player->GetTransform()->Position().y));
       }
@@ -153,23 +236,83 @@ class RaceRun {
       Print("the race never started");
       return 1;
     }
-    for (const auto& entry : manager->players) {
-      if (Controller* racer = entry.Get(); racer && racer->PlayerIsActive()) {
+    for (const RacerRecord& record : records_) {
+      if (const Controller* racer = record.racer.Get()) {
         const engine::Vector3 position = racer->GetTransform()->Position();
-        Print(fmt::format("{} laps={} x={:.2f} y={:.2f} state={}", racer->GetPlayerName(), racer->GetLapCount(),
-                          position.x, position.y, StateName(racer->GetState())));
+        Event(fmt::format("{} laps={} x={:.2f} y={:.2f} state={}", racer->GetPlayerName(), record.laps, position.x,
+                          position.y, StateName(racer->GetState())));
       }
     }
-    return 0;
+    const bool hung = finishedAt_ < 0.0 && !(stopped && options_.seconds);
+    PrintSummary(hung);
+    return hung ? 1 : 0;
+  }
+
+  /// Notes the time and lap of every place decided since the last frame.
+  void NotePlaces() {
+    GameManager* manager = GameManager::Instance();
+    if (!manager || startedAt_ < 0.0) return;
+    for (RacerRecord& record : records_) {
+      Controller* racer = record.racer.Get();
+      if (!racer || record.placedAt >= 0.0 || manager->GetFinishingPlace(*racer) == 0) continue;
+      record.placedAt = SinceStart();
+      const bool finished = manager->gameMode == GameMode::fixedLap || manager->GetFinishingPlace(*racer) == 1;
+      if (!finished && manager->activePlayerCount > 1) record.knockedOutInLap = std::max(lapOfLastCrossing_, 1);
+    }
+  }
+
+  /// The race's map and mode, each racer's place and how its race went, and the player's result; `hung` when the
+  /// race did not end within the longest race.
+  void PrintSummary(bool hung) {
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    const Level* level = manager->currentLevel.Get();
+    const bool laps = manager->gameMode == GameMode::fixedLap;
+    std::string levelName = level ? level->GetGameObject()->Name() : std::string("no level");
+    if (const size_t clone = levelName.rfind("(Clone)"); clone != std::string::npos) levelName.erase(clone);
+    out_ << fmt::format("map {} ({}), {}, {} racers, computer-racer level {}, seed {}\n",
+                        manager->currentMapIndex.ToId().value, levelName,
+                        laps ? fmt::format("{} laps", manager->lapCount) : std::string("battle royale"),
+                        records_.size(), aiLevel_, options_.seed);
+
+    std::vector<const RacerRecord*> order;
+    for (const RacerRecord& record : records_) order.push_back(&record);
+    auto place = [](const RacerRecord* record) {
+      const Controller* racer = record->racer.Get();
+      return racer ? racer->GetPlayerRank() : 1000;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](auto* a, auto* b) { return place(a) < place(b); });
+    for (const RacerRecord* record : order) {
+      const Controller* racer = record->racer.Get();
+      if (!racer) continue;
+      std::string how;
+      if (record->knockedOutInLap > 0) {
+        how = fmt::format("knocked out in lap {} at {:.2f} s", record->knockedOutInLap, record->placedAt);
+      } else if (record->placedAt >= 0.0) {
+        how = fmt::format("finished in {:.2f} s", record->lastLapAt >= 0.0 ? record->lastLapAt : record->placedAt);
+      } else {
+        how = fmt::format("still racing, {} lap{} done", record->laps, record->laps == 1 ? "" : "s");
+      }
+      out_ << fmt::format("  {}. {:<12} {}\n", racer->GetPlayerRank(), racer->GetPlayerName(), how);
+    }
+    if (hung) {
+      out_ << fmt::format("result: none, the race did not end within {:.0f} s\n", longestRace);
+    } else if (finishedAt_ < 0.0) {
+      out_ << fmt::format("result: none, stopped {:.0f} s after GO\n", SinceStart());
+    } else {
+      out_ << fmt::format("result: {} {} with rank {} of {}\n", manager->GetPlayerName(),
+                          playerRank_ == 1 ? "won" : "lost", playerRank_, records_.size());
+    }
   }
 
   /// Races one after another at the display's pace until the window closes or the platform quits.
   int RaceInWindow(engine::Engine& engine, engine::Window& window) {
     using Clock = std::chrono::steady_clock;
-    const double limit = options_.secondsGiven ? options_.seconds : 150.0;
+    const double limit = options_.seconds.value_or(150.0);
     constexpr double afterFinish = 4.0;
     while (true) {
-      if (!StartRace(engine)) return 1;
+      int code = 1;
+      if (!StartRace(engine, code)) return code;
       const double builtAt = engine::Time::CurrentTimeAsDouble();
       while (true) {
         const Clock::time_point frameStart = Clock::now();
@@ -181,30 +324,40 @@ class RaceRun {
         if (startedAt_ < 0.0 && now - builtAt >= 30.0) break;  // a race that never starts is built again
         std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
       }
-      Print("next race");
+      Event("next race");
     }
   }
 
-  /// Runs the race as fast as it can be drawn and saves the frame `screenshotAfter` seconds after the countdown.
+  /// Whether the frame to save is due.
+  bool ShotDue() const {
+    if (options_.screenshotAtFinish)
+      return finishedAt_ >= 0.0 && engine::Time::CurrentTimeAsDouble() - finishedAt_ >= 0.5;
+    if (options_.screenshotAfter < 0.0f) {
+      return levelCreatedAt_ >= 0.0 &&
+             engine::Time::CurrentTimeAsDouble() - levelCreatedAt_ >= countdownLength + options_.screenshotAfter;
+    }
+    return startedAt_ >= 0.0 && SinceStart() >= options_.screenshotAfter;
+  }
+
+  /// Runs the race as fast as it can be drawn and saves the frame that is due.
   int Capture(engine::Engine& engine, engine::Window& window) {
-    Controller* player = StartRace(engine);
-    if (!player) return 1;
-    const engine::Ticks limit = engine.GetClock().scaledTicks + engine::SecondsToTicks(60.0);
+    int code = 1;
+    Controller* player = StartRace(engine, code);
+    if (!player) return code;
+    const double limit = options_.screenshotAtFinish ? longestRace : 60.0;
+    const engine::Ticks bound = engine.GetClock().scaledTicks + engine::SecondsToTicks(limit);
     size_t nextTap = 0;
-    while (engine.GetClock().scaledTicks < limit) {
+    while (engine.GetClock().scaledTicks < bound && !ShotDue()) {
       window.PumpEvents();
-      if (startedAt_ >= 0.0) {
-        const double sinceStart = engine::Time::CurrentTimeAsDouble() - startedAt_;
-        if (!options_.autopilot && nextTap < options_.taps.size() && sinceStart >= options_.taps[nextTap]) {
-          engine.Input().InjectTap({240.0f, 400.0f});
-          ++nextTap;
-        }
-        if (sinceStart >= options_.screenshotAfter) break;
+      if (startedAt_ >= 0.0 && !options_.autopilot && nextTap < options_.taps.size() &&
+          SinceStart() >= options_.taps[nextTap]) {
+        engine.Input().InjectTap({240.0f, 400.0f});
+        ++nextTap;
       }
       engine.Step();
     }
-    if (startedAt_ < 0.0) {
-      Print("the race never started");
+    if (!ShotDue()) {
+      Print(levelCreatedAt_ < 0.0 ? "the race never started" : "the race did not reach the frame to save");
       return 1;
     }
     if (!engine::Screenshot::Capture(options_.screenshot)) {
@@ -219,23 +372,61 @@ class RaceRun {
     const engine::Color skin = player->playerColor;
     Print(fmt::format("screenshot {} player at {:.0f},{:.0f} skin {:.3f},{:.3f},{:.3f}", options_.screenshot, point.x,
                       fromTop, skin.r, skin.g, skin.b));
+    PrintShownRows();
+    if (GameManager* manager = GameManager::Instance(); manager && manager->countDownImage) {
+      const engine::Image* image = manager->countDownImage.Get();
+      const bool shown = image->GetGameObject()->ActiveInHierarchy();
+      Print(fmt::format("countdown {}", shown && image->GetSprite() ? image->GetSprite()->Name() : "hidden"));
+    }
     return 0;
   }
 
+  /// The ranking rows on screen, top to bottom.
+  void PrintShownRows() {
+    RankingManager* ranking = RankingManager::Instance();
+    if (!ranking) return;
+    for (size_t i = 0; i < ranking->rankItems.size(); ++i) {
+      const RankItem* row = ranking->rankItems[i].Get();
+      if (!row || !row->GetGameObject()->ActiveInHierarchy() || !row->playerName) continue;
+      Print(fmt::format("row {}: {}", i + 1, row->playerName->GetText()));
+    }
+  }
+
+  RacerRecord* RecordOf(const Controller* racer) {
+    for (RacerRecord& record : records_) {
+      if (record.racer.Get() == racer) return &record;
+    }
+    return nullptr;
+  }
+
   void Subscribe() {
-    subscriptions_.push_back(GameManager::StartSearchingEvent.SubscribeScoped([this] { Print("StartSearching"); }));
-    subscriptions_.push_back(GameManager::LevelCreatedEvent.SubscribeScoped(
-        [this](Level* level) { Print(fmt::format("LevelCreated {}", level ? level->GetGameObject()->Name() : "?")); }));
+    // First of the search's listeners: the choices are made before the matchmaking builds the level.
+    subscriptions_.push_back(GameManager::StartSearchingEvent.SubscribeScoped([this] {
+      Event("StartSearching");
+      ChooseRace();
+    }));
+    subscriptions_.push_back(GameManager::LevelCreatedEvent.SubscribeScoped([this](Level* level) {
+      levelCreatedAt_ = engine::Time::CurrentTimeAsDouble();
+      aiLevel_ = AILevels::Instance().CurrentAILevel();
+      Event(fmt::format("LevelCreated {}", level ? level->GetGameObject()->Name() : "?"));
+    }));
     subscriptions_.push_back(GameManager::GameStartedEvent.SubscribeScoped([this](Level*) {
       startedAt_ = engine::Time::CurrentTimeAsDouble();
-      Print("GameStarted");
+      Event("GameStarted");
     }));
     subscriptions_.push_back(GameManager::GameFinishedEvent.SubscribeScoped([this](GameMode mode, int rank) {
       finishedAt_ = engine::Time::CurrentTimeAsDouble();
-      Print(fmt::format("GameFinished {} rank {}", GameModeName(mode), rank));
+      playerRank_ = rank;
+      NotePlaces();
+      Event(fmt::format("GameFinished {} rank {}", GameModeName(mode), rank));
     }));
     subscriptions_.push_back(Controller::LapFinishedEvent.SubscribeScoped([this](Controller* racer) {
-      Print(fmt::format("LapFinished {} lap {}", racer->GetPlayerName(), racer->GetLapCount()));
+      lapOfLastCrossing_ = racer->GetLapCount();
+      if (RacerRecord* record = RecordOf(racer)) {
+        record->laps = racer->GetLapCount();
+        record->lastLapAt = SinceStart();
+      }
+      Event(fmt::format("LapFinished {} lap {}", racer->GetPlayerName(), racer->GetLapCount()));
     }));
   }
 
@@ -245,67 +436,143 @@ class RaceRun {
   RaceSession* session_ = nullptr;
   double startedAt_ = -1.0;
   double finishedAt_ = -1.0;
+  double levelCreatedAt_ = -1.0;
+  /// The player's rank as `GameFinished` reported it; 0 before.
+  int playerRank_ = 0;
+  /// The computer racers' level when the level was built (the race moves it at the finish).
+  int aiLevel_ = 0;
+  /// The lap count of the latest crossing of the finish line by any racer.
+  int lapOfLastCrossing_ = 0;
+  /// Why the race asked for cannot be raced in the scene; empty when it can.
+  std::string refusal_;
+  std::vector<RacerRecord> records_;
   std::vector<engine::ScopedSubscription> subscriptions_;
 };
+
+/// Reads the value after the option at `i`, moving `i` on; false (with `error`) when there is none.
+bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value, std::string& error) {
+  if (i + 1 >= args.size()) {
+    error = fmt::format("{} needs a value", args[i]);
+    return false;
+  }
+  value = args[++i];
+  return true;
+}
+
+bool TakeInt(const std::vector<std::string>& args, size_t& i, std::int64_t min, std::int64_t max,
+             std::optional<int>& value, std::string& error) {
+  const std::string option = args[i];
+  std::string text;
+  std::int64_t read = 0;
+  if (!TakeValue(args, i, text, error) || !ParseWholeNumber(option, text, min, max, read, error)) return false;
+  value = static_cast<int>(read);
+  return true;
+}
 
 }  // namespace
 
 void PrintRaceUsage(std::ostream& out) {
-  out << "usage: leaprun race [--headless | --window | --screenshot PNG] [--autopilot] [--seed N] [--seconds S]\n"
-         "                   [--taps T1,...] [--scene PATH]\n"
-         "  --headless      one race on the tick clock, printing its events (default)\n"
-         "  --window        races one after another in a window; a click, a touch or space is a tap\n"
-         "  --screenshot P  draws a race in a hidden window and saves a frame 4 s after the countdown to P\n"
-         "  --autopilot     the computer-racer brain plays the player's racer; the race ends a second after its "
-         "finish\n"
-         "  --seed N        seed of the random service (default 1)\n"
-         "  --seconds S     seconds of racing after the countdown (default 12)\n"
-         "  --taps T,...    the player's taps, in seconds after the countdown (default 3; empty: none)\n"
-         "  --scene PATH    the race scene template (default Scenes/Race; Scenes/MapsRace, the maps, when drawn)\n";
+  out << "usage: leaprun race [--headless | --window | --screenshot PNG [--screenshot-at WHEN]] [--fresh-store]\n"
+         "                   [--map N] [--mode battle-royale|laps] [--racers K] [--ai-level L] [--seed N]\n"
+         "                   [--seconds S] [--taps T1,...] [--events] [--scene PATH]\n"
+         "  --headless        one race on the tick clock, to a second after the player's result; prints a summary\n"
+         "                    (default)\n"
+         "  --window          races one after another in a window; a click, a touch or space is a tap\n"
+         "  --screenshot P    draws a race in a hidden window and saves one frame to P\n"
+         "  --screenshot-at W when that frame is taken: seconds after GO (default 4; -3.5 to 0 is the countdown),\n"
+         "                    or 'finish' for half a second after the player's result\n"
+         "  --fresh-store     races on a new, throwaway store; the stored progress is neither read nor changed\n"
+         "  --map N           the map to race, 1 to 15 (default: the next map of the stored progress)\n"
+         "  --mode M          battle-royale (the last racer of each lap is out) or laps (3 laps, ranked by finish)\n"
+         "  --racers K        racers taking part, the player included, 1 to 16 (default: the map's own count)\n"
+         "  --ai-level L      the computer racers' level the race starts from, 0 to 100 (read as 10 to 90)\n"
+         "  --seed N          seed of the random service (default 1)\n"
+         "  --seconds S       stops the race S seconds after GO (default: when the race ends)\n"
+         "  --taps T,...      the player taps at these seconds after GO instead of racing on autopilot\n"
+         "  --events          prints the race's events as they happen, with the player's state changes\n"
+         "  --scene PATH      the race scene template (default Scenes/MapsRace; Scenes/Race is the test level)\n";
 }
 
-bool ParseRaceOptions(const std::vector<std::string>& args, RaceOptions& options) {
-  bool sceneGiven = false;
+bool ParseRaceOptions(const std::vector<std::string>& args, RaceOptions& options, std::string& error) {
+  bool autopilotGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (arg == "--headless") {
+    const std::string option = args[i];
+    std::string value;
+    if (option == "--headless") {
       options.headless = true;
       options.window = false;
-    } else if (arg == "--window") {
+    } else if (option == "--window") {
       options.window = true;
       options.headless = false;
-    } else if (arg == "--autopilot") {
-      options.autopilot = true;
-    } else if (arg == "--screenshot" && hasValue) {
-      options.screenshot = args[++i];
-    } else if (arg == "--seed" && hasValue) {
-      const std::string& text = args[++i];
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), options.seed);
-      if (error != std::errc() || end != text.data() + text.size()) return false;
-    } else if (arg == "--seconds" && hasValue) {
-      if (!ParseFloat(args[++i], options.seconds) || options.seconds <= 0.0f) return false;
-      options.secondsGiven = true;
-    } else if (arg == "--taps" && hasValue) {
+    } else if (option == "--autopilot") {
+      autopilotGiven = true;
+    } else if (option == "--fresh-store") {
+      options.freshStore = true;
+    } else if (option == "--events") {
+      options.events = true;
+    } else if (option == "--screenshot") {
+      if (!TakeValue(args, i, options.screenshot, error)) return false;
+      if (options.screenshot.empty()) {
+        error = "--screenshot needs a file name";
+        return false;
+      }
+    } else if (option == "--screenshot-at") {
+      if (!TakeValue(args, i, value, error)) return false;
+      options.screenshotAtFinish = value == "finish";
+      if (!options.screenshotAtFinish &&
+          !ParseDecimalNumber(option, value, -countdownLength, 600.0, options.screenshotAfter, error)) {
+        error += " (or 'finish')";
+        return false;
+      }
+    } else if (option == "--seed") {
+      if (!TakeValue(args, i, value, error) || !ParseUnsignedNumber(option, value, options.seed, error)) return false;
+    } else if (option == "--seconds") {
+      float seconds = 0.0f;
+      if (!TakeValue(args, i, value, error) || !ParseDecimalNumber(option, value, 0.001, 3600.0, seconds, error)) {
+        return false;
+      }
+      options.seconds = seconds;
+    } else if (option == "--taps") {
+      if (!TakeValue(args, i, value, error)) return false;
       options.taps.clear();
-      std::string_view list = args[++i];
+      options.autopilot = false;
+      std::string_view list = value;
       while (!list.empty()) {
         const size_t comma = list.find(',');
         float tap = 0.0f;
-        if (!ParseFloat(list.substr(0, comma), tap) || tap < 0.0f) return false;
+        if (!ParseDecimalNumber("--taps", list.substr(0, comma), 0.0, 3600.0, tap, error)) return false;
         options.taps.push_back(tap);
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
+        if (list.empty()) {
+          error = "--taps: a tap time is missing after the last comma";
+          return false;
+        }
       }
-    } else if (arg == "--scene" && hasValue) {
-      options.scene = args[++i];
-      sceneGiven = true;
+    } else if (option == "--map") {
+      if (!TakeInt(args, i, 1, 15, options.map, error)) return false;
+    } else if (option == "--racers") {
+      if (!TakeInt(args, i, 1, 16, options.racers, error)) return false;
+    } else if (option == "--ai-level") {
+      if (!TakeInt(args, i, 0, 100, options.aiLevel, error)) return false;
+    } else if (option == "--mode") {
+      if (!TakeValue(args, i, value, error)) return false;
+      if (value == "battle-royale") {
+        options.mode = GameMode::battleRoyale;
+      } else if (value == "laps") {
+        options.mode = GameMode::fixedLap;
+      } else {
+        error = fmt::format("--mode: \"{}\" is neither battle-royale nor laps", value);
+        return false;
+      }
+    } else if (option == "--scene") {
+      if (!TakeValue(args, i, options.scene, error)) return false;
     } else {
+      error = fmt::format("unknown option \"{}\"", option);
       return false;
     }
   }
-  // The drawn game races on the maps; the headless run keeps the test level its checks are written for.
-  if (!sceneGiven && (options.window || !options.screenshot.empty())) options.scene = "Scenes/MapsRace";
+  if (autopilotGiven) options.autopilot = true;
   return true;
 }
 

@@ -1,4 +1,4 @@
-#include <cstdlib>
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -7,6 +7,7 @@
 #include "DemoScene.h"
 #include "DemoWindow.h"
 #include "RaceCommand.h"
+#include "app/common/CommandLineNumber.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/diagnostics/Log.h"
@@ -30,10 +31,15 @@ void PrintUsage() {
                "  --window     draw the demo in a window, with the wall clock\n";
 }
 
-bool Parse(int argc, char** argv, Options& options) {
+/// False, with the reason in `error`, on an unknown option, a missing value or a value out of range.
+bool Parse(int argc, char** argv, Options& options, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if ((arg == "--seed" || arg == "--seconds") && !value) {
+      error = std::string(arg) + " needs a value";
+      return false;
+    }
     if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--realtime") {
@@ -41,14 +47,11 @@ bool Parse(int argc, char** argv, Options& options) {
     } else if (arg == "--window") {
       options.window = true;
     } else if (arg == "--seed") {
-      const char* text = value();
-      if (!text) return false;
-      options.seed = std::strtoull(text, nullptr, 10);
+      if (!leaprun_app::ParseUnsignedNumber(arg, argv[++i], options.seed, error)) return false;
     } else if (arg == "--seconds") {
-      const char* text = value();
-      if (!text || std::strtof(text, nullptr) <= 0.0f) return false;
-      options.seconds = std::strtof(text, nullptr);
+      if (!leaprun_app::ParseDecimalNumber(arg, argv[++i], 0.001, 3600.0, options.seconds, error)) return false;
     } else {
+      error = "unknown option \"" + std::string(arg) + "\"";
       return false;
     }
   }
@@ -58,16 +61,32 @@ bool Parse(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  auto asksForHelp = [&](int from) {
+    return std::any_of(argv + from, argv + argc, [](const char* arg) {
+      return std::string_view(arg) == "--help" || std::string_view(arg) == "-h";
+    });
+  };
   if (argc > 1 && std::string_view(argv[1]) == "race") {
+    if (asksForHelp(2)) {
+      leaprun_app::PrintRaceUsage(std::cout);
+      return 0;
+    }
     leaprun_app::RaceOptions race;
-    if (!leaprun_app::ParseRaceOptions(std::vector<std::string>(argv + 2, argv + argc), race)) {
+    std::string error;
+    if (!leaprun_app::ParseRaceOptions(std::vector<std::string>(argv + 2, argv + argc), race, error)) {
+      std::cout << "leaprun race: " << error << "\n";
       leaprun_app::PrintRaceUsage(std::cout);
       return 2;
     }
     return leaprun_app::RunRace(race, std::cout);
   }
+  if (asksForHelp(1)) {
+    PrintUsage();
+    return 0;
+  }
   Options options;
-  if (!Parse(argc, argv, options)) {
+  if (std::string error; !Parse(argc, argv, options, error)) {
+    std::cout << "leaprun: " << error << "\n";
     PrintUsage();
     return 2;
   }

@@ -1,6 +1,8 @@
 #include "backend/http/HttpServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -11,6 +13,24 @@ namespace backend {
 namespace {
 
 constexpr const char* kJson = "application/json";
+
+// The HTTP library listens with a backlog of five, so a burst of new connections (many players at once) sees
+// refused or one-second-late connections. Linux lets a listening socket's backlog be raised by listening again:
+// find our socket among the process's descriptors by its port and do that.
+void WidenListenBacklog(int port) {
+  for (int fd = 3; fd < 4096; ++fd) {
+    int accepting = 0;
+    socklen_t size = sizeof accepting;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &size) != 0 || !accepting) continue;
+    sockaddr_storage address{};
+    socklen_t addressSize = sizeof address;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0) continue;
+    int boundPort = 0;
+    if (address.ss_family == AF_INET) boundPort = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+    if (address.ss_family == AF_INET6) boundPort = ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+    if (boundPort == port) listen(fd, SOMAXCONN);
+  }
+}
 
 void SendEnvelope(httplib::Response& res, const ServiceResponse& response) {
   res.status = HttpStatusOf(response.error);
@@ -39,6 +59,7 @@ int HttpServer::Start() {
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server_->set_payload_max_length(service_.Settings().maxBodyBytes);
   server_->set_keep_alive_max_count(1000);
+  server_->set_tcp_nodelay(true);  // an answer goes out in two writes; Nagle would hold the second back
 
   server_->Post(R"(/Client/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res) {
     ServiceRequest request{req.matches[1].str(), req.body, req.get_header_value("X-Authorization")};
@@ -76,6 +97,7 @@ int HttpServer::Start() {
     port_ = 0;
     throw std::runtime_error("cannot listen on " + settings_.bind + ":" + std::to_string(settings_.port));
   }
+  WidenListenBacklog(port_);
   thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return port_;

@@ -73,9 +73,13 @@ class PostgresConnection : public Connection {
   SqlRows Collect(PGresult* result) {
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-      const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+      const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
       const bool conflict = state != nullptr && std::strcmp(state, kUniqueViolation) == 0;
-      std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn_);
+      // Only the primary message and the state: the detail lines quote the row's values (a custom id, a player's
+      // data), which must not reach the log.
+      const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+      std::string message = primary ? primary : PQerrorMessage(conn_);
+      if (state) message += std::string(" (") + state + ")";
       PQclear(result);
       throw StoreError("postgresql: " + message, conflict);
     }

@@ -1,6 +1,7 @@
 #include "core/utils/ExtentionMethods.h"
 
 #include "engine/math/Mathf.h"
+#include "engine/platform/Application.h"
 
 #include <cmath>
 
@@ -19,6 +20,8 @@ engine::Color ExtentionMethods::SetAlpha(engine::Color color, float alpha) {
   color.a = alpha;
   return color;
 }
+
+void ExtentionMethods::CopyToClipboard(std::string_view text) { engine::Application::SetClipboardText(text); }
 
 std::string ExtentionMethods::RemoveExtention(std::string_view path) {
   const std::size_t separator = path.find_last_of("/\\");

@@ -121,6 +121,9 @@ class ExtentionMethods {
 
   static engine::Color SetAlpha(engine::Color color, float alpha);
 
+  /// Puts the text on the system clipboard, through the platform.
+  static void CopyToClipboard(std::string_view text);
+
   /// The path without the extension of its last segment (from its last "."). A last segment without a dot or
   /// ending in one, and an empty path, come back unchanged. Both "/" and "\" separate segments.
   static std::string RemoveExtention(std::string_view path);

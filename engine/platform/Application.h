@@ -46,6 +46,9 @@ class Application {
   static void SetTargetFrameRate(int framesPerSecond) { GetPlatform().SetTargetFrameRate(framesPerSecond); }
   static int SleepTimeout() { return GetPlatform().SleepTimeout(); }
   static void SetSleepTimeout(int seconds) { GetPlatform().SetSleepTimeout(seconds); }
+  static std::string DataPath() { return GetPlatform().DataPath(); }
+  static void SetClipboardText(std::string_view text) { GetPlatform().SetClipboardText(text); }
+  static std::string ClipboardText() { return GetPlatform().ClipboardText(); }
   static void Quit() { GetPlatform().Quit(); }
   static bool IsQuitRequested() { return GetPlatform().IsQuitRequested(); }
 };

@@ -178,6 +178,13 @@ std::string DesktopPlatform::PersistentDataPath() {
   return path;
 }
 
+std::string DesktopPlatform::DataPath() const {
+  if (!settings.applicationDataPath.empty()) return settings.applicationDataPath;
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::current_path(error).string() : program.parent_path().string();
+}
+
 std::string DesktopPlatform::DeviceUniqueIdentifier() {
   if (deviceId) return *deviceId;
   const fs::path file = fs::path(PersistentDataPath()) / deviceIdFileName;

@@ -18,6 +18,8 @@ struct DesktopPlatformSettings {
   /// Program that opens web addresses; it gets the address as its only argument.
   std::string urlOpener = "xdg-open";
   std::vector<std::string> installedPackages;
+  /// The application's read-only data folder; empty: the folder of the running program.
+  std::string applicationDataPath;
 };
 
 /// The platform of a desktop Linux run. The system language comes from the locale environment
@@ -36,6 +38,7 @@ class DesktopPlatform final : public Platform {
   std::string Version() const override { return settings.version; }
   std::string Identifier() const override { return settings.identifier; }
   std::string PersistentDataPath() override;
+  std::string DataPath() const override;
   std::vector<std::string> InstalledPackages() const override { return settings.installedPackages; }
   /// Answers at once: a desktop has no advertising identifier.
   void RequestAdvertisingId(AdvertisingIdCallback callback) override;

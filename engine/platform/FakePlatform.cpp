@@ -30,6 +30,11 @@ std::string FakePlatform::PersistentDataPath() {
   return dataFolder;
 }
 
+void FakePlatform::SetClipboardText(std::string_view text) {
+  clipboardText = text;
+  copiedTexts.emplace_back(text);
+}
+
 void FakePlatform::RequestAdvertisingId(AdvertisingIdCallback callback) {
   if (!callback) return;
   if (adAnswerAtOnce)

@@ -11,7 +11,8 @@
 namespace engine {
 /// A platform for tests: every fact is settable, opened addresses and vibrations are recorded, and the
 /// persistent data folder is a fresh temporary folder removed with the platform.
-/// Defaults: English, Android, ViaLocalArea, a fixed device id, clock at 2024-01-01 00:00 UTC, offset 0.
+/// Defaults: English, Android (with an Android package's data path), ViaLocalArea, a fixed device id, clock at
+/// 2024-01-01 00:00 UTC, offset 0.
 class FakePlatform final : public Platform {
  public:
   /// One recorded vibration: duration -1 for the one-shot form; pattern and repeat for the pattern form.
@@ -36,6 +37,7 @@ class FakePlatform final : public Platform {
   std::string Version() const override { return version; }
   std::string Identifier() const override { return identifier; }
   std::string PersistentDataPath() override;
+  std::string DataPath() const override { return dataPath; }
   std::vector<std::string> InstalledPackages() const override { return installedPackages; }
   void RequestAdvertisingId(AdvertisingIdCallback callback) override;
   void Vibrate() override;
@@ -46,6 +48,9 @@ class FakePlatform final : public Platform {
   bool OpenURL(std::string_view url) override;
   std::int64_t DeviceUnixTime() const override { return unixTime; }
   int DeviceUtcOffsetSeconds(std::int64_t) const override { return utcOffsetSeconds; }
+  /// Keeps the text for the test, never on the system clipboard (even when a window installed it).
+  void SetClipboardText(std::string_view text) override;
+  std::string ClipboardText() override { return clipboardText; }
 
   void SetSystemLanguage(engine::SystemLanguage value) { language = value; }
   void SetDeviceUniqueIdentifier(std::string value) { deviceId = std::move(value); }
@@ -57,6 +62,7 @@ class FakePlatform final : public Platform {
   void SetIsDevelopmentBuild(bool value) { developmentBuild = value; }
   void SetVersion(std::string value) { version = std::move(value); }
   void SetIdentifier(std::string value) { identifier = std::move(value); }
+  void SetDataPath(std::string value) { dataPath = std::move(value); }
   void SetInstalledPackages(std::vector<std::string> value) { installedPackages = std::move(value); }
   void SetInternetReachability(NetworkReachability value) { reachability = value; }
   void SetDeviceUnixTime(std::int64_t value) { unixTime = value; }
@@ -71,6 +77,8 @@ class FakePlatform final : public Platform {
   std::size_t PendingAdvertisingIdRequests() const { return pendingAdRequests.size(); }
 
   const std::vector<std::string>& OpenedUrls() const { return openedUrls; }
+  /// Every text put on the clipboard, in order.
+  const std::vector<std::string>& CopiedTexts() const { return copiedTexts; }
   const std::vector<Vibration>& Vibrations() const { return vibrations; }
 
  private:
@@ -83,6 +91,7 @@ class FakePlatform final : public Platform {
   bool developmentBuild = false;
   std::string version = "1.0.0";
   std::string identifier = "com.leaprun.game";
+  std::string dataPath = "/data/app/com.leaprun.game-1/base.apk";
   std::vector<std::string> installedPackages;
   NetworkReachability reachability = NetworkReachability::ViaLocalArea;
   std::int64_t unixTime = 1704067200;
@@ -96,6 +105,8 @@ class FakePlatform final : public Platform {
 
   std::string dataFolder;
   std::vector<std::string> openedUrls;
+  std::string clipboardText;
+  std::vector<std::string> copiedTexts;
   std::vector<Vibration> vibrations;
 };
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/RuntimePlatform.h"
 #include "engine/platform/SystemLanguage.h"
@@ -44,6 +45,9 @@ class Platform {
 
   /// The folder for files that persist between runs, without a trailing separator; created when missing.
   virtual std::string PersistentDataPath() = 0;
+  /// Where the application's own read-only data lives (on Android the installed package file), without a
+  /// trailing separator.
+  virtual std::string DataPath() const = 0;
 
   /// Package ids of the other applications installed on the device.
   virtual std::vector<std::string> InstalledPackages() const = 0;
@@ -79,12 +83,23 @@ class Platform {
   int SleepTimeout() const { return sleepTimeout; }
   void SetSleepTimeout(int seconds) { sleepTimeout = seconds; }
 
+  /// Puts the text on the system clipboard: the installed one, else a clipboard of this process.
+  virtual void SetClipboardText(std::string_view text);
+  /// The text SetClipboardText would have put there last, as the clipboard now holds it.
+  virtual std::string ClipboardText();
+  /// Installs the system clipboard (the window backend does; it must outlive its installation); null goes back
+  /// to the process's own.
+  void InstallClipboard(Clipboard* clipboard) { installedClipboard = clipboard; }
+  Clipboard* InstalledClipboard() const { return installedClipboard; }
+
   /// Asks the frame loop to stop; the loop reads IsQuitRequested.
   void Quit() { quitRequested = true; }
   bool IsQuitRequested() const { return quitRequested; }
   void ClearQuitRequest() { quitRequested = false; }
 
  private:
+  Clipboard* installedClipboard = nullptr;
+  std::string processClipboard;
   int targetFrameRate = -1;
   int sleepTimeout = SystemSetting;
   bool quitRequested = false;

@@ -1,7 +1,8 @@
 #include "race/flow/GameManager.h"
 
+#include "race/flow/GameRules.h"
+
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <string_view>
 
@@ -28,6 +29,7 @@
 #include "race/coins/CoinManager.h"
 #include "race/devpanel/SettingsManager.h"
 #include "race/level/Level.h"
+#include "race/level/NavMeshManager.h"
 #include "race/level/RankingManager.h"
 #include "race/progress/GameKeys.h"
 #include "race/progress/Values.h"
@@ -44,30 +46,6 @@ using engine::Log;
 using engine::PlayerPrefs;
 
 namespace {
-
-constexpr const char* defaultLevelWinPoints = "1,2,10000";
-constexpr const char* defaultMapIdList = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
-
-/// The comma-separated whole numbers of `text`, in order; other parts are logged and skipped.
-std::vector<int> ParseIntegerList(std::string_view text, std::string_view what) {
-  std::vector<int> values;
-  while (true) {
-    const size_t comma = text.find(',');
-    std::string_view part = text.substr(0, comma);
-    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
-    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (!part.empty() && error == std::errc() && end == part.data() + part.size()) {
-      values.push_back(value);
-    } else {
-      Log::Warning("{}: '{}' is not a whole number; skipped", what, part);
-    }
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
-  }
-  return values;
-}
 
 void ShowPanel(UiPanelType panel) {
   if (IUiManagerNew* ui = Bridge<IUiManagerNew>::Get()) ui->ShowPanel(panel);
@@ -123,7 +101,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
   if (instance_.Get() != this) return;
   currentLevelIndex = 0;
-  UpdateDeveloperLabel("Map 1");
+  UpdateDeveloperLabel(GameRules::DeveloperMapLabel(currentLevelIndex, LevelCount()));
   SetInitialRanks();
   lapFinished_ = Controller::LapFinishedEvent.SubscribeScoped([this](Controller* player) { OnPlayerFinished(player); });
   SeasonManager::Instance().Initialize();
@@ -159,8 +137,9 @@ void GameManager::InitGame() {
   if (CameraFollower* camera = CameraFollower::FindOnMainCamera())
     camera->zDistance = FirebaseController::CameraDistance;
 
-  if (FirebaseController::levelWinPoints.empty()) FirebaseController::levelWinPoints = defaultLevelWinPoints;
-  if (FirebaseController::MapIDList.empty()) FirebaseController::MapIDList = defaultMapIdList;
+  if (FirebaseController::levelWinPoints.empty())
+    FirebaseController::levelWinPoints = FirebaseController::Defaults().levelWinPoints;
+  if (FirebaseController::MapIDList.empty()) FirebaseController::MapIDList = FirebaseController::Defaults().MapIDList;
 
   Log::Info("****************** {}", FirebaseController::levelInfoJson);
   lpi.reset();
@@ -172,15 +151,8 @@ void GameManager::InitGame() {
     }
   }
 
-  levelWinPoints = ParseIntegerList(FirebaseController::levelWinPoints, "level win points");
-  mapList.clear();
-  for (int id : ParseIntegerList(FirebaseController::MapIDList, "map id list")) {
-    if (id > LevelCount() || id < 1) {
-      Log::Info("map id limit exceeded: {}", id);
-      continue;
-    }
-    mapList.emplace_back(id);
-  }
+  levelWinPoints = GameRules::ParseIntegerList(FirebaseController::levelWinPoints, "level win points");
+  mapList = GameRules::ParseMapOrder(FirebaseController::MapIDList, LevelCount());
   if (mapList.empty()) Log::Error("the map order has no playable map ({} level templates)", LevelCount());
 
   if (!Values::OldUserCompletedMapIDsOperationFinished()) {
@@ -210,11 +182,9 @@ void GameManager::InitGame() {
 // Search and map choice
 
 bool GameManager::ShouldGoBonusMode() const {
-  const int season = SeasonManager::CurrentSeason();
-  if (FirebaseController::BonusModeFrequency <= 0) return false;
-  if ((season - 1) % FirebaseController::BonusModeFrequency != 0) return false;
-  if (SeasonManager::CurrentStage() != 0) return false;
-  return restartBonusLevel || PlayerPrefs::GetInt(GameKeys::lastPlayedBonusLevelID, 0) < season - 1;
+  return GameRules::IsBonusDue(SeasonManager::CurrentSeason(), SeasonManager::CurrentStage(),
+                               FirebaseController::BonusModeFrequency,
+                               PlayerPrefs::GetInt(GameKeys::lastPlayedBonusLevelID, 0), restartBonusLevel);
 }
 
 void GameManager::StartSearching() {
@@ -291,13 +261,8 @@ void GameManager::ChooseMapID() {
     return;
   }
 
-  const std::vector<MapIndex> completed = Values::GetCompletedMapIDs();
-  auto isCompleted = [&](MapId id) {
-    return std::find(completed.begin(), completed.end(), id.ToIndex()) != completed.end();
-  };
   MapId chosen(1);
-  const auto open = std::find_if(mapList.begin(), mapList.end(), [&](MapId id) { return !isCompleted(id); });
-  if (open != mapList.end()) {
+  if (const std::optional<MapId> open = GameRules::FirstOpenMap(mapList, Values::GetCompletedMapIDs())) {
     chosen = *open;
   } else if (mapList.size() >= 2) {
     // Every map is done: any but the first of the order.
@@ -321,12 +286,7 @@ int GameManager::GetPlayerCountOnBattleRoyale(MapId mapID) const {
   return FirebaseController::BattleRoyalePlayerCount;
 }
 
-int GameManager::GetWinCount(int level) const {
-  for (size_t i = 0; i < levelWinPoints.size(); ++i) {
-    if (levelWinPoints[i] >= level) return static_cast<int>(i) + 1;
-  }
-  return 3;
-}
+int GameManager::GetWinCount(int level) const { return GameRules::WinCount(levelWinPoints, level); }
 
 void GameManager::AddCompletedMapIDsToPrefs(MapIndex id) {
   PlayerPrefs::SetInt(GameKeys::lastCompletedMapID, id.value);
@@ -336,11 +296,7 @@ void GameManager::AddCompletedMapIDsToPrefs(MapIndex id) {
 }
 
 MapIndex GameManager::GetCurrentMapID() const {
-  const std::vector<MapIndex> completed = Values::GetCompletedMapIDs();
-  for (MapId id : mapList) {
-    if (std::find(completed.begin(), completed.end(), id.ToIndex()) == completed.end()) return id.ToIndex();
-  }
-  return MapIndex(0);
+  return GameRules::FirstOpenMap(mapList, Values::GetCompletedMapIDs()).value_or(MapId(1)).ToIndex();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -551,6 +507,7 @@ void GameManager::FixedLapFinish(Controller& c) {
   // Exactly the race's laps: a lap counted past them (a teleport finish while braking) finishes nobody again.
   if (c.currentLapCount != lapCount) return;
   finishedPlayers.emplace_back(&c);
+  PlaceDecided();
   RefreshFinishLeaderboard(false);
   if (MapRecordDebugBuild) EndRecordTimer(true);
 
@@ -574,6 +531,24 @@ void GameManager::UpdateFinishedPlayers(Controller& finishedPlayer) {
     if (entry.Get() == &finishedPlayer) return;
   }
   finishedPlayers.emplace_back(&finishedPlayer);
+  PlaceDecided();
+}
+
+int GameManager::GetFinishingPlace(const Controller& racer) const {
+  for (size_t i = 0; i < finishedPlayers.size(); ++i) {
+    if (finishedPlayers[i].Get() != &racer) continue;
+    const int position = static_cast<int>(i);
+    // A battle royale lists its racers in the order they left the race, the winner last: each one knocked out took
+    // the last place still open, and the list ends with all of them.
+    if (gameMode == GameMode::battleRoyale && activePlayerCount > 1) return std::max(activePlayerCount - position, 1);
+    return position + 1;
+  }
+  return 0;
+}
+
+void GameManager::PlaceDecided() {
+  Level* level = currentLevel.Get();
+  if (NavMeshManager* ranking = level ? level->navMesh.Get() : nullptr) ranking->PublishRanks();
 }
 
 void GameManager::FinishGame(Controller* player, bool winState, int rank) {
@@ -673,11 +648,9 @@ void GameManager::SetUserActionOnFinish(::UserActionOnFinish action) {
       break;
     case ::UserActionOnFinish::CompleteSeason: {
       const int season = SeasonManager::CurrentSeason();
-      showMapPopup = FirebaseController::RandomMap ? false : season < static_cast<int>(mapList.size());
-      const bool bonusNext =
-          FirebaseController::BonusModeFrequency > 0 && (season - 1) % FirebaseController::BonusModeFrequency == 0;
+      const bool bonusNext = GameRules::IsBonusSeason(season, FirebaseController::BonusModeFrequency);
       Log::Info("complete season: {} --- {}", season, bonusNext ? "True" : "False");
-      if (bonusNext) showMapPopup = false;
+      showMapPopup = !bonusNext && GameRules::ShowsMapPopup(season, mapList.size(), FirebaseController::RandomMap);
       ShowInterstitial([self] {
         GameManager* manager = self.Get();
         if (!manager) return;
@@ -709,7 +682,7 @@ void GameManager::RestartBonusLevel() {
 void GameManager::ExitOnBonus() {
   restartBonusLevel = false;
   showMapPopup =
-      FirebaseController::RandomMap ? false : SeasonManager::CurrentSeason() < static_cast<int>(mapList.size());
+      GameRules::ShowsMapPopup(SeasonManager::CurrentSeason(), mapList.size(), FirebaseController::RandomMap);
   IUiManagerNew* ui = Bridge<IUiManagerNew>::Get();
   if (ui) {
     if (engine::GameObject* panel = ui->bonusFinishUi.Get()) panel->SetActive(false);
@@ -759,23 +732,23 @@ void GameManager::UpdateDeveloperLabel(const std::string& text) {
 void GameManager::GoToNextMap() {
   const int marketing = SettingsManager::instance() ? SettingsManager::instance()->marketingLevelCount : 0;
   if (currentLevelIndex < LevelCount() - 1 - marketing) ++currentLevelIndex;
-  UpdateDeveloperLabel("Map " + std::to_string(LevelCount() > 0 ? currentLevelIndex % LevelCount() + 1 : 1));
+  UpdateDeveloperLabel(GameRules::DeveloperMapLabel(currentLevelIndex, LevelCount()));
 }
 
 void GameManager::GoToPreviousMap() {
   if (currentLevelIndex != 0) --currentLevelIndex;
-  UpdateDeveloperLabel("Map " + std::to_string(LevelCount() > 0 ? currentLevelIndex % LevelCount() + 1 : 1));
+  UpdateDeveloperLabel(GameRules::DeveloperMapLabel(currentLevelIndex, LevelCount()));
 }
 
 void GameManager::GoToLastMap() {
   const int marketing = SettingsManager::instance() ? SettingsManager::instance()->marketingLevelCount : 0;
   currentLevelIndex = std::max(0, LevelCount() - 1 - marketing);
-  UpdateDeveloperLabel("Map " + std::to_string(LevelCount() > 0 ? currentLevelIndex % LevelCount() + 1 : 1));
+  UpdateDeveloperLabel(GameRules::DeveloperMapLabel(currentLevelIndex, LevelCount()));
 }
 
 void GameManager::GoToFirstMap() {
   currentLevelIndex = 0;
-  UpdateDeveloperLabel("Map 1");
+  UpdateDeveloperLabel(GameRules::DeveloperMapLabel(currentLevelIndex, LevelCount()));
 }
 
 void GameManager::CombineMarketingLevelsAndNormalLevels() {

@@ -149,6 +149,10 @@ class GameManager : public engine::Behaviour {
   int GetActivePlayerCount() const { return activePlayerCount; }
   /// Racers still racing.
   int GetLivePlayerCount() const;
+  /// The place a racer's race ended at, once the finish rules have decided it: in a fixed-lap race its position among
+  /// the finishers; in a battle royale the winner's 1, and for a racer knocked out one more than the racers left
+  /// racing then. 0 while the racer's place is open (and for a racer not in the race).
+  int GetFinishingPlace(const Controller& racer) const;
 
   /// The player's gold; setting another value stores it and raises `GoldCountChanged`.
   int GoldCount() const { return _goldCount; }
@@ -198,6 +202,8 @@ class GameManager : public engine::Behaviour {
   engine::Routine CountdownToStart();
   engine::Routine FinishSequence(engine::ObjectRef<Controller> player, bool winState, int rank);
   void EndRecordTimer(bool isWin);
+  /// A racer's place was just decided: the ranking shows it at once.
+  void PlaceDecided();
   void RefreshFinishLeaderboard(bool battleRoyale);
   void ShowCountdown(const std::shared_ptr<engine::Sprite>& sprite);
   void EndCountdown();

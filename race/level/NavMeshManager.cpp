@@ -8,6 +8,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuildSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "race/flow/GameManager.h"
 #include "race/level/CourseMeshCache.h"
 #include "race/level/Level.h"
 #include "race/level/RankingManager.h"
@@ -96,18 +97,24 @@ engine::Routine NavMeshManager::SetRanks() {
   lastUpdateFinished = false;
   lastCalculateTime = engine::Time::CurrentTime();
   RankPathProbe* probe = Probe();
+  struct Measured {
+    engine::ObjectRef<Controller> racer;
+    engine::Vector3 position;
+  };
+  std::vector<Measured> measured;
   for (const auto& entry : players) {
     Controller* racer = entry.Get();
-    if (!racer || !racer->isGamePlaying) continue;
-    const engine::Vector3 position = racer->GetTransform()->Position();
-    probe->Warp(engine::Vector3(position.x, position.y, 1.0f));
+    if (racer && racer->isGamePlaying) measured.push_back({entry, racer->GetTransform()->Position()});
+  }
+  for (const Measured& entry : measured) {
+    probe->Warp(engine::Vector3(entry.position.x, entry.position.y, 1.0f));
     if (!probe->IsOnNavMesh()) break;
     if (!probe->SetDestination(finishPosition)) continue;
     while (probe->PathPending() || !probe->HasPath()) co_await engine::NextFrame{};
 
     std::vector<engine::Vector3> corners = probe->Corners();
-    racer = entry.Get();  // destroyed while the path was pending?
-    if (!racer) continue;
+    Controller* racer = entry.racer.Get();  // destroyed while the path was pending?
+    if (!racer || !racer->isGamePlaying) continue;
     for (RankData& data : ranks) {
       if (data.playerMotor.Get() != racer) continue;
       data.distance = GetPathDistance(corners);
@@ -116,13 +123,43 @@ engine::Routine NavMeshManager::SetRanks() {
     }
     racer->UpdatePlayerPath(std::move(corners));
   }
-
-  SortRanks();
-  for (size_t i = 0; i < ranks.size(); ++i) {
-    if (Controller* racer = ranks[i].playerMotor.Get()) racer->UpdateRank(static_cast<int>(i) + 1);
-  }
-  if (RankingManager* display = RankingManager::Instance()) display->SetRanking();
+  PublishRanks();
   lastUpdateFinished = true;
+}
+
+void NavMeshManager::PublishRanks() {
+  SortRanks();
+  const GameManager* manager = GameManager::Instance();
+  std::vector<bool> taken(ranks.size() + 1, false);
+  std::vector<int> places(ranks.size(), 0);
+  for (size_t i = 0; i < ranks.size(); ++i) {
+    const Controller* racer = ranks[i].playerMotor.Get();
+    const int place = racer && manager ? manager->GetFinishingPlace(*racer) : 0;
+    if (place >= 1 && place < static_cast<int>(taken.size()) && !taken[static_cast<size_t>(place)]) {
+      places[i] = place;
+      taken[static_cast<size_t>(place)] = true;
+    }
+  }
+  int next = 1;
+  for (size_t i = 0; i < ranks.size(); ++i) {
+    if (places[i] != 0) continue;
+    while (next < static_cast<int>(taken.size()) && taken[static_cast<size_t>(next)]) ++next;
+    places[i] = next++;
+  }
+  for (size_t i = 0; i < ranks.size(); ++i) {
+    Controller* racer = ranks[i].playerMotor.Get();
+    if (!racer) continue;
+    if (manager && manager->GetFinishingPlace(*racer) == places[i]) {
+      racer->SetPlayerRank(places[i]);
+    } else {
+      racer->UpdateRank(places[i]);
+    }
+  }
+  // The list keeps the published order, so that the next sort breaks ties the way this one was shown.
+  std::vector<RankData> published(ranks.size());
+  for (size_t i = 0; i < ranks.size(); ++i) published[static_cast<size_t>(places[i] - 1)] = ranks[i];
+  ranks = std::move(published);
+  if (RankingManager* display = RankingManager::Instance()) display->SetRanking();
 }
 
 void NavMeshManager::SortRanks() {

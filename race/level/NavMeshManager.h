@@ -18,7 +18,8 @@ class Controller;
 /// The live race ranking of one level: for every racer still racing it measures the navigation path to the finish
 /// with one probe agent, ranks the racers by laps completed (more first) and then by that length (shorter first),
 /// hands each its rank and refreshes the ranking display. One run at a time; a run waits for each path, so it spans
-/// several frames, and a run still going after `maxCalculateTime` is replaced by a fresh one.
+/// several frames, and a run still going after `maxCalculateTime` is replaced by a fresh one. A racer whose race has
+/// ended keeps the place the finish rules gave it.
 class NavMeshManager : public engine::Behaviour {
   ENGINE_TYPE(NavMeshManager)
 
@@ -42,8 +43,12 @@ class NavMeshManager : public engine::Behaviour {
   void InitNavNesh(const std::vector<Controller*>& racers, const engine::Vector3& finish);
   /// Starts a ranking run when none is in progress, or replaces one that has run longer than `maxCalculateTime`.
   void UpdateRanks();
-  /// The ranking run.
+  /// The ranking run. Every racer's position is taken at the run's start, so that racers level with one another
+  /// measure level, however many frames their path queries take.
   engine::Routine SetRanks();
+  /// Publishes the ranks from the last measurements: racers whose place the finish rules have decided keep that
+  /// place; the racers still racing take the other places in the order of `SortRanks`. Then refreshes the display.
+  void PublishRanks();
   /// Sum of the straight distances between consecutive corners; 0 for fewer than two.
   static float GetPathDistance(const std::vector<engine::Vector3>& corners);
   /// Sorts `ranks` by laps (more first), then distance (shorter first), keeping the order of ties.

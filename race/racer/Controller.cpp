@@ -602,37 +602,23 @@ bool Controller::ShowEliminatedPlayer() const {
   return FirebaseController::ShowEliminatePlayer;
 }
 
-void Controller::SetCrown() {
+void Controller::ShowRankMarks(bool crown, bool skull, bool rank) {
   if (CharacterBase* model = Model()) {
-    model->SetCrownState(true);
-    model->SetSkullState(false);
-    model->SetRankState(false);
+    model->SetCrownState(crown);
+    model->SetSkullState(skull);
+    model->SetRankState(rank);
   }
 }
 
-void Controller::SetSkull() {
-  if (CharacterBase* model = Model()) {
-    model->SetCrownState(false);
-    model->SetSkullState(true);
-    model->SetRankState(false);
-  }
-}
+void Controller::SetCrown() { ShowRankMarks(true, false, false); }
 
-void Controller::DisableRankMarks() {
-  if (CharacterBase* model = Model()) {
-    model->SetCrownState(false);
-    model->SetSkullState(false);
-    model->SetRankState(false);
-  }
-}
+void Controller::SetSkull() { ShowRankMarks(false, true, false); }
+
+void Controller::DisableRankMarks() { ShowRankMarks(false, false, false); }
 
 void Controller::SetRank(int rank) {
-  if (CharacterBase* model = Model()) {
-    model->SetCrownState(false);
-    model->SetSkullState(false);
-    model->SetRankState(true);
-    model->UpdateRank(rank);
-  }
+  ShowRankMarks(false, false, true);
+  if (CharacterBase* model = Model()) model->UpdateRank(rank);
 }
 
 void Controller::UpdateRank(int rank) {

@@ -300,6 +300,8 @@ class Controller : public engine::Behaviour {
   void SetCrown();
   void SetSkull();
   void DisableRankMarks();
+  /// Turns the model's crown, skull and rank label on or off; nothing without a model.
+  void ShowRankMarks(bool crown, bool skull, bool rank);
   CharacterBase* Model() const { return activeCharacter.Get(); }
   engine::Transform* ModelTransform() const;
   engine::Vector3 Velocity() const;

@@ -10,34 +10,12 @@ std::string_view BoolText(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
 
-void FirebaseController::ResetForTests() {
-  ClassicModeOn = false;
-  levelInfoJson.clear();
-  levelWinPoints = "1,2,10000";
-  CameraDistance = 30.0f;
-  CameraTween = true;
-  ShadowOnStatus = true;
-  NewTheme = true;
-  BackgroundType = 0;
-  BattleRoyalePlayerCount = 4;
-  IndicatorOn = true;
-  AIStartValue = 30;
-  AIIncreaseValue = 5;
-  AIDecreaseValue = 5;
-  ShowEliminatePlayer = true;
-  RandomMap = false;
-  MapIDList = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
-  SeasonRewardedStatus = true;
-  InGameGold = false;
-  BonusModeFrequency = 2;
-  ShowLapOnBR = true;
-  LapCountOnBonus = 1;
-  AISessionDecreaseValue = 10;
-  AIMaxValue = 90;
-  ShowRecordOnFinishUi = true;
-  RecordOn = false;
-  ValueTaken = false;
+const TuningValues& FirebaseController::Defaults() {
+  static const TuningValues defaults{};
+  return defaults;
 }
+
+void FirebaseController::ResetForTests() { values_ = TuningValues{}; }
 
 void FirebaseController::Start() {
   ValueTaken = false;
@@ -48,7 +26,7 @@ void FirebaseController::InitializeFirebase() {
   dictionarys = {
       {"ClassicModeOn", 0},
       {"LevelInfo", std::string()},
-      {"LevelWinPoints", std::string("1,2,10000")},
+      {"LevelWinPoints", Defaults().levelWinPoints},
       {"CameraDistance", 30},
       {"CameraTween", 1},
       {"ShadowOn", 1},
@@ -60,7 +38,7 @@ void FirebaseController::InitializeFirebase() {
       {"AIDecreaseValue", 5},
       {"ShowEliminatePlayer", 1},
       {"RandomMap", 0},
-      {"MapIDList", std::string("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15")},
+      {"MapIDList", Defaults().MapIDList},
       {"BR_PlayerCount", 4},
       {"SeasonRewardedStatus", 1},
       {"InGameGold", 0},

@@ -5,59 +5,49 @@
 #include <variant>
 
 #include "engine/core/Behaviour.h"
+#include "race/tuning/TuningValues.h"
 
 /// The game's tuning values, with their built-in defaults, and the scene component that announces them at start.
 ///
-/// The values are process-wide statics read by the race code; nothing fetches other values, so the defaults below
-/// are in force unless the game changes one itself (the race flow fills the two map texts when empty, the developer
-/// panel switches the theme kind). `ResetForTests()` restores every default.
+/// The values are process-wide statics read by the race code; nothing fetches other values, so the defaults of
+/// `TuningValues` are in force unless the game changes one itself (the race flow fills the two map texts when empty,
+/// the developer panel switches the theme kind). `ResetForTests()` restores every default.
 class FirebaseController : public engine::Behaviour {
   ENGINE_TYPE(FirebaseController)
 
-  /// Normal races are fixed-lap races instead of battle royales.
-  static inline bool ClassicModeOn = false;
-  /// Per-map battle-royale racer counts as a `LevelPlayerInfo` in JSON; empty means none.
-  static inline std::string levelInfoJson;
-  /// Comma-separated season thresholds of the stage count per season.
-  static inline std::string levelWinPoints = "1,2,10000";
-  /// Distance of the race camera from the track, in metres.
-  static inline float CameraDistance = 30.0f;
-  static inline bool CameraTween = true;
-  static inline bool ShadowOnStatus = true;
-  /// Themes are applied in their colour-based form.
-  static inline bool NewTheme = true;
-  /// 0 tiled texture, 1 one colour, 2 gradient, anything else one of the three at random.
-  static inline int BackgroundType = 0;
-  /// Racers of a battle royale on a map without a count of its own.
-  static inline int BattleRoyalePlayerCount = 4;
-  /// Racers show their rank marks.
-  static inline bool IndicatorOn = true;
-  /// Computer-racer level taken once when `ValueTaken` is set.
-  static inline int AIStartValue = 30;
-  static inline int AIIncreaseValue = 5;
-  static inline int AIDecreaseValue = 5;
-  static inline bool ShowEliminatePlayer = true;
-  /// Maps are drawn at random instead of following `MapIDList`.
-  static inline bool RandomMap = false;
-  /// Comma-separated map order, as 1-based map ids.
-  static inline std::string MapIDList = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
-  /// Leaving a lost race's finish screen with Exit resets the season's stages.
-  static inline bool SeasonRewardedStatus = true;
-  /// Normal levels carry coins.
-  static inline bool InGameGold = false;
-  /// A bonus level opens every this many seasons.
-  static inline int BonusModeFrequency = 2;
-  static inline bool ShowLapOnBR = true;
-  /// Laps of a bonus level; values not above 0 mean 2.
-  static inline int LapCountOnBonus = 1;
-  /// Drop of the computer-racer level at each application start after the first finished race.
-  static inline int AISessionDecreaseValue = 10;
-  /// Upper bound of the computer-racer level when read.
-  static inline int AIMaxValue = 90;
-  static inline bool ShowRecordOnFinishUi = true;
-  static inline bool RecordOn = false;
-  /// Values from elsewhere have been taken; cleared at every scene start and set by nothing.
-  static inline bool ValueTaken = false;
+ private:
+  static inline TuningValues values_{};
+
+ public:
+  /// The defaults (what `ResetForTests` restores).
+  static const TuningValues& Defaults();
+
+  static inline bool& ClassicModeOn = values_.ClassicModeOn;
+  static inline std::string& levelInfoJson = values_.levelInfoJson;
+  static inline std::string& levelWinPoints = values_.levelWinPoints;
+  static inline float& CameraDistance = values_.CameraDistance;
+  static inline bool& CameraTween = values_.CameraTween;
+  static inline bool& ShadowOnStatus = values_.ShadowOnStatus;
+  static inline bool& NewTheme = values_.NewTheme;
+  static inline int& BackgroundType = values_.BackgroundType;
+  static inline int& BattleRoyalePlayerCount = values_.BattleRoyalePlayerCount;
+  static inline bool& IndicatorOn = values_.IndicatorOn;
+  static inline int& AIStartValue = values_.AIStartValue;
+  static inline int& AIIncreaseValue = values_.AIIncreaseValue;
+  static inline int& AIDecreaseValue = values_.AIDecreaseValue;
+  static inline bool& ShowEliminatePlayer = values_.ShowEliminatePlayer;
+  static inline bool& RandomMap = values_.RandomMap;
+  static inline std::string& MapIDList = values_.MapIDList;
+  static inline bool& SeasonRewardedStatus = values_.SeasonRewardedStatus;
+  static inline bool& InGameGold = values_.InGameGold;
+  static inline int& BonusModeFrequency = values_.BonusModeFrequency;
+  static inline bool& ShowLapOnBR = values_.ShowLapOnBR;
+  static inline int& LapCountOnBonus = values_.LapCountOnBonus;
+  static inline int& AISessionDecreaseValue = values_.AISessionDecreaseValue;
+  static inline int& AIMaxValue = values_.AIMaxValue;
+  static inline bool& ShowRecordOnFinishUi = values_.ShowRecordOnFinishUi;
+  static inline bool& RecordOn = values_.RecordOn;
+  static inline bool& ValueTaken = values_.ValueTaken;
 
   /// Restores every tuning value to its default.
   static void ResetForTests();

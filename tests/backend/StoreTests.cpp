@@ -44,15 +44,16 @@ TEST_P(StoreTests, AFailedTransactionLeavesNothingBehind) {
   EXPECT_TRUE(store->GetUserData(player, {}).empty());
 }
 
-TEST_P(StoreTests, AUniqueKeyRefusalIsReportedAsAConflict) {
+TEST_P(StoreTests, AUniqueKeyRefusalIsReportedAsAConflictWithoutTheRowsValues) {
   auto lease = store->Pool().Acquire();
-  const std::vector<backend::SqlValue> params{std::string("k"), std::string("v")};
+  const std::vector<backend::SqlValue> params{std::string("device-4f1c"), std::string("v")};
   lease->Execute("INSERT INTO title_data (data_key, data_value) VALUES ($1, $2)", params);
   try {
     lease->Execute("INSERT INTO title_data (data_key, data_value) VALUES ($1, $2)", params);
     FAIL() << "the second insert was accepted";
   } catch (const backend::StoreError& error) {
     EXPECT_TRUE(error.IsConflict()) << error.what();
+    EXPECT_EQ(std::string(error.what()).find("device-4f1c"), std::string::npos) << error.what();
   }
 }
 

@@ -1,6 +1,8 @@
 #include "core/utils/ExtentionMethods.h"
+#include "core/utils/FileHelper.h"
 #include "core/utils/GeometryHelper.h"
 
+#include "engine/platform/Application.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -141,4 +143,24 @@ TEST(ExtentionMethodsPlainTest, NumbersAndColours) {
   EXPECT_FLOAT_EQ(GeometryHelper::LookRotation2D({1, 0}, {0, 0}, 0), 0.0f);
   EXPECT_FLOAT_EQ(GeometryHelper::LookRotation2D({0, 1}, {0, 0}, 0), 90.0f);
   EXPECT_FLOAT_EQ(GeometryHelper::LookRotation2D({0, 0}, {1, 0}, 10), 190.0f);
+}
+
+TEST_F(ExtentionMethodsTest, CopyToClipboardGoesThroughThePlatform) {
+  ExtentionMethods::CopyToClipboard("LEAP-1234");
+  EXPECT_EQ(Platform().CopiedTexts(), std::vector<std::string>{"LEAP-1234"});
+  EXPECT_EQ(engine::Application::ClipboardText(), "LEAP-1234");
+}
+
+TEST_F(ExtentionMethodsTest, StreamingAssetsPathJoinsThePackageAndTheFileName) {
+  Platform().SetDataPath("/data/app/com.leaprun.game-1/base.apk");
+  const struct {
+    const char* fileName;
+    const char* expected;
+  } cases[] = {
+      {"levels.bundle", "jar:file:///data/app/com.leaprun.game-1/base.apk/!assets/levels.bundle"},
+      {"Bundles/ui.bundle", "jar:file:///data/app/com.leaprun.game-1/base.apk/!assets/Bundles/ui.bundle"},
+      {"", "jar:file:///data/app/com.leaprun.game-1/base.apk/!assets/"},
+      {"/sdcard/own.bundle", "/sdcard/own.bundle"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileHelper::GetStreamingAssetsPath(c.fileName), c.expected) << c.fileName;
 }

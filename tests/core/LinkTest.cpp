@@ -1,5 +1,7 @@
+#include "core/links/AudioClipLink.h"
 #include "core/links/Folders.h"
 #include "core/links/LinkTo.h"
+#include "core/links/MaterialLink.h"
 #include "core/links/ModuleConfigLink.h"
 #include "core/links/SceneLink.h"
 #include "core/links/SceneObjectLink.h"
@@ -9,9 +11,11 @@
 #include "AssetsCoreFixture.h"
 #include "engine/core/Behaviour.h"
 #include "engine/json/JsonUtility.h"
+#include "engine/render/RenderTypes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -183,4 +187,57 @@ TEST_F(LinkTest, GetValuesIsLazyAndKeepsOrder) {
   std::vector<bool> present;
   for (const auto& value : ExtentionMethods::GetValues(pointers)) present.push_back(value != nullptr);
   EXPECT_EQ(present, (std::vector<bool>{true, false}));
+}
+
+namespace {
+/// A 16-bit PCM WAV file of `channels` interleaved channels.
+std::string Wave(std::uint16_t channels, std::uint32_t rate, const std::vector<std::int16_t>& samples) {
+  std::string bytes;
+  const auto u32 = [&bytes](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
+  };
+  const auto u16 = [&bytes](std::uint32_t v) {
+    for (int i = 0; i < 2; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
+  };
+  const auto dataSize = static_cast<std::uint32_t>(samples.size() * 2);
+  bytes += "RIFF";
+  u32(36 + dataSize);
+  bytes += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(channels);
+  u32(rate);
+  u32(rate * channels * 2);
+  u16(channels * 2u);
+  u16(16);
+  bytes += "data";
+  u32(dataSize);
+  for (std::int16_t sample : samples) u16(static_cast<std::uint16_t>(sample));
+  return bytes;
+}
+}  // namespace
+
+TEST_F(LinkTest, SoundAndMaterialLinksLoadTheirAssetsOnceAndCacheThem) {
+  engine::RegisterRenderTypes(registry);
+  Write("Sounds/Jump.wav", Wave(2, 22050, {0, 16384, -32768, 32767, 8192, -8192}));
+  Write("Materials/Track.json", R"({"$type": "Material", "color": {"r": 1, "g": 0.5, "b": 0, "a": 1}})");
+
+  AudioClipLink sound("Sounds/Jump.wav");
+  EXPECT_TRUE(sound.HasValue());
+  const std::shared_ptr<engine::AudioClip> clip = sound.Value();
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Name(), "Jump");
+  EXPECT_EQ(clip->Channels(), 2);
+  EXPECT_EQ(clip->Frequency(), 22050);
+  EXPECT_EQ(clip->Samples(), 3);
+  EXPECT_EQ(clip->Data(), (std::vector<float>{0.0f, 0.5f, -1.0f, 32767.0f / 32768.0f, 0.25f, -0.25f}));
+  EXPECT_EQ(sound.Value(), clip) << "cached";
+
+  MaterialLink material("Materials/Track.json");
+  ASSERT_NE(material.Value(), nullptr);
+  EXPECT_EQ(material.Value()->color, engine::Color(1.0f, 0.5f, 0.0f, 1.0f));
+  EXPECT_EQ(material.Value(), material.Value());
+
+  EXPECT_FALSE(AudioClipLink("Materials/Track.json").HasValue()) << "a material is no sound";
+  EXPECT_FALSE(MaterialLink("Sounds/Jump.wav").HasValue());
 }

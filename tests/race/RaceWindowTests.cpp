@@ -92,8 +92,8 @@ struct Shot {
 Shot TakeScreenshot(const std::string& display, const std::filesystem::path& png) {
   Shot shot;
   const std::string command = "DISPLAY=" + display + " SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 " +
-                              GameExecutable().string() + " race --seed 2 --screenshot '" + png.string() +
-                              "' 2>/dev/null";
+                              GameExecutable().string() + " race --fresh-store --events --seed 2 --screenshot '" +
+                              png.string() + "' 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return shot;
   std::array<char, 4096> buffer{};
@@ -192,11 +192,10 @@ TEST(RaceWindowTest, TheDrawnRaceShowsThePlayerInItsSkinColourUnderTheSky) {
   EXPECT_GT(lit, 40) << "the first row's text is drawn";
 }
 
-// What `scripts/play --headless` runs: the first map with the player on autopilot, to its finish and no further.
+// What `scripts/play --headless` runs: the next map with the player on autopilot, to its finish and no further.
 TEST(RaceWindowTest, HeadlessAutopilotRaceOnTheFirstMapRunsToItsFinish) {
   ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << "build the leaprun target first";
-  const std::string command =
-      GameExecutable().string() + " race --headless --autopilot --scene Scenes/MapsRace --seconds 400 2>/dev/null";
+  const std::string command = GameExecutable().string() + " race --headless --fresh-store --events 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_TRUE(pipe);
   std::string out;
@@ -208,12 +207,13 @@ TEST(RaceWindowTest, HeadlessAutopilotRaceOnTheFirstMapRunsToItsFinish) {
   EXPECT_EQ(out.find("] tap 1\n"), std::string::npos) << "the scripted taps stay off on autopilot: " << out;
   const size_t finished = out.find("] GameFinished ");
   ASSERT_NE(finished, std::string::npos) << out;
-  EXPECT_NE(out.find("] Player1 laps=", finished), std::string::npos) << "the result follows the finish: " << out;
+  EXPECT_NE(out.find("] Player1 laps=", finished), std::string::npos) << "the racers follow the finish: " << out;
+  EXPECT_NE(out.find("\nresult: Player1 ", finished), std::string::npos) << "the summary ends the run: " << out;
   // The run stops a second after the finish, far from the 400 s limit.
   float finishedAt = 0.0f;
   float lastAt = 0.0f;
   std::sscanf(out.c_str() + out.rfind('[', finished), "[%f]", &finishedAt);
-  std::sscanf(out.c_str() + out.rfind('['), "[%f]", &lastAt);
+  std::sscanf(out.c_str() + out.rfind("\n[") + 1, "[%f]", &lastAt);
   EXPECT_NEAR(lastAt - finishedAt, 1.0f, 0.05f) << out;
 }
 

@@ -156,6 +156,63 @@ TEST_F(RankingTest, ARunMeasuresEachRacingRacerInTurnAndPublishesTheRanks) {
   EXPECT_NEAR(ranking->ranks.back().distance, 50.0f, 0.5f) << "its last measurement stays";
 }
 
+TEST_F(RankingTest, RacersLevelWithOneAnotherMeasureLevelThoughTheirPathsComeFramesApart) {
+  // Three racers side by side, running at one speed; each path comes a frame after the one before.
+  NavMeshManager* ranking = Ranking({10, 10, 10});
+  probe->pendingFrames = 2;
+  ranking->UpdateRanks();
+  float x = 10.0f;
+  for (int frame = 0; frame < 100 && !ranking->lastUpdateFinished; ++frame) {
+    Step();
+    x += 0.5f;
+    for (int i = 0; i < 3; ++i) Racer(i)->MoveTo(Vector3(x, 1, 0));
+  }
+  ASSERT_TRUE(ranking->lastUpdateFinished);
+  for (const RankData& data : ranking->ranks) {
+    EXPECT_NEAR(data.distance, 90.0f, 0.01f) << "measured where the run began";
+    EXPECT_EQ(data.distance, ranking->ranks.front().distance);
+  }
+  EXPECT_EQ(Ranks(3), (std::vector<int>{1, 2, 3})) << "a tie keeps the order it had";
+}
+
+TEST_F(RankingTest, ARacerWhosePlaceIsDecidedKeepsItAndTheOthersTakeThePlacesLeft) {
+  struct Case {
+    std::string what;
+    GameMode mode;
+    std::vector<int> finished;  // racers in the order the finish rules listed them
+    std::vector<int> ranks;
+  };
+  // Racer 0 leads, racer 2 is last by distance; the finished racers' stale measurements would put them elsewhere.
+  const std::vector<Case> cases = {
+      {"the first home keeps first place, trailing where it stopped", GameMode::fixedLap, {2}, {2, 3, 1}},
+      {"two home, in their order", GameMode::fixedLap, {1, 2}, {3, 1, 2}},
+      {"knocked out of three takes the last place", GameMode::battleRoyale, {0}, {3, 1, 2}},
+      {"the winner after two knock-outs", GameMode::battleRoyale, {1, 0, 2}, {2, 3, 1}},
+  };
+  for (const Case& c : cases) {
+    NavMeshManager* ranking = Ranking({60, 40, 20});
+    manager->gameMode = c.mode;
+    manager->activePlayerCount = 3;
+    manager->finishedPlayers.clear();
+    RunOnce(ranking);
+    ASSERT_EQ(Ranks(3), (std::vector<int>{1, 2, 3})) << c.what;
+    for (int racer : c.finished) {
+      Racer(racer)->isGamePlaying = false;
+      manager->finishedPlayers.emplace_back(Racer(racer));
+    }
+    for (int i = 0; i < 3; ++i) Racer(i)->MoveTo(Vector3(60 - 20.0f * i, 1, 0));
+    RunOnce(ranking);
+    EXPECT_EQ(Ranks(3), c.ranks) << c.what;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(ranking->ranks[static_cast<size_t>(c.ranks[static_cast<size_t>(i)] - 1)].playerMotor.Get(), Racer(i))
+          << c.what << ": the list keeps the published order";
+      Racer(i)->isGamePlaying = true;
+    }
+    engine::Object::Destroy(ranking->GetGameObject());
+    Step();
+  }
+}
+
 TEST_F(RankingTest, OffTheMeshEndsTheRunAndARefusedPathSkipsTheRacer) {
   NavMeshManager* ranking = Ranking({10, 50, 30});
   RunOnce(ranking);
@@ -451,6 +508,28 @@ TEST_F(RankingDisplayRaceTest, ABattleRoyaleTurnsTheRowsOfTheEliminatedRedOnThei
   EXPECT_TRUE(Row(2)->discardUpdate);
   EXPECT_TRUE(Row(3)->discardUpdate);
   EXPECT_EQ(ShownOnRows(&RankItem::outlineGo), (std::vector<bool>{true, false, false, false}));
+}
+
+// Racers at one speed run level all race: the ties are broken at the line, and the rows must agree with that.
+TEST_F(RankingDisplayRaceTest, AfterTheFinishTheRowsReadInTheOrderOfTheResult) {
+  ASSERT_NE(display, nullptr);
+  for (const bool fixedLaps : {false, true}) {
+    results.clear();
+    StartRace(fixedLaps, {8.0f, 8.0f, 8.0f, 8.0f});
+    ASSERT_TRUE(Engine().RunUntil([&] { return !results.empty(); }, 60 * 90)) << fixedLaps;
+    const int rank = results.front();
+    EXPECT_EQ(Text(rank - 1), std::to_string(rank) + ". You") << fixedLaps << ": " << Text(0) << " / " << Text(1);
+    EXPECT_TRUE(Shown(Row(rank - 1)->outlineGo)) << fixedLaps;
+    for (const auto& entry : manager->finishedPlayers) {
+      const int place = manager->GetFinishingPlace(*entry);
+      EXPECT_EQ(Text(place - 1), std::to_string(place) + ". " + entry->playerName) << fixedLaps;
+    }
+    if (!fixedLaps) {
+      EXPECT_EQ(rank, 1) << "the player, first in the scene, wins the battle royale's ties at the line";
+      EXPECT_EQ(ShownOnRows(&RankItem::lastPlayerImage), (std::vector<bool>{false, false, false, false}))
+          << "the winner's row carries no danger mark";
+    }
+  }
 }
 
 TEST_F(RankingDisplayRaceTest, TheRowsStackDownTheTopLeftCornerAtAnyScreenSize) {

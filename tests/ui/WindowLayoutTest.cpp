@@ -42,7 +42,10 @@ TEST_F(WindowLayoutTest, EveryShowPutsTheWindowBackAtItsPlaceOnItsOwnCanvas) {
     EXPECT_EQ(Get<HudPanel>()->GetTransform()->Parent(), manager->FindCanvas(CanvasType::HUD)->RectTransform());
     EXPECT_EQ(Get<InfoPopUp>()->GetTransform()->Parent(), manager->FindCanvas(CanvasType::Window)->RectTransform());
     EXPECT_EQ(Get<InfoPopUp>()->RectTransform()->AnchoredPosition(), engine::Vector2(0, 200));
-    EXPECT_EQ(Get<HudPanel>()->RectTransform()->AnchoredPosition(), engine::Vector2(0, 880));
+    EXPECT_EQ(Get<HudPanel>()->RectTransform()->AnchoredPosition(), engine::Vector2(0, -20));
+    Layout();
+    const engine::Rect hud = ScreenRect("WindowsManager/HUD/HudPanel");
+    EXPECT_FLOAT_EQ(hud.y + hud.height, 1920.0f - 20.0f);  // 20 below the top edge, as its template places it
     EXPECT_EQ(Get<InfoPopUp>()->GetTransform()->LocalScale(), engine::Vector3::one);
     manager->HideAll();
     Settle();
@@ -93,5 +96,30 @@ TEST_F(WindowLayoutTest, ASafeAreaOnACanvasWithoutAreaLeavesTheAnchorsAlone) {
   EXPECT_EQ(safeArea->AnchorMin(), anchorMin);
   EXPECT_EQ(safeArea->AnchorMax(), anchorMax);
   EXPECT_TRUE(std::isfinite(safeArea->AnchorMax().y));
+}
+}  // namespace
+
+namespace {
+TEST_F(WindowLayoutTest, AShowScalesAndFadesThePopUpAboutItsOwnCentre) {
+  ASSERT_NE(Boot(), nullptr);
+  manager->Show<InfoPopUp>();
+  Step(15);  // half of the shipped half second, on the shipped linear curves
+  Layout();
+  const std::string path = "WindowsManager/Window/SafeArea/showContainer/InfoPopUp";
+  const engine::Rect half = ScreenRect(path);
+  EXPECT_NEAR(half.width, 300.0f, 0.5f);
+  EXPECT_NEAR(half.height, 200.0f, 0.5f);
+  EXPECT_NEAR(half.x + half.width / 2, 540.0f, 0.5f);  // the centre stays where the window will stand
+  EXPECT_NEAR(half.y + half.height / 2, 960.0f + 200.0f, 0.5f);
+  EXPECT_NE(DumpVisibleTree().find(path + " (390,1060 300x200) a=0.50"), std::string::npos) << DumpVisibleTree();
+
+  Settle();
+  Layout();
+  const engine::Rect whole = ScreenRect("WindowsManager/Window/SafeArea/InfoPopUp");
+  EXPECT_FLOAT_EQ(whole.width, 600.0f);
+  EXPECT_FLOAT_EQ(whole.x, 240.0f);
+  EXPECT_NE(DumpVisibleTree().find("WindowsManager/Window/SafeArea/InfoPopUp (240,960 600x400) a=1.00"),
+            std::string::npos)
+      << DumpVisibleTree();
 }
 }  // namespace

@@ -105,3 +105,21 @@ TEST_F(WindowResultTest, TheHidePromiseResolvesWhenTheWindowHasFinishedHiding) {
   EXPECT_NE(info->HidePromise().Get(), whileShown.Get());
 }
 }  // namespace
+
+namespace {
+TEST_F(WindowResultTest, AnOpenerThatAsksForAWindowWhenItsResultSettlesWaitsForTheQueue) {
+  ASSERT_NE(Boot(), nullptr);
+  manager->SetStack<MenuScreen, ShopScreen>();
+  Settle();
+  Ref<Corvane::Core::IPromise<bool>> result = manager->Show<ConfirmPopUp, bool>();
+  Settle();
+  manager->SetStack<MenuScreen>();  // Shop stays shown; Confirm is hidden only by the hide-all below
+  Settle();
+  result->Done([this](bool) { manager->Show<InfoPopUp>(); });
+  manager->HideAll();
+  Settle();
+  EXPECT_EQ(ValueOf(result), std::optional<bool>(false));
+  EXPECT_EQ(Stack(), "InfoPopUp");
+  EXPECT_EQ(ShownSet(), "InfoPopUp");
+}
+}  // namespace

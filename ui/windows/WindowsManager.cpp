@@ -301,10 +301,15 @@ void WindowsManager::Update() {
 void WindowsManager::Enqueue(std::function<void()> action) { actionQueue.push_back(std::move(action)); }
 
 void WindowsManager::ProcessActionQueue() {
-  if (IsShowingAnimation() || actionQueue.empty()) return;
+  // A request made inside a running action (a promise settled by it, a hook) waits for the next processing, so the
+  // action's scratch list and the stack never change under it.
+  if (IsShowingAnimation() || runningAction || actionQueue.empty()) return;
   std::function<void()> action = std::move(actionQueue.front());
   actionQueue.pop_front();
-  action();
+  runningAction = true;
+  engine::SafeCall("WindowsManager action", action);
+  runningAction = false;
+  windowBuffer.clear();
 }
 
 // ---- Actions --------------------------------------------------------------------------------------------------

@@ -144,7 +144,8 @@ class WindowsManager : public Core::BehaviourModule, public Core::IWindowsManage
   std::vector<std::shared_ptr<engine::Template>> allWindows;
   std::vector<engine::ObjectRef<Window>> windowInstances;  // in registration order
   std::unordered_map<std::type_index, std::size_t> instanceIndex;
-  std::vector<Window*> windowBuffer;
+  std::vector<Window*> windowBuffer;  // scratch of the running action, empty between actions
+  bool runningAction = false;
   Animation showAnimation;
   Animation hideAnimation;
   engine::ObjectRef<engine::Component> topBarComponent;  // the component that implements ITopBar

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/render/gl/SdlClipboard.h"
 
 namespace engine {
 
@@ -124,6 +125,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
   window->glRenderer_ = renderer ? renderer : "";
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   window->UpdateSize();
+  Application::GetPlatform().InstallClipboard(&SdlClipboard::Instance());
   return window;
 }
 

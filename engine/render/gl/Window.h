@@ -14,7 +14,8 @@ namespace engine {
 /// The game's window on SDL2 with an OpenGL 3.3 core context, and the bridge from window-system events to the engine:
 /// quit asks the platform to quit; focus changes and minimising / restoring reach the behaviours as application
 /// focus and pause; mouse, touch and keys are injected into the current input system (a click or the space bar is a
-/// tap, Escape is the back key); size changes resize the screen the canvases fill. One window per process.
+/// tap, Escape is the back key); size changes resize the screen the canvases fill. Opening it installs the desktop's
+/// clipboard (`SdlClipboard`) into the current platform. One window per process.
 class Window {
  public:
   struct Options {

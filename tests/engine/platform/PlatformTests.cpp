@@ -234,6 +234,14 @@ TEST(SystemLanguageTests, NamesNumbersAndLocales) {
   for (const auto& c : locales) EXPECT_EQ(SystemLanguageFromLocale(c.locale), c.expected) << c.locale;
 }
 
+/// A system clipboard that keeps what it is given.
+class RecordingClipboard final : public Clipboard {
+ public:
+  void SetText(std::string_view value) override { text = value; }
+  std::string Text() override { return text; }
+  std::string text;
+};
+
 TEST(FakePlatformTests, RecordsWhatTheGameAskedForAndCleansUp) {
   std::string dataFolder;
   {
@@ -265,11 +273,42 @@ TEST(FakePlatformTests, RecordsWhatTheGameAskedForAndCleansUp) {
     fake.AnswerAdvertisingIdRequests();
     EXPECT_EQ(answers, std::vector<std::string>{"ad-id+"});
 
+    RecordingClipboard systemClipboard;
+    fake.InstallClipboard(&systemClipboard);
+    fake.SetClipboardText("invite code");
+    fake.SetClipboardText("");
+    EXPECT_EQ(fake.CopiedTexts(), (std::vector<std::string>{"invite code", ""}));
+    EXPECT_EQ(systemClipboard.text, "") << "a test's copies never reach the system clipboard";
+    EXPECT_EQ(fake.ClipboardText(), "");
+
     dataFolder = fake.PersistentDataPath();
     EXPECT_TRUE(fs::is_directory(dataFolder));
     std::ofstream(fs::path(dataFolder) / "file.txt") << "x";
   }
   EXPECT_FALSE(fs::exists(dataFolder));
+}
+
+TEST(DesktopPlatformTests, TheClipboardIsTheInstalledOneElseTheProcesssOwn) {
+  DesktopPlatform desktop;
+  desktop.SetClipboardText("first");
+  EXPECT_EQ(desktop.ClipboardText(), "first") << "kept for the process while no clipboard is installed";
+
+  RecordingClipboard systemClipboard;
+  desktop.InstallClipboard(&systemClipboard);
+  desktop.SetClipboardText("second");
+  EXPECT_EQ(systemClipboard.text, "second");
+  systemClipboard.text = "copied elsewhere";
+  EXPECT_EQ(desktop.ClipboardText(), "copied elsewhere") << "read back from the system clipboard";
+
+  desktop.InstallClipboard(nullptr);
+  EXPECT_EQ(desktop.ClipboardText(), "first");
+}
+
+TEST(DesktopPlatformTests, TheDataPathIsTheProgramsFolderUnlessSet) {
+  EXPECT_EQ(DesktopPlatform().DataPath(), fs::read_symlink("/proc/self/exe").parent_path().string());
+  DesktopPlatformSettings settings;
+  settings.applicationDataPath = "/opt/leaprun/data";
+  EXPECT_EQ(DesktopPlatform(settings).DataPath(), "/opt/leaprun/data");
 }
 
 TEST(ApplicationTests, ForwardsToTheInstalledPlatform) {

@@ -9,6 +9,7 @@
 #include "engine/canvas/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/gl/SdlClipboard.h"
 #include "engine/render/gl/Window.h"
 
 namespace engine {
@@ -46,6 +47,17 @@ SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
 }
 
 using WindowEventTest = testing_support::RenderFixture;
+
+TEST_F(WindowEventTest, TheWindowInstallsTheDesktopClipboardWhichReachesSdl) {
+  EXPECT_EQ(Platform().InstalledClipboard(), &SdlClipboard::Instance());
+  SdlClipboard::Instance().SetText("LEAP-1234");
+  char* held = SDL_GetClipboardText();
+  ASSERT_NE(held, nullptr);
+  EXPECT_STREQ(held, "LEAP-1234");
+  SDL_free(held);
+  SDL_SetClipboardText("from another program");
+  EXPECT_EQ(SdlClipboard::Instance().Text(), "from another program");
+}
 
 TEST_F(WindowEventTest, TheWindowSizesTheScreenAndFlipsPointerCoordinatesToTheBottomLeft) {
   EXPECT_EQ(Screen::Width(), 540);
