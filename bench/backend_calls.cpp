@@ -204,6 +204,23 @@ void BM_TwoServerProcessesOnOnePostgres(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoServerProcessesOnOnePostgres)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// One call of the same function handed straight to the service on SQLite, without HTTP: the service's own cost.
+// Run under callgrind for a stable count (see the README).
+void BM_InProcessServerFunctionCall(benchmark::State& state) {
+  BenchDatabase database(false);
+  backend::Store store(backend::OpenDatabase(database.url));
+  store.Migrate();
+  backend::Service service(store, BenchFunctions());
+  const auto login = service.Handle({"LoginWithCustomID", R"({"CustomId":"bench","CreateAccount":true})", ""});
+  const backend::ServiceRequest call{"ExecuteCloudScript", R"({"FunctionName":"SpendCoins"})",
+                                     login.data["SessionTicket"].get<std::string>()};
+  for (auto _ : state) benchmark::DoNotOptimize(service.Handle(call));
+}
+BENCHMARK(BM_InProcessServerFunctionCall)->Unit(benchmark::kMicrosecond);
+// Fixed counts for callgrind: the difference of the two runs over 100 calls is one call without the set-up.
+BENCHMARK(BM_InProcessServerFunctionCall)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InProcessServerFunctionCall)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
 // 10,000 players, each with a login (one session), a saved game of 200 bytes in user data and three statistics.
 void BM_StoreSizePer10000Players(benchmark::State& state) {
   const bool postgres = state.range(0) == 1;

@@ -15,11 +15,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "race/RaceProcessState.h"
 #include "race/ai/AIPlayerNew.h"
 #include "race/camera/CameraFollower.h"
 #include "race/flow/GameManager.h"
 #include "race/racer/Controller.h"
-#include "race/tuning/FirebaseController.h"
 
 namespace leaprun_app {
 
@@ -31,9 +31,7 @@ RaceSession::RaceSession(RaceStore store)
 }
 
 RaceSession::~RaceSession() {
-  GameManager::ResetForTests();
-  FirebaseController::ResetForTests();
-  Controller::LapFinishedEvent.Clear();
+  ResetRaceProcessState();
   engine::Resources::ResetForTests();
   engine::StateMachineBehaviourTypes::ResetForTests();
   engine::TypeRegistry::SetCurrent(nullptr);

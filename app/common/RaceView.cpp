@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/common/NameLabelStack.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -145,7 +146,9 @@ void DressRaceScene() {
   engine::GameObject* sun = engine::GameObject::Create("Sun");
   sun->GetTransform()->SetEulerAngles({50.0f, 30.0f, 0.0f});
   sun->AddComponent<engine::Light>();
-  engine::GameObject::Create("Race View")->AddComponent<RaceView>();
+  engine::GameObject* view = engine::GameObject::Create("Race View");
+  view->AddComponent<RaceView>();
+  view->AddComponent<NameLabelStack>();
 }
 
 }  // namespace leaprun_app

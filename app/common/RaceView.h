@@ -43,8 +43,8 @@ class RaceView : public engine::Behaviour {
   std::unordered_map<engine::InstanceId, Shape> shapes_;
 };
 
-/// Adds what the race scene needs to be seen: a main camera (following the player through the race camera), a sun
-/// and the collider view. Call it right after the race scene is built.
+/// Adds what the race scene needs to be seen: a main camera (following the player through the race camera), a sun,
+/// the collider view and the stacking of the names of racers at one spot. Call it right after the race scene is built.
 void DressRaceScene();
 
 }  // namespace leaprun_app

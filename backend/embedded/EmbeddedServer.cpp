@@ -11,7 +11,10 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(EmbeddedServerOptions opti
   server->store_->Migrate();
   if (!options.seedFile.empty()) ApplySeedFile(*server->store_, options.seedFile);
   server->service_ = std::make_unique<Service>(*server->store_, std::move(options.functions));
-  server->http_ = std::make_unique<HttpServer>(*server->service_, HttpServerSettings{});
+  // One player talks to it: a few threads, not a deployment's 64.
+  HttpServerSettings settings;
+  settings.threads = 4;
+  server->http_ = std::make_unique<HttpServer>(*server->service_, settings);
   server->http_->Start();
   return server;
 }

@@ -222,6 +222,12 @@ Service::Caller Service::Authenticate(const std::string& ticket) {
 Json Service::LoginWithCustomId(const Json& body, const Caller&) {
   const std::string customId = RequiredString(body, "CustomId", kMaxCustomIdBytes);
   const bool create = OptionalBool(body, "CreateAccount", false);
+  if (body.contains("InfoRequestParameters") && !body.at("InfoRequestParameters").is_null()) {
+    const Json& asked = body.at("InfoRequestParameters");
+    if (!asked.is_object()) Invalid("\"InfoRequestParameters\" must be an object");
+    OptionalBool(asked, "GetPlayerProfile", false);
+    OptionalBool(asked, "GetUserAccountInfo", false);
+  }
   const std::string ticket = NewSessionTicket();
   const std::int64_t now = Now();
   const auto [outcome, player] = store_.LoginWithCustomId(customId, create, NewPlayerId(), HashSessionTicket(ticket),
@@ -234,10 +240,16 @@ Json Service::LoginWithCustomId(const Json& body, const Caller&) {
   result["PlayFabId"] = player.id;
   result["SessionTicket"] = ticket;
   result["NewlyCreated"] = outcome == LoginOutcome::Created;
-  Json info;
-  info["PlayerProfile"] = ProfileOf(player);
-  info["AccountInfo"] = {{"PlayFabId", player.id}, {"CustomIdInfo", {{"CustomId", customId}}}};
-  result["InfoResultPayload"] = std::move(info);
+  // The player's information comes back only as far as the request asks for it.
+  if (const Json& asked = body.contains("InfoRequestParameters") ? body.at("InfoRequestParameters") : Json();
+      asked.is_object()) {
+    Json info = Json::object();
+    if (OptionalBool(asked, "GetPlayerProfile", false)) info["PlayerProfile"] = ProfileOf(player);
+    if (OptionalBool(asked, "GetUserAccountInfo", false)) {
+      info["AccountInfo"] = {{"PlayFabId", player.id}, {"CustomIdInfo", {{"CustomId", customId}}}};
+    }
+    result["InfoResultPayload"] = std::move(info);
+  }
   return result;
 }
 

@@ -80,6 +80,10 @@ void GameManager::Describe(engine::FieldVisitor& visitor) {
   visitor.Field("marketingLevels", marketingLevels);
   visitor.Field("players", players);
   visitor.Field("countDownImage", countDownImage);
+  visitor.Field("count3", count3);
+  visitor.Field("count2", count2);
+  visitor.Field("count1", count1);
+  visitor.Field("countGO", countGO);
   visitor.Field("MapRecordDebugBuild", MapRecordDebugBuild);
   visitor.Field("finishFx", finishFx);
   visitor.Field("mapID", mapID);

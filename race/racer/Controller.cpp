@@ -7,7 +7,6 @@
 #include "engine/core/Transform.h"
 #include "engine/diagnostics/Log.h"
 #include "engine/input/Input.h"
-#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/random/Random.h"
@@ -28,6 +27,8 @@
 #include "race/racer/IStopControl.h"
 #include "race/racer/JumpManager.h"
 #include "race/racer/RaceLayers.h"
+#include "race/racer/RacerDrive.h"
+#include "race/racer/RootMotionManager.h"
 #include "race/racer/StateManager.h"
 #include "race/scheduling/BasicCoroutineHandler.h"
 #include "race/tuning/FirebaseController.h"
@@ -148,11 +149,10 @@ void Controller::FixedUpdate() {
     return;
   }
   if (IsFreeRunning(playerState)) {
-    AddForce(Vector3(0.0f, -GetGravity(), 0.0f), engine::ForceMode::Force);
-    const float target = moveDirection.x * moveSpeed * speedMultiplier;
-    const Vector3 velocity = Velocity();
-    const float t = engine::Mathf::Clamp01(engine::Time::FixedDeltaTime() * 3.3f);
-    SetVelocity(Vector3(velocity.x + (target - velocity.x) * t, velocity.y, 0.0f));
+    if (engine::Rigidbody* body = rigid.Get()) {
+      RacerDrive::FreeRun(*body, GetGravity(), moveDirection.x * moveSpeed * speedMultiplier,
+                          engine::Time::FixedDeltaTime());
+    }
   } else if (playerState == PlayerState::OnZipline || playerState == PlayerState::OnLadder) {
     SetVelocity(moveDirection * moveSpeed * speedMultiplier);
   }
@@ -333,7 +333,7 @@ void Controller::CheckStopped() {
   engine::Transform* transform = GetTransform();
   const float halfHeight = coll ? coll->Height() * 0.5f : 0.0f;
   const Vector3 origin = transform->Position() + Vector3::up * halfHeight;
-  const float reach = transform->LossyScale().x * 0.5f + 0.1f;
+  const float reach = RacerDrive::WallReach(transform->LossyScale().x);
   if (engine::Physics::Raycast(origin, moveDirection, reach, groundLayerMask) && playerState == PlayerState::OnGround) {
     engine::Log::Info("stopeed");
     ResetVelocity();
@@ -341,8 +341,7 @@ void Controller::CheckStopped() {
 }
 
 float Controller::GetGravity() const {
-  if (playerState == PlayerState::ClimbingDown) return climbGravity * (1.0f + 2.0f * (Now() - climbTime));
-  return gravity;
+  return RacerDrive::Gravity(playerState, gravity, climbGravity, Now() - climbTime);
 }
 
 bool Controller::Jump() {
@@ -396,13 +395,21 @@ void Controller::SetAIHardness(int value) {
 
 void Controller::SetActivePlayer() {
   isPlayerActive = true;
+  GetGameObject()->SetActive(true);
   if (CharacterBase* model = Model()) model->GetGameObject()->SetActive(true);
+  ShowNameLabel(true);
 }
 
 void Controller::DeActivePlayer() {
   isGamePlaying = false;
   isPlayerActive = false;
   if (CharacterBase* model = Model()) model->GetGameObject()->SetActive(false);
+  // The whole slot leaves the scene: no body or collider in the physics, nothing drawn, no per-frame work.
+  GetGameObject()->SetActive(false);
+}
+
+void Controller::ShowNameLabel(bool shown) {
+  if (engine::WorldText* label = nameField.Get()) label->GetGameObject()->SetActive(shown);
 }
 
 void Controller::UpdateCharacter() {
@@ -485,6 +492,11 @@ void Controller::ResetPlayer() {
   }
   StopAllCoroutines();
   moveForceCoroutine = {};
+  for (const auto& character : characters) {
+    if (CharacterBase* model = character.Get()) {
+      if (auto* motion = model->GetComponent<RootMotionManager>()) motion->StopMotion();
+    }
+  }
   ResetAnimation();
   DisableRankMarks();
   ResetVelocity();
@@ -574,6 +586,7 @@ void Controller::FinishRace(bool winState) {
 void Controller::Die() {
   ResetPlayer();
   if (CharacterBase* model = Model()) model->GetGameObject()->SetActive(false);
+  ShowNameLabel(false);
   if (engine::ParticleSystem* effect = dieFx.Get()) {
     effect->GetGameObject()->SetActive(true);
     effect->Play();

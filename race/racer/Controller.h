@@ -264,9 +264,9 @@ class Controller : public engine::Behaviour {
   void SetAIHardness(int value);
   /// Hands the player's taps to `brain` (on this racer's object) for headless runs; the racer stays the player.
   void SetAutopilot(AIPlayerNew* brain);
-  /// Takes part in the coming race; the model is shown.
+  /// Takes part in the coming race: the racer's object is active again, its model and name label shown.
   void SetActivePlayer();
-  /// Out of the race; the model is hidden.
+  /// Out of the race: the racer's whole object is deactivated, out of the physics and not drawn.
   void DeActivePlayer();
   /// A lap completed through `levelFinish` in its direction.
   void OnLapFinished(LevelFinish& levelFinish);
@@ -274,7 +274,7 @@ class Controller : public engine::Behaviour {
   void FinishGame(bool isWinPlayer);
   /// The end of the finish sequence: a winner dances facing the camera, a loser is only reset.
   void FinishRace(bool winState);
-  /// Battle-royale elimination: reset, hide, play the elimination effect.
+  /// Battle-royale elimination: reset, hide the model and the name label, play the elimination effect.
   void Die();
   /// The live rank; marks follow it while racing.
   void UpdateRank(int rank);
@@ -302,6 +302,7 @@ class Controller : public engine::Behaviour {
   void DisableRankMarks();
   /// Turns the model's crown, skull and rank label on or off; nothing without a model.
   void ShowRankMarks(bool crown, bool skull, bool rank);
+  void ShowNameLabel(bool shown);
   CharacterBase* Model() const { return activeCharacter.Get(); }
   engine::Transform* ModelTransform() const;
   engine::Vector3 Velocity() const;

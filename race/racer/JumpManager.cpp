@@ -8,6 +8,7 @@
 #include "race/obstacles/SwingControl.h"
 #include "race/obstacles/ZiplineControl.h"
 #include "race/racer/Controller.h"
+#include "race/racer/RacerDrive.h"
 
 void JumpManager::Awake() {
   control = GetComponent<Controller>();
@@ -37,11 +38,9 @@ bool JumpManager::Jump() {
     racer->ReverseMoveDirection();
   }
 
-  float power = racer->jumpPower;
-  if (racer->playerState == PlayerState::OnAir) {
-    racer->doubleJumped = true;
-    power = racer->jumpPower * racer->doubleJumpPower;
-  }
+  const bool inAir = racer->playerState == PlayerState::OnAir;
+  if (inAir) racer->doubleJumped = true;
+  const float power = RacerDrive::JumpImpulse(racer->jumpPower, racer->doubleJumpPower, inAir);
   racer->ResetYVelocity();
   racer->CheckStopped();
 

@@ -76,8 +76,15 @@ void RootMotionManager::EndMotion() {
 
 void RootMotionManager::ExitRootMotion() {
   engine::Log::Info("ExitRootMotion");
-  UpdateRootPosition();
+  if (Controller* racer = control.Get(); racer && racer->rootMotionActive) UpdateRootPosition();
   ResetRootMotion();
+}
+
+void RootMotionManager::StopMotion() {
+  StopAllCoroutines();
+  const Controller* racer = control.Get();
+  if (applyRootMotion || (racer && racer->rootMotionActive)) GetTransform()->SetLocalPosition(animLocalPosition);
+  applyRootMotion = false;
 }
 
 void RootMotionManager::UpdateRootPosition() {

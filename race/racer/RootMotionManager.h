@@ -31,8 +31,12 @@ class RootMotionManager : public engine::Behaviour {
   void MotionCollision();
   void StartRootMotion();
   void EndMotion();
-  /// Called when the animation leaves a motion state.
+  /// Called when the animation leaves a motion state: the body catches up with the model, unless the move was already
+  /// ended by a reset.
   void ExitRootMotion();
+  /// Ends a move at once, as the racer's reset does: the watch stops, the clip's motion no longer carries the model,
+  /// the model is back at its place on the body, and the motion state's later end moves nothing.
+  void StopMotion();
   /// Moves the racer to where the animation took the model and the model back by as much.
   void UpdateRootPosition();
   void ResetRootMotion();

@@ -9,6 +9,7 @@
 #include "race/pieces/Ramp.h"
 #include "race/pieces/SlidePlatform.h"
 #include "race/racer/Controller.h"
+#include "race/racer/RacerDrive.h"
 
 using engine::Vector3;
 
@@ -28,15 +29,12 @@ void StateManager::Awake() {
 
 float StateManager::HalfHeight() const { return coll ? coll->Height() * 0.5f : 0.0f; }
 
-float StateManager::GroundReach() const { return 0.1f + HalfHeight(); }
-
-float StateManager::WallReach() const { return 0.1f + GetTransform()->LossyScale().x * 0.5f; }
-
 bool StateManager::CheckGround() const {
   const Controller* racer = control.Get();
   if (!racer || !racer->rigid) return false;
-  return racer->rigid->Velocity().y < 0.1f &&
-         engine::Physics::Raycast(GetTransform()->Position(), Vector3::down, GroundReach(), groundLayerMask);
+  engine::RaycastHit hit;
+  return RacerDrive::FindGround(GetTransform()->Position(), racer->rigid->Velocity().y, HalfHeight(), groundLayerMask,
+                                hit);
 }
 
 void StateManager::UpdatePlayerState() {
@@ -56,8 +54,7 @@ void StateManager::UpdatePlayerState() {
 
   const Vector3 p = GetTransform()->Position();
   const float vy = racer->rigid ? racer->rigid->Velocity().y : 0.0f;
-  const float g = GroundReach();
-  const float w = WallReach();
+  const float g = RacerDrive::GroundReach(HalfHeight());
   const float now = engine::Time::CurrentTime();
 
   // Slide probe.
@@ -71,7 +68,7 @@ void StateManager::UpdatePlayerState() {
 
   // Ground probe.
   engine::RaycastHit groundHit;
-  if (vy < 0.1f && engine::Physics::Raycast(p, Vector3::down, groundHit, g, groundLayerMask)) {
+  if (RacerDrive::FindGround(p, vy, HalfHeight(), groundLayerMask, groundHit)) {
     if ((racer->playerState == PlayerState::ClimbingUp || racer->playerState == PlayerState::ClimbingDown) &&
         (!racer->areaForceApplyed || racer->wallDirectionUpdate)) {
       racer->ReverseMoveDirection();
@@ -89,9 +86,8 @@ void StateManager::UpdatePlayerState() {
 
   // Wall probe.
   engine::RaycastHit wallHit;
-  const Vector3 halfExtents(0.0f, HalfHeight() * 0.8f, 0.0f);
-  if (engine::Physics::BoxCast(p, halfExtents, racer->moveDirection, wallHit, GetTransform()->Rotation(), w,
-                               groundLayerMask)) {
+  if (RacerDrive::FindWall(p, GetTransform()->Rotation(), racer->moveDirection, HalfHeight(),
+                           GetTransform()->LossyScale().x, groundLayerMask, wallHit)) {
     if (PieceOf<Ramp>(wallHit) || PieceOf<SlidePlatform>(wallHit)) return;
     racer->CheckFirstTouch();
     racer->ResetLastPlatform();
@@ -126,10 +122,7 @@ void StateManager::UpdatePlayerState() {
     if (justJumped && racer->GetAnimBool("isSliding")) EndSliding();
   }
   if (racer->playerState == PlayerState::OnAir && racer->GetAnimBool("isSliding")) {
-    engine::RaycastHit below;
-    const bool slideBelow = engine::Physics::Raycast(p, Vector3::down, below, g + 5.0f, groundLayerMask) &&
-                            PieceOf<SlidePlatform>(below) != nullptr;
-    if (!slideBelow) EndSliding();
+    if (!RacerDrive::SlideBelow(p, HalfHeight(), groundLayerMask)) EndSliding();
   }
 }
 

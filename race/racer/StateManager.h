@@ -38,7 +38,5 @@ class StateManager : public engine::Behaviour {
  private:
   void StartSliding(const engine::RaycastHit& hit, const engine::Vector3& startPoint);
   void EndSliding();
-  float GroundReach() const;
-  float WallReach() const;
   float HalfHeight() const;
 };

@@ -7,12 +7,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/diagnostics/Log.h"
-#include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "race/physics/PhysicsExtensions.h"
 #include "race/pieces/BreakForce.h"
 #include "race/pieces/SlidePlatform.h"
 #include "race/racer/Controller.h"
+#include "race/racer/RacerDrive.h"
 
 using engine::Vector3;
 
@@ -20,10 +20,6 @@ namespace {
 template <class T>
 T* PieceOf(const engine::RaycastHit& hit) {
   return hit.collider ? hit.collider->GetComponent<T>() : nullptr;
-}
-bool FreeRunning(PlayerState state) {
-  return state == PlayerState::OnGround || state == PlayerState::OnAir || state == PlayerState::ClimbingUp ||
-         state == PlayerState::ClimbingDown;
 }
 }  // namespace
 
@@ -50,21 +46,17 @@ void CollisionCheck::SetVelocity(const Vector3& velocity) {
 // ---------------------------------------------------------------------------------------------------------------
 // Start moves
 
-void CollisionCheck::NormalJump() {
-  Controller* racer = Racer();
-  if (!racer) return;
-  racer->ResetYVelocity();
-  racer->CheckStopped();
-  AddForce(Vector3(0.0f, racer->jumpPower, 0.0f), engine::ForceMode::Impulse);
-  racer->UpdateLastJumpTime();
-}
+void CollisionCheck::NormalJump() { Jump(false); }
 
-void CollisionCheck::DoubleJump() {
+void CollisionCheck::DoubleJump() { Jump(true); }
+
+void CollisionCheck::Jump(bool inAir) {
   Controller* racer = Racer();
   if (!racer) return;
   racer->ResetYVelocity();
   racer->CheckStopped();
-  AddForce(Vector3(0.0f, racer->jumpPower * racer->doubleJumpPower, 0.0f), engine::ForceMode::Impulse);
+  AddForce(Vector3(0.0f, RacerDrive::JumpImpulse(racer->jumpPower, racer->doubleJumpPower, inAir), 0.0f),
+           engine::ForceMode::Impulse);
   racer->UpdateLastJumpTime();
 }
 
@@ -196,12 +188,10 @@ void CollisionCheck::UpdatePlayerState() {
 
   const Vector3 p = GetTransform()->Position();
   const float vy = Velocity().y;
-  const float g = 0.1f + GetHalfPlayerHeight();
-  const float w = 0.1f + GetTransform()->LossyScale().x * 0.5f;
   const int mask = groundLayerMask.value;
 
   engine::RaycastHit groundHit;
-  if (vy < 0.1f && engine::Physics::Raycast(p, Vector3::down, groundHit, g, mask)) {
+  if (RacerDrive::FindGround(p, vy, GetHalfPlayerHeight(), mask, groundHit)) {
     if (PlayerOnWall() && (!racer->areaForceApplyed || racer->wallDirectionUpdate)) racer->ReverseMoveDirection();
     racer->doubleJumped = false;
     racer->ResetLastPlatform();
@@ -211,8 +201,8 @@ void CollisionCheck::UpdatePlayerState() {
   }
 
   engine::RaycastHit wallHit;
-  const Vector3 halfExtents(0.0f, GetHalfPlayerHeight() * 0.8f, 0.0f);
-  if (engine::Physics::BoxCast(p, halfExtents, racer->moveDirection, wallHit, GetTransform()->Rotation(), w, mask)) {
+  if (RacerDrive::FindWall(p, GetTransform()->Rotation(), racer->moveDirection, GetHalfPlayerHeight(),
+                           GetTransform()->LossyScale().x, mask, wallHit)) {
     if (PieceOf<SlidePlatform>(wallHit)) return;
     racer->doubleJumped = true;
     racer->CheckFirstTouch();
@@ -227,32 +217,32 @@ void CollisionCheck::UpdatePlayerState() {
       return;
     }
     if (vy < 0.0f) {
-      if (racer->playerState != PlayerState::ClimbingDown) racer->UpdateClimbTime();
+      if (racer->playerState != PlayerState::ClimbingDown) {
+        racer->UpdateClimbTime();
+        slideStartTime_ = simulatedTime_;
+      }
       racer->playerState = PlayerState::ClimbingDown;
       return;
     }
   }
 
   racer->playerState = PlayerState::OnAir;
-  engine::RaycastHit below;
-  const bool slideBelow =
-      engine::Physics::Raycast(p, Vector3::down, below, g + 5.0f, mask) && PieceOf<SlidePlatform>(below) != nullptr;
-  if (!slideBelow) racer->SetSpeedMultiplier(1.0f);
+  if (!RacerDrive::SlideBelow(p, GetHalfPlayerHeight(), mask)) racer->SetSpeedMultiplier(1.0f);
 }
 
 void CollisionCheck::UpdatePhysics(float step) {
   Controller* racer = Racer();
   engine::Rigidbody* body = rigid.Get();
   if (!racer || !body) return;
+  simulatedTime_ += step;
   if (racer->moveForceDisabled) {
     body->AddForce(Vector3::down * racer->disabledGravity, engine::ForceMode::Force);
     if (racer->playerState != PlayerState::OnAir) racer->moveForceDisabled = false;
     return;
   }
-  if (!FreeRunning(racer->playerState)) return;
-  body->AddForce(Vector3::down * racer->gravity, engine::ForceMode::Force);
-  const Vector3 v = body->Velocity();
-  const float target = racer->moveDirection.x * racer->moveSpeed * racer->speedMultiplier;
-  const float vx = engine::Mathf::Lerp(v.x, target, step * 3.3f);
-  body->SetVelocity(Vector3(vx, v.y, 0.0f));
+  if (!IsFreeRunning(racer->playerState)) return;
+  // The engine clock stands still during a run: the slide down a wall is timed on the run's own clock.
+  const float gravity =
+      RacerDrive::Gravity(racer->playerState, racer->gravity, racer->climbGravity, simulatedTime_ - slideStartTime_);
+  RacerDrive::FreeRun(*body, gravity, racer->moveDirection.x * racer->moveSpeed * racer->speedMultiplier, step);
 }

@@ -15,8 +15,8 @@
 class Controller;
 
 /// The jump-path simulator's test racer: sits beside a `Controller`, probes the geometry after every hand-made
-/// physics step (a reduced copy of the racer's state probe, without animation or slides) and drives the body as the
-/// racer's own fixed step would. Used only while the simulator runs; it does nothing in a race.
+/// physics step (the racer's ground and wall probes, without animation or slides) and drives the body with the
+/// racer's own fixed-step drive. Used only while the simulator runs; it does nothing in a race.
 class CollisionCheck : public engine::Behaviour {
   ENGINE_TYPE(CollisionCheck)
 
@@ -84,6 +84,12 @@ class CollisionCheck : public engine::Behaviour {
 
  private:
   Controller* Racer() const { return control.Get(); }
+  /// A jump from the ground or a wall, or (`inAir`) the air jump.
+  void Jump(bool inAir);
   engine::Vector3 Velocity() const;
   void SetVelocity(const engine::Vector3& velocity);
+
+  /// Seconds of drive steps this test racer has run, across runs; the clock of the slide down a wall.
+  float simulatedTime_ = 0.0f;
+  float slideStartTime_ = 0.0f;
 };

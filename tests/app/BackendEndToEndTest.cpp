@@ -6,9 +6,12 @@
 #include <string>
 #include <thread>
 
+#include "app/common/InProcessBackend.h"
 #include "backend/embedded/EmbeddedServer.h"
+#include "backend/store/SqliteDatabase.h"
 #include "packages/backend_client/BackendClient.h"
 #include "packages/backend_client/HttpTransport.h"
+#include "packages/backend_client/NotLoggedInError.h"
 
 namespace {
 
@@ -84,6 +87,32 @@ TEST_F(BackendEndToEndTest, LogsInAndRunsAServerFunction) {
   EXPECT_EQ(doubled->FunctionResult["value"], 42);
   ASSERT_TRUE(missing->Error);
   EXPECT_EQ(missing->Error->Error, "CloudScriptNotFound");
+}
+
+// The same client on the in-process transport: no HTTP, the service called directly, results still delivered from
+// the client's frame update.
+TEST_F(BackendEndToEndTest, TheInProcessTransportSpeaksTheSameEnvelope) {
+  backend::Store store(std::make_unique<backend::SqliteDatabase>(folder + "/in-process.db"));
+  store.Migrate();
+  backend::Service service(store, backend::FunctionRegistry{});
+  BackendClient local(MakeInProcessBackendTransport(service));
+  EXPECT_THROW(local.GetUserData({}, nullptr, nullptr), NotLoggedInError);
+
+  std::vector<std::string> seen;
+  local.LoginWithCustomID(
+      {"device-1", "", true, std::nullopt}, [&](const LoginResult&) { seen.push_back("login"); }, nullptr);
+  EXPECT_TRUE(seen.empty()) << "answered in process, delivered only from Update";
+  local.Update();
+  local.UpdateUserData(
+      {{{"save_data", "{\"level\":3}"}}, {}, UserDataPermission::Public},
+      [&](const UpdateUserDataResult&) { seen.push_back("saved"); }, nullptr);
+  local.GetUserData(
+      {{"save_data"}},
+      [&](const GetUserDataResult& result) { seen.push_back("read " + result.Data.at("save_data").Value); }, nullptr);
+  local.UpdateUserTitleDisplayName(
+      {"x"}, nullptr, [&](const BackendError& error) { seen.push_back("name refused " + error.ErrorName); });
+  local.Update();
+  EXPECT_EQ(seen, (std::vector<std::string>{"login", "saved", "read {\"level\":3}", "name refused InvalidParams"}));
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/common/HeadlessScreens.h"
 #include "app/common/RaceSession.h"
 #include "app/common/RaceView.h"
 #include "engine/assets/Resources.h"
+#include "engine/canvas/WorldText.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -119,6 +122,40 @@ TEST_F(DrawnRaceTest, TheLiveRankingCrownsTheLeaderAndMarksTheLastLiveRacerOfABa
   }
   EXPECT_EQ(crowns, 1);
   EXPECT_EQ(skulls, 1);
+}
+
+TEST_F(DrawnRaceTest, NamesOfRacersAtOneSpotStackUpAndTheSpareSlotsLeaveTheScene) {
+  std::string error;
+  ASSERT_NE(session_->StartRace(Engine(), false, error), nullptr) << error;
+  Engine().RunSeconds(1.0);  // in the countdown, every racer stands at the start
+  GameManager* manager = GameManager::Instance();
+  std::vector<float> heights;
+  for (const auto& entry : manager->players) {
+    const Controller* racer = entry.Get();
+    if (!racer->PlayerIsActive()) {
+      EXPECT_FALSE(racer->GetGameObject()->ActiveSelf()) << racer->GetGameObject()->Name() << " is a spare slot";
+      continue;
+    }
+    ASSERT_TRUE(racer->nameField);
+    heights.push_back(racer->nameField->GetTransform()->Position().y);
+  }
+  ASSERT_EQ(heights.size(), static_cast<size_t>(manager->activePlayerCount));
+  std::sort(heights.begin(), heights.end());
+  for (size_t i = 1; i < heights.size(); ++i) {
+    EXPECT_GT(heights[i] - heights[i - 1], 0.6f) << "label " << i << " clears the one below";
+  }
+
+  // Apart, every racer wears its name at the authored height again.
+  for (size_t i = 0; i < manager->players.size(); ++i) {
+    Controller* racer = manager->players[i].Get();
+    if (racer->PlayerIsActive()) racer->MoveTo(racer->GetTransform()->Position() + engine::Vector3(5.0f * i, 0, 0));
+  }
+  Engine().Step();
+  for (const auto& entry : manager->players) {
+    const Controller* racer = entry.Get();
+    if (!racer->PlayerIsActive()) continue;
+    EXPECT_NEAR(racer->nameField->GetTransform()->LocalPosition().y, 2.2f, 1e-4f) << racer->GetPlayerName();
+  }
 }
 
 TEST_F(DrawnRaceTest, EveryRacerWearsItsOwnSkinOnItsModelInTheColourOfItsShirt) {

@@ -19,7 +19,9 @@ constexpr std::int64_t kHour = 60LL * 60 * 1000;
 class LoginAndSessionTests : public BackendFixture {};
 
 TEST_P(LoginAndSessionTests, ACustomIdMakesOneAccountAndEveryLoginANewTicket) {
-  const auto first = Call("LoginWithCustomID", {{"CustomId", "device-1"}, {"CreateAccount", true}});
+  const Json info = {{"GetPlayerProfile", true}, {"GetUserAccountInfo", true}};
+  const auto first =
+      Call("LoginWithCustomID", {{"CustomId", "device-1"}, {"CreateAccount", true}, {"InfoRequestParameters", info}});
   ASSERT_TRUE(first.Ok()) << first.errorMessage;
   const auto second = Call("LoginWithCustomID", {{"CustomId", "device-1"}, {"CreateAccount", false}});
   ASSERT_TRUE(second.Ok()) << second.errorMessage;
@@ -31,6 +33,7 @@ TEST_P(LoginAndSessionTests, ACustomIdMakesOneAccountAndEveryLoginANewTicket) {
   EXPECT_EQ(second.data["PlayFabId"], id);
   EXPECT_EQ(first.data["InfoResultPayload"]["PlayerProfile"]["PlayerId"], id);
   EXPECT_EQ(first.data["InfoResultPayload"]["AccountInfo"]["CustomIdInfo"]["CustomId"], "device-1");
+  EXPECT_FALSE(second.data.contains("InfoResultPayload")) << "nothing asked, nothing sent";
   EXPECT_EQ(first.data["SessionTicket"].get<std::string>().size(), 64u);
   EXPECT_NE(first.data["SessionTicket"], second.data["SessionTicket"]);
   EXPECT_EQ(store->PlayerCount(), 1);
@@ -56,6 +59,8 @@ TEST_P(LoginAndSessionTests, LoginRefusals) {
       {"custom id not text", R"({"CustomId":42,"CreateAccount":true})", ErrorCode::InvalidParams},
       {"NUL in custom id", R"({"CustomId":"a\u0000b","CreateAccount":true})", ErrorCode::InvalidParams},
       {"flag not a bool", R"({"CustomId":"x","CreateAccount":"yes"})", ErrorCode::InvalidParams},
+      {"information asked wrongly", R"({"CustomId":"x","CreateAccount":true,"InfoRequestParameters":[true]})",
+       ErrorCode::InvalidParams},
       {"not JSON", R"({"CustomId":)", ErrorCode::InvalidRequestBody},
       {"not an object", R"(["CustomId"])", ErrorCode::InvalidRequestBody},
       {"member twice", R"({"CustomId":"a","CustomId":"b","CreateAccount":true})", ErrorCode::InvalidRequestBody},
@@ -166,8 +171,10 @@ TEST_P(LoginAndSessionTests, DisplayNamesAreValidatedAndShownInTheProfile) {
   const auto profile = Call("GetPlayerProfile", Json::object(), ticket);
   ASSERT_TRUE(profile.Ok());
   EXPECT_EQ(profile.data["PlayerProfile"]["DisplayName"], cases[3].name);
-  const auto login = Call("LoginWithCustomID", {{"CustomId", "device-1"}});
+  const auto login =
+      Call("LoginWithCustomID", {{"CustomId", "device-1"}, {"InfoRequestParameters", {{"GetPlayerProfile", true}}}});
   EXPECT_EQ(login.data["InfoResultPayload"]["PlayerProfile"]["DisplayName"], cases[3].name);
+  EXPECT_FALSE(login.data["InfoResultPayload"].contains("AccountInfo"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LoginAndSessionTests, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);

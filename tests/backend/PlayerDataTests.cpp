@@ -32,7 +32,8 @@ TEST_P(PlayerDataTests, HostileStringsAreStoredAndReadBackUnchanged) {
     const std::string& text = kHostileStrings[i];
     const std::string ticket = Login(text);  // as the custom id
     ASSERT_FALSE(ticket.empty()) << text;
-    const auto login = Call("LoginWithCustomID", {{"CustomId", text}});
+    const auto login =
+        Call("LoginWithCustomID", {{"CustomId", text}, {"InfoRequestParameters", {{"GetUserAccountInfo", true}}}});
     EXPECT_FALSE(login.data["NewlyCreated"].get<bool>()) << text;
     EXPECT_EQ(login.data["InfoResultPayload"]["AccountInfo"]["CustomIdInfo"]["CustomId"], text);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Sprite.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "race/ai/AILevels.h"
@@ -48,6 +51,14 @@ class RaceFlowRaceTest : public RaceFlowFixture {
 };
 
 TEST_F(RaceFlowRaceTest, CountdownShowsThreeTwoOneGoAndStartsTheRace3Point5SecondsAfterTheFrameEnds) {
+  // The shipped scene wires its countdown picture, hidden, and the four counts' pictures.
+  ASSERT_TRUE(manager->countDownImage) << "the race scene's countdown";
+  EXPECT_FALSE(manager->countDownImage->GetGameObject()->ActiveSelf());
+  for (const auto& sprite : {manager->count3, manager->count2, manager->count1, manager->countGO}) {
+    ASSERT_TRUE(sprite && sprite->GetTexture()) << "every count has its picture";
+  }
+  EXPECT_EQ(manager->countGO->Name(), "CountGO");
+
   auto* image = engine::GameObject::Create<engine::RectTransform>("Countdown")->AddComponent<engine::Image>();
   image->GetGameObject()->SetActive(false);
   manager->countDownImage = image;
@@ -120,14 +131,27 @@ TEST_F(RaceFlowRaceTest, LevelCreationActivatesTheRaceAndHoldsEveryRacerAtTheSta
   }
   EXPECT_EQ(bridges.journal.back(), "ShowPanel 3");
 
+  EXPECT_FALSE(Racer(4)->GetGameObject()->ActiveSelf()) << "the spare slot leaves the scene";
+
   const double started = RunToStart();
   EXPECT_GT(started, 0.0);
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(Racer(i)->IsPlayerAlive()) << i;
   EXPECT_FALSE(Racer(4)->IsPlayerAlive());
+  // Out of the physics: the start holds the four racers' capsules, not the spare one's.
+  std::vector<Controller*> atTheStart;
+  for (engine::Collider* found : engine::Physics::OverlapSphere(Vector3(0, 1, 0), 0.5f)) {
+    if (auto* racer = found->GetComponent<Controller>()) atTheStart.push_back(racer);
+  }
+  EXPECT_EQ(atTheStart.size(), 4u);
+  EXPECT_EQ(std::count(atTheStart.begin(), atTheStart.end(), Racer(4)), 0);
   EXPECT_FALSE(Racer(0)->GetRigidbody()->IsKinematic());
   EXPECT_EQ(Racer(0)->GetRigidbody()->GetCollisionDetectionMode(), engine::CollisionDetectionMode::Continuous);
   EXPECT_EQ(manager->GetLivePlayerCount(), 4);
   EXPECT_EQ(manager->GetActivePlayerOnGame(), 4);
+  manager->activePlayerCount = 5;
+  manager->StartGame();
+  EXPECT_TRUE(Racer(4)->GetGameObject()->ActiveSelf()) << "the next race that needs the slot takes it back";
+  EXPECT_TRUE(Racer(4)->nameField->GetGameObject()->ActiveInHierarchy());
 }
 
 TEST_F(RaceFlowRaceTest, TheNextRaceReplacesThePreviousLevel) {
@@ -264,6 +288,8 @@ TEST_F(RaceFlowRaceTest, EliminatedRacerVanishesBehindItsEffectForTwoSeconds) {
   racer->Die();
   EXPECT_FALSE(racer->IsPlayerAlive());
   EXPECT_FALSE(racer->activeCharacter->GetGameObject()->ActiveSelf());
+  ASSERT_TRUE(racer->nameField);
+  EXPECT_FALSE(racer->nameField->GetGameObject()->ActiveInHierarchy()) << "no name floats over the vanished racer";
   ASSERT_TRUE(racer->dieFx);
   EXPECT_TRUE(racer->dieFx->GetGameObject()->ActiveSelf());
   EXPECT_TRUE(racer->dieFx->IsPlaying());

@@ -88,12 +88,14 @@ struct Shot {
   float skin[3] = {0.0f, 0.0f, 0.0f};
 };
 
-/// Runs the screenshot mode on `display` and reads where the player is and its skin colour from its last line.
-Shot TakeScreenshot(const std::string& display, const std::filesystem::path& png) {
+/// Runs the screenshot mode on `display` (with `options` for the race) and reads where the player is and its skin
+/// colour from its output.
+Shot TakeScreenshot(const std::string& display, const std::filesystem::path& png,
+                    const std::string& options = "--seed 2") {
   Shot shot;
   const std::string command = "DISPLAY=" + display + " SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 " +
-                              GameExecutable().string() + " race --fresh-store --events --seed 2 --screenshot '" +
-                              png.string() + "' 2>/dev/null";
+                              GameExecutable().string() + " race --fresh-store --events " + options +
+                              " --screenshot '" + png.string() + "' 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return shot;
   std::array<char, 4096> buffer{};
@@ -106,6 +108,22 @@ Shot TakeScreenshot(const std::string& display, const std::filesystem::path& png
                 &shot.skin[1], &shot.skin[2]);
   }
   return shot;
+}
+
+std::shared_ptr<engine::Texture2D> ReadPicture(const std::filesystem::path& png) {
+  std::ifstream file(png, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return engine::Texture2D::Decode(bytes, png.string());
+}
+
+bool Near(engine::Color32 pixel, engine::Color32 expected, int tolerance = 3) {
+  return std::abs(pixel.r - expected.r) <= tolerance && std::abs(pixel.g - expected.g) <= tolerance &&
+         std::abs(pixel.b - expected.b) <= tolerance;
+}
+
+/// The player's row carries a gold outline: the top edge of row `row` (0-based) in the 540 x 960 layout.
+bool Outlined(const engine::Texture2D& frame, int row) {
+  return Near(frame.GetPixel(131, 49 + 46 * row), engine::Color32{255, 209, 41, 255});
 }
 
 std::filesystem::path OutputDir() {
@@ -190,6 +208,70 @@ TEST(RaceWindowTest, TheDrawnRaceShowsThePlayerInItsSkinColourUnderTheSky) {
     }
   }
   EXPECT_GT(lit, 40) << "the first row's text is drawn";
+}
+
+TEST(RaceWindowTest, TheCountdownIsDrawnBeforeGo) {
+  ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << "build the leaprun target first";
+  const OwnXvfb xvfb;
+  if (xvfb.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  const std::filesystem::path png = OutputDir() / "countdown.png";
+  std::filesystem::remove(png);
+
+  const Shot shot = TakeScreenshot(xvfb.Display(), png, "--seed 2 --screenshot-at -2.2");  // during the "2"
+  if (shot.code != 0 && shot.out.find("cannot open a window") != std::string::npos) {
+    GTEST_SKIP() << "no GL window on the virtual display: " << shot.out;
+  }
+  ASSERT_EQ(shot.code, 0) << shot.out;
+  EXPECT_EQ(shot.out.find("GameStarted"), std::string::npos) << "taken before GO: " << shot.out;
+  EXPECT_NE(shot.out.find("] countdown Count2\n"), std::string::npos) << shot.out;
+  const std::shared_ptr<engine::Texture2D> frame = ReadPicture(png);
+  ASSERT_TRUE(frame) << png;
+  // The picture stands right of the ranking rows, above the racers: its gold fill and dark edge are drawn there.
+  int gold = 0;
+  int edge = 0;
+  for (int y = 190; y < 370; y += 2) {
+    for (int x = 300; x < 480; x += 2) {
+      const engine::Color32 pixel = frame->GetPixel(x, y);
+      gold += Near(pixel, engine::Color32{255, 214, 64, 255}, 6) ? 1 : 0;
+      edge += Near(pixel, engine::Color32{40, 24, 8, 255}, 6) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(gold, 500) << "the count's fill";
+  EXPECT_GT(edge, 100) << "the count's outline";
+}
+
+// Two racers finish level; whatever the tie-break gave, the rows read as the result, and a win puts the player first.
+TEST(RaceWindowTest, AfterTheFinishTheRankingRowsReadAsTheResult) {
+  ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << "build the leaprun target first";
+  const OwnXvfb xvfb;
+  if (xvfb.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  bool won = false;
+  for (const char* seed : {"2", "3", "4"}) {
+    const std::filesystem::path png = OutputDir() / (std::string("finish-") + seed + ".png");
+    std::filesystem::remove(png);
+    const Shot shot =
+        TakeScreenshot(xvfb.Display(), png, std::string("--racers 2 --screenshot-at finish --seed ") + seed);
+    if (shot.code != 0 && shot.out.find("cannot open a window") != std::string::npos) {
+      GTEST_SKIP() << "no GL window on the virtual display: " << shot.out;
+    }
+    ASSERT_EQ(shot.code, 0) << shot.out;
+    int rank = 0;
+    const size_t finished = shot.out.find("] GameFinished battleRoyale rank ");
+    ASSERT_NE(finished, std::string::npos) << shot.out;
+    std::sscanf(shot.out.c_str() + finished, "] GameFinished battleRoyale rank %d", &rank);
+    ASSERT_TRUE(rank == 1 || rank == 2) << shot.out;
+    const std::string own = "] row " + std::to_string(rank) + ": " + std::to_string(rank) + ". Player1\n";
+    EXPECT_NE(shot.out.find(own), std::string::npos) << "seed " << seed << ": " << shot.out;
+    const std::shared_ptr<engine::Texture2D> frame = ReadPicture(png);
+    ASSERT_TRUE(frame) << png;
+    EXPECT_TRUE(Outlined(*frame, rank - 1)) << "seed " << seed << ": the outlined row is the player's";
+    EXPECT_FALSE(Outlined(*frame, 2 - rank)) << "seed " << seed;
+    if (rank == 1) {
+      won = true;
+      break;
+    }
+  }
+  EXPECT_TRUE(won) << "the autopilot won none of the races tried";
 }
 
 // What `scripts/play --headless` runs: the next map with the player on autopilot, to its finish and no further.

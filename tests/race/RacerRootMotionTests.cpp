@@ -67,9 +67,21 @@ TEST_F(RacerRootMotionTest, ARacerResetDuringTheMoveIsNotRevivedWhenTheMoveEnds)
   contacts->OnTriggerEnter(start->GetComponent<engine::Collider>());
   ASSERT_TRUE(racer->rootMotionActive);
 
+  MotionVolume(Vector3(7.2f, 1, 0));  // where the watch would end the move
+  RunSeconds(0.4);
+  ASSERT_GT(motion->GetTransform()->Position().x, racer->GetTransform()->Position().x + 0.3f) << "the clip carries it";
+
   racer->ResetPlayer();  // as an elimination or a finish does
   EXPECT_FALSE(racer->rootMotionActive);
+  EXPECT_FALSE(motion->applyRootMotion) << "the reset ends the move";
+  EXPECT_NEAR(motion->GetTransform()->Position().x, racer->GetTransform()->Position().x, 1e-3f)
+      << "the model is back on the body";
+  const Vector3 body = racer->GetTransform()->Position();
+  RunSeconds(1.0);
+  EXPECT_FALSE(Logs().Contains("EndMotion")) << "the overlap watch stopped with the reset";
+  EXPECT_NEAR(motion->GetTransform()->Position().x, body.x, 1e-3f) << "no leftover clip moves the model";
   motion->ExitRootMotion();
+  EXPECT_LT((racer->GetTransform()->Position() - body).Magnitude(), 1e-4f) << "the motion state's end moves nothing";
   EXPECT_FALSE(racer->IsPlayerAlive()) << "the move's end does not put it back in the race";
   EXPECT_EQ(racer->GetRigidbody()->Velocity(), Vector3::zero);
 }

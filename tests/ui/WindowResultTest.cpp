@@ -123,3 +123,18 @@ TEST_F(WindowResultTest, AnOpenerThatAsksForAWindowWhenItsResultSettlesWaitsForT
   EXPECT_EQ(ShownSet(), "InfoPopUp");
 }
 }  // namespace
+
+namespace {
+TEST_F(WindowResultTest, EachOpenerGetsItsOwnPromiseWhenAHookOpensTheWindowAgain) {
+  ASSERT_NE(Boot(), nullptr);
+  Ref<Corvane::Core::IPromise<bool>> second;
+  HookLog::Next("ConfirmPopUp OnStartShowing") = [this, &second] { second = manager->Show<ConfirmPopUp, bool>(); };
+  Ref<Corvane::Core::IPromise<bool>> first = manager->Show<ConfirmPopUp, bool>();
+  ASSERT_TRUE(second);
+  EXPECT_NE(first.Get(), second.Get());
+  EXPECT_EQ(ValueOf(first), std::optional<bool>(false));  // replaced while pending
+  Settle();
+  Get<ConfirmPopUp>()->Answer(true);
+  EXPECT_EQ(ValueOf(second), std::optional<bool>(true));
+}
+}  // namespace

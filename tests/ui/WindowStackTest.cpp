@@ -1,6 +1,7 @@
 #include "WindowsFixture.h"
 
 #include "engine/core/Time.h"
+#include "packages/tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
@@ -238,5 +239,20 @@ TEST_F(WindowStackTest, WithAnAnimationOfNoLengthEveryRequestEndsInsideItsCall) 
   manager->HideAll();
   EXPECT_EQ(Stack(), "");
   EXPECT_EQ(ShownSet(), "");
+}
+}  // namespace
+
+namespace {
+TEST_F(WindowStackTest, AnAnimationWhoseTweenIsKilledStillEndsAndTheQueueGoesOn) {
+  ASSERT_NE(Boot(), nullptr);
+  manager->Show<InfoPopUp>();
+  manager->Show<ToastPopUp>();
+  Step(3);
+  packages::tween::Tweens::KillAll();  // say, by a screen that clears its own tweens
+  EXPECT_FALSE(manager->IsShowingAnimation());
+  EXPECT_EQ(HookLog::Entries().back(), "InfoPopUp OnShown");
+  Settle();
+  EXPECT_EQ(Stack(), "InfoPopUp ToastPopUp");
+  EXPECT_EQ(ShownSet(), "InfoPopUp ToastPopUp");
 }
 }  // namespace

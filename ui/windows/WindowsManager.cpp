@@ -39,11 +39,14 @@ Core::Ref<Core::IBasePromise> WindowsManager::ShowWindowForResult(std::type_inde
     Show(nullptr);
     return nullptr;
   }
-  auto* withResult = dynamic_cast<IResultWindow*>(window);
-  if (withResult != nullptr) withResult->CreateNewResultPromise();
+  Core::Ref<Core::IBasePromise> result;
+  if (auto* withResult = dynamic_cast<IResultWindow*>(window)) {
+    withResult->CreateNewResultPromise();
+    result = withResult->ResultPromise();  // taken now: a hook of the show may ask for the window again
+  }
   if (setArgs) setArgs(*window);
   Show(window);
-  return withResult != nullptr ? withResult->ResultPromise() : nullptr;
+  return result;
 }
 
 Core::IWindow* WindowsManager::HideWindow(std::type_index windowType) {
@@ -452,16 +455,26 @@ void WindowsManager::StartHideAnimation(const std::vector<Window*>& list, bool t
 }
 
 void WindowsManager::StartAnimation(Animation& animation, const std::vector<Window*>& list, bool takesTopBar) {
-  if (list.empty()) return;
+  Window* first = nullptr;
+  for (Window* window : list) {
+    if (window != nullptr) {
+      first = window;
+      break;
+    }
+  }
+  if (first == nullptr) return;
   if (animation.running) {
     animation.tween.Kill();
     FinishAnimation(animation);
   }
   // Busy from here on: a request made by a hook below waits in the queue.
   animation.running = true;
-  animation.windows.assign(list.begin(), list.end());
+  animation.windows.clear();
+  for (Window* window : list) {
+    if (window != nullptr) animation.windows.emplace_back(window);
+  }
 
-  RootCanvas* canvas = FindCanvas(list.front()->CanvasType());
+  RootCanvas* canvas = FindCanvas(first->CanvasType());
   RootCanvas::Container& container = animation.show ? canvas->ShowContainer() : canvas->HideContainer();
   animation.canvas = canvas;
   animation.container = container.rectTransform;
@@ -469,8 +482,8 @@ void WindowsManager::StartAnimation(Animation& animation, const std::vector<Wind
   engine::RectTransform* containerRect = container.rectTransform.Get();
   containerRect->SetLocalScale(engine::Vector3::one);
   containerRect->SetAsLastSibling();
-  if (list.size() == 1) {
-    containerRect->SetPosition(list.front()->GetTransform()->Position());
+  if (animation.windows.size() == 1) {
+    containerRect->SetPosition(first->GetTransform()->Position());
   } else {
     containerRect->SetLocalPosition(engine::Vector3::zero);
   }
@@ -518,10 +531,14 @@ void WindowsManager::StartAnimation(Animation& animation, const std::vector<Wind
                                                   ApplyAnimation(animation, t);
                                                 },
                                                 1.0f, animationDuration);
+  // A tween killed before its end (a kill-all of the tweens) still ends the animation, so the queue never stalls.
   animation.tween.SetEase(packages::tween::Ease::Linear)
       .SetUpdate(true)
       .SetLink(GetGameObject())
-      .OnComplete([this, &animation] { FinishAnimation(animation); });
+      .OnComplete([this, &animation] { FinishAnimation(animation); })
+      .OnKill([self = engine::ObjectRef<WindowsManager>(this), &animation] {
+        if (WindowsManager* manager = self.Get()) manager->FinishAnimation(animation);
+      });
 }
 
 void WindowsManager::ApplyAnimation(Animation& animation, float t) {
@@ -559,8 +576,8 @@ void WindowsManager::FinishAnimation(Animation& animation) {
   animation.topBarShown = false;
   animation.topBarHidden = false;
   animation.windows.clear();
-  animation.tween = {};
   animation.running = false;
+  animation.tween = {};
 }
 
 void WindowsManager::MoveTopBarInto(engine::RectTransform* container) {
