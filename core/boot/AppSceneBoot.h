@@ -7,13 +7,16 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
 
+#include <memory>
+
 namespace Corvane::Core {
 /// A boot that shows a loading screen fed with the start-up progress, applies the frame rate and sleep settings,
-/// and loads a main scene once the application is initialised, then hides the screen. The engine loads scenes by
-/// index only and gives no load operation for a scene by name, so a main scene counts as loaded at once.
+/// and loads a main scene (by the name its link gives, beside the loaded scenes) once the application is
+/// initialised, then hides the screen. A restart unloads the main scene and waits for that before it boots anew.
 template <class TApp>
 class AppSceneBoot : public AppBoot<TApp> {
  public:
@@ -59,11 +62,12 @@ class AppSceneBoot : public AppBoot<TApp> {
 
   void OnAppWillBeRestarted() override {
     AppBoot<TApp>::OnAppWillBeRestarted();
+    if (mainScene.HasValue()) sceneUnloadOperation = engine::SceneManager::UnloadSceneAsync(mainScene.ToString());
     ShowLoadingScreen();
   }
 
-  /// True: unloading the main scene gives no operation to wait for.
-  bool IsReadyToRestart() override { return true; }
+  /// True once the main scene's unloading is done, or when there is none to wait for.
+  bool IsReadyToRestart() override { return !sceneUnloadOperation || sceneUnloadOperation->IsDone(); }
 
   /// Resets the screen's progress and shows it; resolved at once without a screen.
   virtual Ref<IPromise<>> ShowLoadingScreen() {
@@ -78,8 +82,17 @@ class AppSceneBoot : public AppBoot<TApp> {
     return loadingScreen != nullptr ? loadingScreen->Hide() : Promise<>::Resolved();
   }
 
-  /// True once the main scene is loaded; at once without one.
-  virtual Ref<IPromise<bool>> LoadMainScene() { return Promise<bool>::Resolved(true); }
+  /// Resolves with the load's done flag once the main scene is loaded; true at once without a main scene or when
+  /// the engine gives no load operation (no scene of that name, which the engine logs).
+  virtual Ref<IPromise<bool>> LoadMainScene() {
+    if (!mainScene.HasValue()) return Promise<bool>::Resolved(true);
+    const std::shared_ptr<engine::AsyncOperation> operation =
+        engine::SceneManager::LoadSceneAsync(mainScene.ToString(), engine::LoadSceneMode::Additive);
+    if (!operation) return Promise<bool>::Resolved(true);
+    Ref<Promise<bool>> loaded = Promise<bool>::Create();
+    operation->OnCompleted([loaded](const engine::AsyncOperation& done) { loaded->Resolve(done.IsDone()); });
+    return loaded;
+  }
 
  private:
   SceneLink mainScene;
@@ -87,5 +100,6 @@ class AppSceneBoot : public AppBoot<TApp> {
   int targetFrameRateValue = 60;
   int sleepTimeoutValue = engine::Platform::NeverSleep;
   ILoadingScreen* loadingScreen = nullptr;
+  std::shared_ptr<engine::AsyncOperation> sceneUnloadOperation;
 };
 }  // namespace Corvane::Core

@@ -478,16 +478,60 @@ void Engine::CompactLists() {
 // Scenes
 
 void Engine::LoadPendingScene() {
-  if (pendingScene_ < 0) return;
-  const int index = std::exchange(pendingScene_, -1);
+  if (pendingScene_ >= 0) ReplaceScene(std::exchange(pendingScene_, -1));
+  RunSceneRequests();
+}
+
+void Engine::ReplaceScene(int index) {
   std::vector<GameObject*> roots;
   for (auto& object : objects_) {
     if (object && !object->GetTransform()->Parent() && !object->persistent_) roots.push_back(object.get());
   }
   for (GameObject* root : roots) DestroyObjectTree(root);
+  additiveScenes_.clear();
   activeScene_ = index;
   const Scene& scene = scenes_.at(index);
   SafeCall("scene build", [&] { scene.build(); });
+}
+
+void Engine::RunSceneRequests() {
+  // A builder or a completion callback may ask for more: those wait for the next frame.
+  std::vector<SceneRequest> requests = std::move(sceneRequests_);
+  sceneRequests_.clear();
+  for (SceneRequest& request : requests) {
+    switch (request.kind) {
+      case SceneRequest::Kind::LoadSingle:
+        ReplaceScene(request.index);
+        break;
+      case SceneRequest::Kind::LoadAdditive: {
+        const std::size_t firstNew = objects_.size();
+        const Scene& scene = scenes_.at(request.index);
+        SafeCall("scene build", [&] { scene.build(); });
+        AdditiveScene loaded{request.name, {}};
+        for (std::size_t i = firstNew; i < objects_.size(); ++i) {
+          GameObject* object = objects_[i].get();
+          if (object && object->Liveness()->alive && !object->GetTransform()->Parent() && !object->persistent_ &&
+              object->IsSceneObject())
+            loaded.roots.emplace_back(object);
+        }
+        additiveScenes_.push_back(std::move(loaded));
+        break;
+      }
+      case SceneRequest::Kind::Unload: {
+        const auto found = std::find_if(additiveScenes_.begin(), additiveScenes_.end(),
+                                        [&](const AdditiveScene& scene) { return scene.name == request.name; });
+        if (found == additiveScenes_.end()) break;
+        const std::vector<ObjectRef<GameObject>> roots = std::move(found->roots);
+        additiveScenes_.erase(found);
+        for (const ObjectRef<GameObject>& root : roots) {
+          GameObject* object = root.Get();
+          if (object && !object->GetTransform()->Parent() && !object->persistent_) DestroyObjectTree(object);
+        }
+        break;
+      }
+    }
+    SafeCall("scene operation", [&] { request.operation->Complete(); });
+  }
 }
 
 }  // namespace engine

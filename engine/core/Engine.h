@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Clock.h"
 #include "engine/core/DelayedCalls.h"
@@ -116,6 +117,19 @@ class Engine {
     std::string name;
     std::function<void()> build;
   };
+  /// A scene load or unload asked for by name, carried out at the end of the frame in the order asked.
+  struct SceneRequest {
+    enum class Kind { LoadSingle, LoadAdditive, Unload };
+    int index = -1;
+    std::string name;
+    Kind kind = Kind::LoadSingle;
+    std::shared_ptr<AsyncOperation> operation;
+  };
+  /// A scene loaded beside the others, with the root objects its builder made.
+  struct AdditiveScene {
+    std::string name;
+    std::vector<ObjectRef<GameObject>> roots;
+  };
   struct PendingDestroy {
     ObjectRef<Object> object;
     Ticks dueTicks;
@@ -149,6 +163,8 @@ class Engine {
   void FixedStep();
   void RunHooks(FramePhase phase);
   void LoadPendingScene();
+  void ReplaceScene(int index);
+  void RunSceneRequests();
   void CompactLists();
 
   Settings settings_;
@@ -173,6 +189,8 @@ class Engine {
   std::map<int, Scene> scenes_;
   int activeScene_ = -1;
   int pendingScene_ = -1;
+  std::vector<SceneRequest> sceneRequests_;
+  std::vector<AdditiveScene> additiveScenes_;
 
   int batchDepth_ = 0;
   std::vector<ObjectRef<GameObject>> batchObjects_;

@@ -5,6 +5,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
 
 #include "AppFixture.h"
@@ -67,18 +68,22 @@ class TestBoot : public AppBoot<TestApp> {
   void OnLoadingProgressChanged(float value) override { progress.push_back(value); }
 };
 
-/// A scene boot whose loading screen is on `wrapper`, as the editor would have set it.
+/// A scene boot whose loading screen is on `wrapper` and whose main scene is `scene`, as the editor would have set
+/// them.
 class TestSceneBoot : public AppSceneBoot<TestApp> {
   ENGINE_TYPE(TestSceneBoot)
 
  public:
   static inline engine::GameObject* wrapper = nullptr;
+  static inline SceneLink scene;
 
  protected:
   void OnAppWillBoot() override {
     SetLoadingScreenWrapper(wrapper);
+    SetMainScene(scene);
     AppSceneBoot<TestApp>::OnAppWillBoot();
   }
+  void OnMainSceneLoaded() override { TestModules::Record("boot OnMainSceneLoaded"); }
 };
 }  // namespace core_tests
 
@@ -316,4 +321,34 @@ TEST_F(BootTest, ASceneBootFeedsItsLoadingScreenAndHidesItWithoutAMainScene) {
   TestModules::Pending(8).Resolve();
   EXPECT_FALSE(loading->ActiveSelf()) << "hidden once initialised: there is no main scene to load";
   core_tests::TestSceneBoot::wrapper = nullptr;
+}
+
+TEST_F(BootTest, ASceneBootLoadsItsMainSceneByNameAndARestartWaitsForItsUnloading) {
+  engine::SceneManager::Register(3, "Main", [] {
+    TestModules::Record("main scene built");
+    engine::GameObject::Create("Main Camera");
+  });
+  engine::GameObject* kept = engine::GameObject::Create("Already here");
+  core_tests::TestSceneBoot::scene = SceneLink("Scenes/Main.unity");
+  AppBoot<>::BootUp<core_tests::TestSceneBoot>();
+  TestModules::Pending(8).Resolve();
+  EXPECT_EQ(At("main scene built"), -1) << "the engine loads it at the end of the frame";
+  Step();
+  EXPECT_NE(engine::GameObject::Find("Main Camera"), nullptr);
+  EXPECT_EQ(engine::GameObject::Find("Already here"), kept) << "loaded beside the scenes already there";
+  EXPECT_LT(At("main scene built"), At("boot OnMainSceneLoaded"));
+
+  auto* boot = engine::GameObject::Find("TestSceneBoot")->GetComponent<core_tests::TestSceneBoot>();
+  TestModules::Outcomes()[8] = InitOutcome::Resolve;
+  TestModules::Journal().clear();
+  Ref<IPromise<>> restarted = boot->Restart();
+  Step();
+  EXPECT_EQ(engine::GameObject::Find("Main Camera"), nullptr) << "unloaded";
+  EXPECT_EQ(At("setup 1"), -1) << "the new application waits for the unloading";
+  Step();
+  EXPECT_EQ(restarted->CurrentState(), PromiseState::Resolved);
+  EXPECT_NE(engine::GameObject::Find("Main Camera"), nullptr) << "loaded again";
+  EXPECT_LT(At("setup 1"), At("main scene built"));
+  EXPECT_TRUE(engine::SceneManager::IsSceneLoaded("Main"));
+  core_tests::TestSceneBoot::scene = SceneLink();
 }
