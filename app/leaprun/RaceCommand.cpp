@@ -119,9 +119,17 @@ class RaceRun {
     refusal_.clear();
     code = 1;
     std::string error;
-    Controller* player = session_->StartRace(engine, options_.autopilot, error, [this](GameManager& manager) {
+    // Each race builds the scene again, and with it the race flow's start-up, which lowers the computer racers'
+    // level once per start of the game: a later race of this run keeps the level the last one left.
+    const int levelBefore = AILevels::Instance().CurrentAILevel();
+    const bool laterRace = racesStarted_++ > 0;
+    Controller* player = session_->StartRace(engine, options_.autopilot, error, [&](GameManager& manager) {
       if (options_.mode) manager.defaultGameMode = *options_.mode;
-      if (options_.aiLevel) AILevels::Instance().SetCurrentAILevel(*options_.aiLevel);
+      if (options_.aiLevel && !laterRace) {
+        AILevels::Instance().SetCurrentAILevel(*options_.aiLevel);
+      } else if (laterRace) {
+        AILevels::Instance().SetCurrentAILevel(levelBefore);
+      }
     });
     if (!player) {
       out_ << error << "\n";
@@ -439,6 +447,8 @@ class RaceRun {
   double levelCreatedAt_ = -1.0;
   /// The player's rank as `GameFinished` reported it; 0 before.
   int playerRank_ = 0;
+  /// Races started by this run.
+  int racesStarted_ = 0;
   /// The computer racers' level when the level was built (the race moves it at the finish).
   int aiLevel_ = 0;
   /// The lap count of the latest crossing of the finish line by any racer.

@@ -9,6 +9,7 @@
 #include "RacerFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "race/pieces/Trampoline.h"
@@ -33,6 +34,11 @@ class FlightComparisonTest : public RacerFixture {
     PlayerState state;
     float launchSpeed;
     std::function<void(Controller&)> launch;
+    /// Largest gap allowed between the two flights, in metres, and between their landings, in steps.
+    float tolerance = 1e-3f;
+    float landingSteps = 2.0f;
+    /// A wall this far ahead of the launch point (none at 0).
+    float wallAhead = 0.0f;
   };
 
   /// The simulator with its test racer standing at `start`; the test racer leaves the world after the run.
@@ -99,6 +105,14 @@ TEST_F(FlightComparisonTest, EachLaunchFliesInARaceAsTheSimulatorDrawsIt) {
        PlayerState::OnAir, 15.0f * 0.8f, [](Controller& racer) { racer.Jump(); }},
       {"launch pad", [&](PhysicsSimulation& simulator) { return simulator.TrampolineSimulation(padTop, *pad); },
        PlayerState::OnAir, 20.0f, [&](Controller& racer) { racer.TrampolineJump(pad->GetJumpDirection()); }},
+      // A race probes once a frame, the simulator once a step, so the climb and the slide down the wall (whose pull
+      // grows with its time) start up to a frame apart; a pull that did not grow would land 9 steps early, 1.7 m off.
+      {"ground jump onto a wall, sliding down it",
+       [](PhysicsSimulation& simulator) {
+         simulator.JumpAndClimbSimulation();
+         return simulator.movePoints;
+       },
+       PlayerState::OnGround, 15.0f, [](Controller& racer) { racer.Jump(); }, 0.35f, 3.0f, 2.0f},
   };
 
   Controller* racer = SpawnRacer();
@@ -107,7 +121,15 @@ TEST_F(FlightComparisonTest, EachLaunchFliesInARaceAsTheSimulatorDrawsIt) {
   for (const Launch& row : launches) {
     SCOPED_TRACE(row.name);
     const float halfHeight = 1.0f;
-    const Vector3 ground(0.0f, halfHeight, 0.0f);
+    const Vector3 ground(racer->GetTransform()->Position().x, halfHeight, 0.0f);
+    engine::GameObject* wall = nullptr;
+    if (row.wallAhead > 0.0f) {
+      wall = engine::GameObject::Create("Wall");
+      wall->SetLayer(9);
+      wall->GetTransform()->SetPosition({ground.x + row.wallAhead + 0.5f, 10.0f, 0.0f});
+      wall->AddComponent<engine::BoxCollider>()->SetSize({1, 20, 6});
+      engine::Physics::SyncTransforms();
+    }
     const std::vector<Vector3> simulated = Simulated(row, ground);
     ASSERT_GT(simulated.size(), 10u);
     const std::vector<Vector3> real = Real(racer, row, simulated.front());
@@ -124,10 +146,11 @@ TEST_F(FlightComparisonTest, EachLaunchFliesInARaceAsTheSimulatorDrawsIt) {
       const Vector3 expected = simulated[n + 1] - simulated[0] - Vector3(0.0f, lag * static_cast<float>(n + 1), 0.0f);
       worst = std::max(worst, Vector3::Distance(real[n], expected));
     }
-    EXPECT_LT(worst, 1e-3f) << "largest gap between the two flights, in metres";
+    EXPECT_LT(worst, row.tolerance) << "largest gap between the two flights, in metres";
     RecordProperty(std::string(row.name) + " gap", std::to_string(worst));
-    EXPECT_NEAR(static_cast<float>(real.size()), static_cast<float>(simulated.size() - 1), 2.0f)
+    EXPECT_NEAR(static_cast<float>(real.size()), static_cast<float>(simulated.size() - 1), row.landingSteps)
         << "both land after the same number of steps";
+    if (wall) engine::Object::Destroy(wall);
     StepFixed(5);
   }
 }
