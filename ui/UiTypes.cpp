@@ -2,6 +2,23 @@
 
 #include "core/app/CoreModuleTypes.h"
 #include "engine/assets/TypeRegistry.h"
+#include "ui/lists/Element.h"
+#include "ui/lists/ElementSet.h"
+#include "ui/lists/InfiniteElementSet.h"
+#include "ui/widgets/AsyncButton.h"
+#include "ui/widgets/BounceAnimation.h"
+#include "ui/widgets/ButtonClickBounce.h"
+#include "ui/widgets/ClickReminder.h"
+#include "ui/widgets/DownloadabeRawImage.h"
+#include "ui/widgets/HyperLink.h"
+#include "ui/widgets/LocalizedText.h"
+#include "ui/widgets/Physics2DButton.h"
+#include "ui/widgets/SimpleToggle.h"
+#include "ui/widgets/StarBar.h"
+#include "ui/widgets/StarElement.h"
+#include "ui/widgets/Toolbar.h"
+#include "ui/widgets/ToolbarButton.h"
+#include "ui/widgets/WalletView.h"
 #include "ui/windows/RootCanvas.h"
 #include "ui/windows/TopBar.h"
 #include "ui/windows/Window.h"
@@ -16,5 +33,22 @@ void UiTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<RootCanvas>();
   registry.Register<TopBar>();
   registry.Register<WindowCover>();
+  registry.Register<BounceAnimation>();
+  registry.Register<ButtonClickBounce>();
+  registry.Register<Physics2DButton>();
+  registry.Register<AsyncButton>();
+  registry.Register<SimpleToggle>();
+  registry.Register<HyperLink>();
+  registry.Register<DownloadabeRawImage>();
+  registry.Register<LocalizedText>();
+  registry.Register<WalletView>();
+  registry.Register<ClickReminder>();
+  registry.Register<Utils::UI::Element>();
+  registry.Register<Utils::UI::ElementSet>();
+  registry.Register<Utils::UI::InfiniteElementSet>().Base<Utils::UI::ElementSet>();
+  registry.Register<Utils::UI::Toolbar>();
+  registry.Register<Utils::UI::ToolbarButton>().Base<Utils::UI::Element>();
+  registry.Register<Utils::UI::StarBar>().Base<Utils::UI::Element>();
+  registry.Register<Utils::UI::StarElement>().Base<Utils::UI::Element>();
 }
 }  // namespace Corvane::Windows

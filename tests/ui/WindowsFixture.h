@@ -104,13 +104,10 @@ class WindowsFixture : public testing_support::CanvasFixture {
   Corvane::Windows::WindowsManager* Boot(const std::string& managerTemplate = "Modules/WindowsManager") {
     Corvane::Core::ModuleLink windows = Link("WindowsManager", "IWindowsManager");
     if (!managerTemplate.empty()) windows.behaviourLink.Path = managerTemplate;
-    factory.links = {Link("CoroutineTimer", "ITimer"),
-                     Link("JsonSerializator", "ISerializator"),
-                     Link("ServerTimeManager", "IServerTime"),
-                     Link("LocalizationManager", "ILocalizationManager"),
-                     Link("NetworkManager", "INetworkManager"),
-                     Link("ResourcesManager", "IResourcesManager"),
-                     windows};
+    factory.links = {Link("CoroutineManager", "ICoroutineManager"),       Link("CoroutineTimer", "ITimer"),
+                     Link("JsonSerializator", "ISerializator"),           Link("ServerTimeManager", "IServerTime"),
+                     Link("LocalizationManager", "ILocalizationManager"), Link("NetworkManager", "INetworkManager"),
+                     Link("ResourcesManager", "IResourcesManager"),       windows};
     WindowsTestApp::Create(nullptr, &logger, &factory, false);
     Step();
     manager = dynamic_cast<Corvane::Windows::WindowsManager*>(Corvane::Core::App<>::Core()->WindowsManager());
