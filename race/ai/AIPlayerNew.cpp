@@ -24,7 +24,11 @@ float L(float a, float b, float t) { return Mathf::Lerp(a, b, t); }
 
 void AIPlayerNew::Start() {
   player = GetComponent<Controller>();
-  gameStarted_ = GameManager::GameStartedEvent.SubscribeScoped([this](Level*) { ResetValues(); });
+  gameStarted_ = GameManager::GameStartedEvent.SubscribeScoped([this](Level*) {
+    ResetValues();
+    stillTime_ = 0.0f;
+    if (const Controller* racer = player.Get()) stillPosition_ = racer->GetTransform()->Position();
+  });
   if (Controller* racer = player.Get()) racer->SetDoubleJump(false);
   isDebug = false;
 }
@@ -148,7 +152,11 @@ void AIPlayerNew::EnterVolume(engine::GameObject& volume, const TriggerInfo* inf
   if (info->isSwing) {
     const float now = engine::Time::CurrentTime();
     const auto entry = triggersEntered.find(info->GetInstanceID());
-    if (entry == triggersEntered.end() || now - entry->second > swingRepeatTime) {
+    // A racer still riding a swing when it meets the release volume again was not taken off by its last tap (it
+    // went while the racer was not yet riding): it taps again rather than ride for as long as it keeps coming back.
+    const Controller* racer = player.Get();
+    const bool stillRiding = racer && racer->playerState == PlayerState::OnSwing && !onUpdate;
+    if (entry == triggersEntered.end() || now - entry->second > swingRepeatTime || stillRiding) {
       onUpdate = true;
       reactionFreezeTime = GetSwingJumpDelay();
     }
@@ -195,11 +203,27 @@ void AIPlayerNew::OnTriggerExit(engine::Collider* other) {
   if (isDebug) engine::Log::Info("on trigger exit: {}", volume->Name());
 }
 
+void AIPlayerNew::WatchStandingStill(const Controller& racer, float deltaTime) {
+  const engine::Vector3 position = racer.GetTransform()->Position();
+  if (racer.playerState != PlayerState::OnGround || onUpdate ||
+      engine::Vector3::Distance(position, stillPosition_) > stillDistance) {
+    stillPosition_ = position;
+    stillTime_ = 0.0f;
+    return;
+  }
+  stillTime_ += deltaTime;
+  if (stillTime_ < stillRetryTime) return;
+  stillTime_ = 0.0f;
+  reactionFreezeTime = 0.0f;
+  onUpdate = true;
+}
+
 void AIPlayerNew::MyUpdate() {
-  if (!onUpdate) return;
   Controller* racer = player.Get();
   if (!racer) return;
   const float dt = engine::Time::DeltaTime();
+  WatchStandingStill(*racer, dt);
+  if (!onUpdate) return;
   reactionFreezeTime -= dt;
   if (reactionFreezeTime > 0.0f) return;
 

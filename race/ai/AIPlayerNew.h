@@ -9,6 +9,7 @@
 #include "engine/core/InvokeTable.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/events/ScopedSubscription.h"
+#include "engine/math/Vector3.h"
 
 class Controller;
 class TriggerInfo;
@@ -21,8 +22,15 @@ class TriggerInfo;
 class AIPlayerNew : public engine::Behaviour {
   ENGINE_TYPE(AIPlayerNew)
 
-  /// Seconds within which a swing volume entered again schedules no new tap.
+  /// Seconds within which a swing volume entered again schedules no new tap, unless the racer is still riding a
+  /// swing with no tap pending.
   static constexpr float swingRepeatTime = 10.0f;
+  /// Seconds a racer may stand blocked on the ground with no tap pending before the brain taps once more, as a
+  /// volume without a record would ask: a tap missed in front of a wall, with no volume left to enter, never leaves
+  /// the racer standing for the rest of the race.
+  static constexpr float stillRetryTime = 1.0f;
+  /// How far (units) a racer must move for it to count as moving again.
+  static constexpr float stillDistance = 0.25f;
 
   engine::ObjectRef<Controller> player;
   /// Hardness 0 to 100.
@@ -95,9 +103,14 @@ class AIPlayerNew : public engine::Behaviour {
 
  private:
   void EnterVolume(engine::GameObject& volume, const TriggerInfo* info);
+  /// Counts the time the racer stands blocked on the ground and, past `stillRetryTime`, makes a tap pending.
+  void WatchStandingStill(const Controller& racer, float deltaTime);
   int MapIndex() const;
   /// min(h + 30, 100).
   float Easier() const;
 
   engine::ScopedSubscription gameStarted_;
+  /// Where the racer stood when it last counted as moving, and for how long it has stood there since.
+  engine::Vector3 stillPosition_;
+  float stillTime_ = 0.0f;
 };

@@ -4,6 +4,8 @@
 
 #include "race/devpanel/SettingsManager.h"
 #include "race/flow/GameManager.h"
+#include "race/obstacles/LadderPlatform.h"
+#include "race/obstacles/Zipline.h"
 #include "race/pieces/FlipPlatform.h"
 #include "race/pieces/ForceArea.h"
 #include "race/pieces/SlidePlatform.h"
@@ -80,6 +82,18 @@ engine::Routine Level::SlowUpdate() {
   }
 }
 
+namespace {
+
+/// "Pieces/Ladder1": the names from below `root` down to `object`.
+std::string PathBelow(const engine::GameObject& root, engine::GameObject& object) {
+  std::string path;
+  for (engine::Transform* at = object.GetTransform(); at && at->GetGameObject() != &root; at = at->Parent())
+    path = path.empty() ? at->GetGameObject()->Name() : at->GetGameObject()->Name() + "/" + path;
+  return path;
+}
+
+}  // namespace
+
 std::vector<std::string> Level::FindDataErrors() const {
   std::vector<std::string> errors;
   engine::GameObject* root = GetGameObject();
@@ -100,6 +114,18 @@ std::vector<std::string> Level::FindDataErrors() const {
     if (flip->speedMultiplier == 0.0f) {
       errors.push_back(fmt::format("FlipPlatform '{}': a speed factor of 0", flip->GetGameObject()->Name()));
     }
+  }
+  // A racer's speed is divided by these factors when it leaves the piece: 0 makes it NaN. Named as the level check
+  // names them.
+  auto zeroFactor = [&](engine::Component& piece, std::string_view field) {
+    errors.push_back(
+        fmt::format("{} {}.{}: 0 must be above 0", PathBelow(*root, *piece.GetGameObject()), piece.TypeName(), field));
+  };
+  for (LadderPlatform* ladder : root->GetComponentsInChildren<LadderPlatform>(true)) {
+    if (ladder->ladderMultiplier == 0.0f) zeroFactor(*ladder, "ladderMultiplier");
+  }
+  for (Zipline* zipline : root->GetComponentsInChildren<Zipline>(true)) {
+    if (zipline->speedMultiplier == 0.0f) zeroFactor(*zipline, "speedMultiplier");
   }
   return errors;
 }

@@ -51,8 +51,9 @@ class Level : public engine::Behaviour {
   /// Refreshes the ranking every 0.2 s while the race runs; nothing starts it.
   engine::Routine SlowUpdate();
 
-  /// Level data that the pieces would divide by: a distance-mode slide with coincident markers, a force area or a
-  /// flipping platform with a factor of 0. One message per piece, naming it; empty when the level is sound.
+  /// Level data that the pieces would divide by: a distance-mode slide with coincident markers, a force area, a
+  /// flipping platform, a ladder or a zipline with a factor of 0. One message per piece, naming it; empty when the
+  /// level is sound.
   std::vector<std::string> FindDataErrors() const;
 
   /// The start marker's world position; the level's own position when it has none.

@@ -61,9 +61,19 @@ class Course:
         group.append(entry)
         return entry["name"]
 
-    def hint(self, x, **flags):
-        self.trigger(self.hints, "Hint", x, self.y + 1.5, 1.0, 3.0, [{"type": "TriggerInfo", "fields": flags}],
-                     layer=AI_TRIGGER)
+    def hint(self, x, height=1.5, base=None, **flags):
+        """A hint volume one unit wide standing on the floor (or on `base`); a racer enters it about a unit before
+        its centre, its front edge and the racer's own half width. It is low: a racer still high in the air from an
+        earlier jump passes over it rather than keeping a tap pending for its landing, or for a wall it meets."""
+        bottom = self.y if base is None else base
+        self.trigger(self.hints, "Hint", x, bottom + height / 2, 1.0, height,
+                     [{"type": "TriggerInfo", "fields": flags}], layer=AI_TRIGGER)
+
+    def guard(self):
+        """A direction check at a section's entry: a racer turned about by a wall it met in the air (a jump gone
+        wrong) runs back at most one section before it faces the finish again and retries."""
+        self.trigger(self.pieces, "Guard", self.x + 0.5, self.y + 1.5, 1.0, 3.0,
+                     [{"type": "DirectionCheck", "fields": {"MoveDirection": vec(1, 0)}}])
 
     def floor(self, length):
         # Floors are columns down to the course's base, so a pit's sides are solid walls.
@@ -81,14 +91,17 @@ class Course:
         self.prop(2)
 
     def hurdle(self, height=1.2):
+        # The jump waits for the normal-jump delay: a quick racer clears the hurdle, a slow one jumps late, meets its
+        # face and goes over it the hard way.
         self.floor(5)
-        self.hint(self.x - 4.0)
+        self.hint(self.x - 4.0, isDelayedJump=True)
         self.solid(self.track, "Hurdle", self.x - 0.5, self.y + height / 2, 1.0, height)
         self.floor(5)
 
     def pit(self, width=3.0, depth=2.0):
         """A shallow pit: a racer that falls in climbs out with a jump (the hints inside ask for one at either wall)."""
-        self.hint(self.x - 1.0)
+        # The jump over is the best way: the harder the racer, the likelier it takes it; the others drop in.
+        self.hint(self.x - 1.0, isBestWay=True)
         self.solid(self.track, "PitFloor", self.x + width / 2, self.y - depth - COLUMN / 2, width, COLUMN)
         if width >= 3.0:
             floor_y = self.y - depth
@@ -98,13 +111,27 @@ class Course:
         self.x += width
 
     def step(self, height):
-        """A step up: one jump up to 2, a double jump above."""
-        # A double jump peaks about seven units after the first tap: its hint sits six units before the step.
-        self.floor(7 if height > 2.0 else 4)
-        self.hint(self.x - (6.0 if height > 2.0 else 3.0), isDoubleJump=height > 2.0)
+        """A step up: one jump up to 2. A higher step has a stair of half its height in front: a double jump from
+        well before the stair clears both at once (the best way, taken the likelier the harder the racer), and the
+        others climb the stair with two single jumps."""
+        if height <= 2.0:
+            self.floor(4)
+            self.hint(self.x - 3.0, isMinDelayed=True)
+        else:
+            self.floor(9)
+            stair = height / 2
+            # A double jump from here peaks about six units on, over the stair, and lands on the step.
+            self.hint(self.x - 7.0, isBestWay=True, isDoubleJump=True)
+            # The single jumps: one onto the stair, one from the stair on up; both hints are low, so a racer in the
+            # air from the double jump passes over them.
+            self.hint(self.x - 6.0, height=1.0)
+            self.solid(self.track, "Stair", self.x - 1.5, self.y + stair / 2 - 0.5, 3.0, stair + 1.0)
+            self.hint(self.x - 1.5, height=1.0, base=self.y + stair)
         self.solid(self.track, "Step", self.x + 0.5, self.y + height / 2 - 0.5, 1.0, height + 1.0)
         self.y += height
         self.x += 1.0
+        # Room to land on top before whatever comes next.
+        self.floor(3)
 
     def drop(self, height):
         """A drop to a lower floor, with room to land before the next section."""
@@ -157,6 +184,22 @@ class Course:
         self.trigger(self.pieces, "SpeedAreaEnd", self.x - 1, self.y + 1.5, 2.0, 3.0,
                      [{"type": "SpeedArea", "fields": {"speedMultiplier": round(1.0 / multiplier, 6)}}])
         self.floor(4)
+
+    def lane(self, length=20.0, multiplier=1.8):
+        """A raised fast lane over the run: a double jump from its hint lands on it (the best way, taken the likelier
+        the harder the racer) and its speed area carries the racer along it; the others run on underneath at their
+        own speed. Both speed areas stand on the lane, out of reach from below, so every racer that meets the first
+        meets the second and comes down at its own speed again."""
+        self.floor(9)
+        self.hint(self.x - 8.0, isBestWay=True, isDoubleJump=True)
+        front = self.x - 2.0
+        top = self.y + 3.0
+        self.solid(self.track, "Lane", front + length / 2, top - 0.25, length, 0.5)
+        self.trigger(self.pieces, "LaneSpeedArea", front + 3.0, top + 4.0, 3.0, 8.0,
+                     [{"type": "SpeedArea", "fields": {"speedMultiplier": multiplier}}])
+        self.trigger(self.pieces, "LaneSpeedAreaEnd", front + length - 2.0, top + 4.0, 3.0, 8.0,
+                     [{"type": "SpeedArea", "fields": {"speedMultiplier": round(1.0 / multiplier, 6)}}])
+        self.floor(length + 6.0)
 
     def force_area(self):
         self.trigger(self.pieces, "ForceArea", self.x + 4, self.y + 2, 8.0, 4.0,
@@ -310,7 +353,9 @@ class Course:
                  "components": [{"type": "Rigidbody", "fields": {"mass": 2.0, "drag": 3.0, "angularDrag": 2.0}},
                                 {"type": "BoxCollider", "fields": {"size": vec(0.4, 2, 0.4), "isTrigger": True}},
                                 {"type": "HingeJoint", "fields": {"anchor": vec(0, 1), "axis": vec(0, 0, 1)}}]}]})
-        self.trigger(self.pieces, "RopeExit", rx, self.y + 9, 3.0, 1.0, [{"type": "RopeExit"}])
+        # The exit spans far to either side: a rope swung aside by a crowd of racers still lets its climbers go
+        # (the climb has no top of its own).
+        self.trigger(self.pieces, "RopeExit", rx, self.y + 9, 16.0, 2.0, [{"type": "RopeExit"}])
         self.floor(12)
 
     def swing(self):
@@ -378,6 +423,7 @@ def course(name, comment, sections):
     c.run(10)
     for section in sections:
         kind, *args = section if isinstance(section, tuple) else (section,)
+        c.guard()
         getattr(c, kind)(*args)
     c.finish()
     return c
@@ -385,43 +431,43 @@ def course(name, comment, sections):
 
 MAPS = [
     ("Jumps over hurdles on a flat run: one tap, one jump.",
-     ["hurdle", ("run", 6), "hurdle", ("run", 8), ("hurdle", 1.5), "hurdle", ("run", 6), "hurdle"]),
+     ["lane", "hurdle", ("run", 6), "hurdle", ("run", 8), ("hurdle", 1.5), "hurdle", ("run", 6), "hurdle", "lane"]),
     ("Steps up and shallow pits: timing single jumps.",
-     ["hurdle", ("step", 1.5), ("run", 4), "pit", ("run", 4), ("step", 1.8), ("drop", 1.0), "pit", "hurdle",
-      ("step", 1.5)]),
+     ["lane", "hurdle", ("step", 1.5), ("run", 4), "pit", ("run", 4), ("step", 1.8), ("drop", 1.0), "pit", "hurdle",
+      ("step", 1.5), "lane"]),
     ("Wall jumps: tap against a wall to bounce off it, up a chimney.",
-     [("run", 4), "chimney", ("run", 6), ("drop", 4.0), "hurdle", ("chimney", 7.0), ("run", 6), ("drop", 5.0),
-      "chimney"]),
+     ["lane", ("run", 4), "chimney", ("run", 6), ("drop", 4.0), "hurdle", ("chimney", 7.0), ("run", 6), ("drop", 5.0),
+      "chimney", "lane"]),
     ("Double jumps: a second tap in the air clears the high steps.",
-     [("step", 3.0), ("run", 4), ("drop", 2.0), ("step", 3.0), "pit", ("step", 1.5), ("drop", 3.0), ("step", 3.0),
-      "chimney"]),
+     ["lane", ("step", 3.0), ("run", 4), ("drop", 2.0), ("step", 3.0), "pit", ("step", 1.5), ("drop", 3.0), ("step", 3.0),
+      "chimney", "lane"]),
     ("Trampolines and speed areas.",
-     ["hurdle", "trampoline", ("run", 4), ("drop", 5.0), ("speed_area", 1.3), "hurdle", ("trampoline", 30, 7.0),
-      ("drop", 6.0), ("step", 3.0)]),
+     ["lane", "hurdle", "trampoline", ("run", 4), ("drop", 5.0), ("speed_area", 1.3), "hurdle", ("trampoline", 30, 7.0),
+      ("drop", 6.0), ("step", 3.0), "lane"]),
     ("Ramps, a slide and a flipping platform.",
-     ["ramp", ("run", 4), "slide", "flip", "hurdle", ("ramp", 3.0, 8.0), "chimney", ("slide", 4.0, 10.0), "flip"]),
+     ["lane", "ramp", ("run", 4), "slide", "flip", "hurdle", ("ramp", 3.0, 8.0), "chimney", ("slide", 4.0, 10.0), "flip", "lane"]),
     ("Ladders, force areas and push areas.",
-     ["hurdle", "ladder", ("run", 4), ("drop", 5.0), "force_area", "break_force", ("step", 3.0), ("ladder", 5.0),
-      "flip"]),
+     ["lane", "hurdle", "ladder", ("run", 4), ("drop", 5.0), "force_area", "break_force", ("step", 3.0), ("ladder", 5.0),
+      "flip", "lane"]),
     ("Ziplines, teleport gates and direction checks.",
-     [("step", 2.0), "zipline", "hurdle", "teleport", "direction_check", "mover", "chimney",
-      ("zipline", 22.0, 5.0)]),
+     ["lane", ("step", 2.0), "zipline", "hurdle", "teleport", "direction_check", "mover", "chimney",
+      ("zipline", 22.0, 5.0), "lane"]),
     ("Poles, trampolines and ramps.",
-     ["pole", "hurdle", "trampoline", ("drop", 5.0), "ramp", "pole", ("step", 3.0), "speed_area"]),
+     ["lane", "pole", "hurdle", "trampoline", ("drop", 5.0), "ramp", "pole", ("step", 3.0), "speed_area", "lane"]),
     ("Air boots over long pits, slides and speed areas.",
-     ["air_boots", "slide", "speed_area", ("step", 3.0), ("air_boots", 24.0), "chimney", "slide"]),
+     ["lane", "air_boots", "slide", "speed_area", ("step", 3.0), ("air_boots", 24.0), "chimney", "slide", "lane"]),
     ("Ropes, flipping platforms and ladders.",
-     ["rope", "flip", "ladder", ("drop", 4.0), "rope", "hurdle", "break_force", "pit"]),
+     ["lane", "rope", "flip", "ladder", ("drop", 4.0), "rope", "hurdle", "break_force", "pit", "lane"]),
     ("Swings, ziplines and push areas.",
-     ["swing", "break_force", ("step", 2.0), "zipline", "swing", "direction_check", "chimney", ("drop", 4.0)]),
+     ["lane", "swing", "break_force", ("step", 2.0), "zipline", "swing", "direction_check", "chimney", ("drop", 4.0), "lane"]),
     ("Poles, ropes, teleport gates and force areas.",
-     ["pole", "rope", "teleport", "force_area", ("step", 3.0), "pole", ("drop", 2.0), "rope"]),
+     ["lane", "pole", "rope", "teleport", "force_area", ("step", 3.0), "pole", ("drop", 2.0), "rope", "lane"]),
     ("Air boots, swings, ramps and direction checks.",
-     ["ramp", "air_boots", "swing", "direction_check", ("trampoline", 28, 6.0), ("drop", 4.0), "mover", "swing",
-      "teleport"]),
+     ["lane", "ramp", "air_boots", "swing", "direction_check", ("trampoline", 28, 6.0), ("drop", 4.0), "mover", "swing",
+      "teleport", "lane"]),
     ("Every obstacle in one course.",
-     ["hurdle", "ladder", ("drop", 3.0), "zipline", "pole", "chimney", ("drop", 4.0), "air_boots", "swing", "rope",
-      "slide", "trampoline", ("drop", 4.0), "speed_area", ("step", 3.0)]),
+     ["lane", "hurdle", "ladder", ("drop", 3.0), "zipline", "pole", "chimney", ("drop", 4.0), "air_boots", "swing", "rope",
+      "slide", "trampoline", ("drop", 4.0), "speed_area", ("step", 3.0), "lane"]),
 ]
 
 BONUS = [

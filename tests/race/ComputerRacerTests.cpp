@@ -5,6 +5,8 @@
 
 #include "ObstacleFixture.h"
 #include "RaceFakes.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/random/Random.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "race/ai/AILevels.h"
@@ -284,6 +286,50 @@ TEST_F(ComputerRacerTest, SwingVolumeSchedulesAtMostOneTapPerTenSeconds) {
   RunSeconds(10.5);
   Enter(volume);
   EXPECT_TRUE(brain->onUpdate);
+}
+
+TEST_F(ComputerRacerTest, ARacerBlockedOnTheGroundTapsAgainAfterStandingStillForASecond) {
+  // A wall of the course across the track and no hint left to enter: the tap that should have cleared it was
+  // missed. Nothing would ever make the racer tap again.
+  engine::GameObject* wall = engine::GameObject::Create("Wall");
+  wall->SetLayer(RaceLayers::ground);
+  wall->GetTransform()->SetPosition(Vector3(6.5f, 1.0f, 0.0f));
+  wall->AddComponent<engine::BoxCollider>()->SetSize(Vector3(1.0f, 2.0f, 6.0f));
+  Controller* racer = Computer(100);
+  int taps = 0;
+  double firstTapAt = -1.0;
+  double reachedWallAt = -1.0;
+  while (engine::Time::CurrentTimeAsDouble() < 8.0 && taps == 0) {
+    const bool wasOnGround = racer->GetState() == PlayerState::OnGround;
+    Step();
+    if (reachedWallAt < 0.0 && Position(racer).x > 5.4f) reachedWallAt = engine::Time::CurrentTimeAsDouble();
+    if (wasOnGround && Velocity(racer).y > 5.0f) {
+      ++taps;
+      firstTapAt = engine::Time::CurrentTimeAsDouble();
+    }
+  }
+  ASSERT_GE(reachedWallAt, 0.0) << "the racer never reached the wall";
+  ASSERT_EQ(taps, 1) << "no tap while it ran, one once it stood";
+  EXPECT_GE(firstTapAt - reachedWallAt, AIPlayerNew::stillRetryTime - 0.05);
+  EXPECT_LE(firstTapAt - reachedWallAt, AIPlayerNew::stillRetryTime + 0.3);
+  EXPECT_GT(Position(racer).x, 5.0f);
+}
+
+TEST_F(ComputerRacerTest, ARacerStillRidingASwingTapsAgainAtItsReleaseVolume) {
+  // Its tap at the first entry went before it took the seat; riding on, it meets the volume every swing.
+  Controller* racer = Computer(0);
+  engine::GameObject* volume = Hint([](TriggerInfo& t) { t.isSwing = true; });
+  Enter(volume);
+  brain->onUpdate = false;
+  racer->playerState = PlayerState::OnSwing;
+  RunSeconds(3.0);
+  Enter(volume);
+  EXPECT_TRUE(brain->onUpdate) << "riding, with no tap pending";
+  const float delay = brain->reactionFreezeTime;
+  EXPECT_GE(delay, 0.28f);
+  EXPECT_LE(delay, 0.4f);
+  Enter(volume);
+  EXPECT_FLOAT_EQ(brain->reactionFreezeTime, delay) << "a pending tap is not scheduled again";
 }
 
 TEST_F(ComputerRacerTest, VolumesWithoutHintsTapAtOnceAndOtherLayersAreIgnored) {

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include <sstream>
-#include "RaceFlowFixture.h"
+#include "RaceFakes.h"
+#include "RaceFixture.h"
 #include "RacerFixture.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
@@ -18,10 +19,15 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/random/Random.h"
 #include "packages/spline/SplineTypes.h"
+#include "race/ai/AILevels.h"
 #include "race/ai/AIPlayerNew.h"
 #include "race/ai/AiSkinManager.h"
+#include "race/flow/GameManager.h"
+#include "race/level/Level.h"
 #include "race/levelcheck/LevelCheck.h"
+#include "race/racer/Controller.h"
 
 namespace race_tests {
 namespace {
@@ -111,31 +117,42 @@ TEST_F(MapsTest, ComputerRacerLooksAndNamesLeaveEveryRacerAFreeChoice) {
   EXPECT_GE(distinct.size(), 3 * computerRacers);
 }
 
-// A bonus level is a run for coins: a hardness-100 computer racer crosses its finish line without help.
+// A bonus level is a run for coins: a computer racer of any hardness crosses its finish line without help. (A
+// bonus run races the player alone; the hardness is set here because no race flow draws one.)
 class BonusLevelRunTest : public RacerFixture {
  protected:
   BonusLevelRunTest() { RegisterSplines(); }
 };
 
-TEST_F(BonusLevelRunTest, AComputerRacerRunsEveryBonusLevelToItsFinish) {
+TEST_F(BonusLevelRunTest, AComputerRacerOfAnyHardnessRunsEveryBonusLevelToItsFinish) {
   for (const std::string& path : LevelCheck::BonusLevelPaths()) {
-    SCOPED_TRACE(path);
-    engine::GameObject* object = Spawn(path);
-    ASSERT_NE(object, nullptr);
-    level = object->GetComponent<Level>();
-    Controller* racer = SpawnRacer(true);
-    racer->SetAIHardness(100);
-    StartRacing(racer, level->GetStartPosition());
-    StepUntil([&] { return racer->GetLapCount() >= 1; }, 60 * 90);
-    engine::Object::Destroy(racer->GetGameObject());
-    engine::Object::Destroy(object);
-    level = nullptr;
-    Step();
+    for (const int hardness : {0, 50, 100}) {
+      SCOPED_TRACE(fmt::format("{} hardness {}", path, hardness));
+      engine::GameObject* object = Spawn(path);
+      ASSERT_NE(object, nullptr);
+      level = object->GetComponent<Level>();
+      Controller* racer = SpawnRacer(true);
+      racer->SetAIHardness(hardness);
+      StartRacing(racer, level->GetStartPosition());
+      StepUntil([&] { return racer->GetLapCount() >= 1; }, 60 * 90);
+      engine::Object::Destroy(racer->GetGameObject());
+      engine::Object::Destroy(object);
+      level = nullptr;
+      Step();
+    }
   }
 }
 
 // ----------------------------------------------------------------------------------------------------------------
-// Whole races on the maps: the race scene's five racers, the player driven by the computer-racer brain.
+// Whole races on the maps, started as the game starts them: the maps' race scene with its sixteen racer slots, the
+// stored computer level as a returning player's store holds it, the race flow drawing every computer racer's
+// hardness from it, and the player driven by the computer-racer brain at its own hardness, 0.
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
 
 /// One race's outcome: the events in order, how often the race ended, and the longest time a racing racer spent
 /// without moving.
@@ -144,66 +161,91 @@ struct RaceRecord {
   int finishedEvents = 0;
   double longestStill = 0.0;
   std::string stillRacer;
-  std::map<int, int> laps;  // by racer index
+  std::map<int, int> laps;  // by racer slot
+  /// Race seconds at which each racer completed its last lap, in order.
+  std::vector<std::pair<int, double>> home;
   int racers = 0;
   double seconds = 0.0;
 };
 
-class MapRaceHarness : public RaceFlowFixture {
+struct RaceSetup {
+  std::string level;
+  GameMode mode = GameMode::fixedLap;
+  int aiLevel = 10;
+  std::uint32_t seed = 1;
+  /// Racers taking part; 0 leaves the race flow's own count.
+  int racers = 0;
+};
+
+/// Races of the race scene taking part last longer than this only when something is wrong.
+constexpr double maxRaceSeconds = 300.0;
+constexpr double maxStillSeconds = 12.0;
+
+class MapRaceHarness : public RaceFixture {
  public:
   MapRaceHarness() {
     RegisterSplines();
-    manager->LoadingFinished();
+    bridges.holdMatchmaking = true;
+    Spawn("Scenes/MapsRace");
+    manager = GameManager::Instance();
+    Step();
   }
   void TestBody() override {}
   /// Ends the harness's engine, as the test runner would after a test.
   void Finish() { TearDown(); }
 
-  RaceRecord Race(const std::string& path, GameMode mode, double maxSeconds = 400.0) {
+  RaceRecord Race(const RaceSetup& setup) {
     RaceRecord record;
-    auto level = engine::Resources::Load<engine::Template>(path);
-    EXPECT_TRUE(level) << path;
-    if (!level) return record;
+    auto level = engine::Resources::Load<engine::Template>(setup.level);
+    EXPECT_TRUE(level) << setup.level;
+    if (!level || !manager) return record;
     manager->levels = {level};
-    manager->defaultGameMode = mode;
 
-    Controller* player = Racer(0);
-    auto* brain = player->GetGameObject()->AddComponent<AIPlayerNew>();
-    player->SetAutopilot(brain);
+    Controller* player = manager->players.front().Get();
+    player->SetAutopilot(player->GetGameObject()->AddComponent<AIPlayerNew>());
     Step();
+    // A returning player's store: the computer level it holds, the tuned start value applied long ago.
+    AILevels::Instance().SetCurrentAILevel(setup.aiLevel);
+    AILevels::Instance().SetAIStartValueTaken(true);
+    manager->LoadingFinished();
+    manager->defaultGameMode = setup.mode;  // the loading takes the tuned mode first
+    engine::Random::Seed(setup.seed);
 
     bool raceStarted = false;
+    double start = 0.0;
     auto started = GameManager::GameStartedEvent.SubscribeScoped([&](Level*) {
       raceStarted = true;
-      for (const auto& racer : manager->players)
-        if (Controller* r = racer.Get()) {
-          if (AIPlayerNew* ai = r->aiPlayer.Get()) ai->SetAIHardnessLevel(100);
-        }
+      start = engine::Time::CurrentTimeAsDouble();
     });
-    auto lap = Controller::LapFinishedEvent.SubscribeScoped([&](Controller* racer) {
-      int index = 0;
+    auto slotOf = [&](const Controller* racer) {
       for (size_t i = 0; i < manager->players.size(); ++i)
-        if (manager->players[i].Get() == racer) index = static_cast<int>(i);
-      ++record.laps[index];
-      record.events.push_back(
-          fmt::format("{:.2f} lap racer{} {}", engine::Time::CurrentTimeAsDouble(), index, record.laps[index]));
+        if (manager->players[i].Get() == racer) return static_cast<int>(i);
+      return -1;
+    };
+    auto lap = Controller::LapFinishedEvent.SubscribeScoped([&](Controller* racer) {
+      const int slot = slotOf(racer);
+      const double at = engine::Time::CurrentTimeAsDouble() - start;
+      ++record.laps[slot];
+      if (racer->currentLapCount == manager->lapCount) record.home.emplace_back(slot, at);
+      record.events.push_back(fmt::format("{:.2f} lap racer{} {}", at, slot, record.laps[slot]));
     });
     auto finished = GameManager::GameFinishedEvent.SubscribeScoped([&](GameMode finishedMode, int rank) {
       ++record.finishedEvents;
-      record.events.push_back(fmt::format("{:.2f} finished {} rank {}", engine::Time::CurrentTimeAsDouble(),
+      record.events.push_back(fmt::format("{:.2f} finished {} rank {}", engine::Time::CurrentTimeAsDouble() - start,
                                           static_cast<int>(finishedMode), rank));
     });
 
     manager->StartSearching();
+    if (setup.racers > 0) manager->activePlayerCount = setup.racers;
+    bridges.EndMatchmaking();
     Engine().RunUntil([&] { return raceStarted; }, 600);
-    EXPECT_TRUE(raceStarted) << path << ": the race never started";
+    EXPECT_TRUE(raceStarted) << setup.level << ": the race never started";
     if (!raceStarted) return record;
-    const double start = engine::Time::CurrentTimeAsDouble();
     for (const auto& racer : manager->players)
       if (Controller* r = racer.Get(); r && r->isPlayerActive) ++record.racers;
 
     std::map<Controller*, std::pair<engine::Vector3, double>> lastMove;
-    while (record.finishedEvents == 0 && engine::Time::CurrentTimeAsDouble() - start < maxSeconds) {
+    while (record.finishedEvents == 0 && engine::Time::CurrentTimeAsDouble() - start < maxRaceSeconds) {
       Step(15);
       const double now = engine::Time::CurrentTimeAsDouble();
       for (size_t i = 0; i < manager->players.size(); ++i) {
@@ -215,7 +257,9 @@ class MapRaceHarness : public RaceFlowFixture {
           entry->second = {at, now};
         } else if (now - entry->second.second > record.longestStill) {
           record.longestStill = now - entry->second.second;
-          record.stillRacer = fmt::format("racer{} at ({:.1f}, {:.1f})", i, at.x, at.y);
+          record.stillRacer = fmt::format("racer{} (hardness {:.0f}) at ({:.1f}, {:.1f}) in lap {}", i,
+                                          racer->aiPlayer ? racer->aiPlayer->GetHardnessLevel() : 0.0f, at.x, at.y,
+                                          racer->currentLapCount + 1);
         }
       }
     }
@@ -223,54 +267,84 @@ class MapRaceHarness : public RaceFlowFixture {
     RunSeconds(3.0);  // nothing ends the race a second time
     return record;
   }
+
+  FakeBridges bridges;
+  GameManager* manager = nullptr;
 };
 
+RaceRecord RaceOnce(const RaceSetup& setup) {
+  MapRaceHarness harness;
+  RaceRecord record = harness.Race(setup);
+  harness.Finish();
+  return record;
+}
+
+std::string EventLog(const RaceRecord& record) {
+  std::string log;
+  for (const std::string& event : record.events) log += "\n  " + event;
+  return log;
+}
+
 struct MapRaceCase {
+  int mapId;
   GameMode mode;
-  const char* name;
 };
 
 class MapRaceTest : public ::testing::TestWithParam<MapRaceCase> {};
 
-TEST_P(MapRaceTest, EveryMapRacesToOneFinishWithNobodyStuckAndTheComputerRacersFinishing) {
+TEST_P(MapRaceTest, EveryComputerLevelRacesToOneFinishWithNobodyStuck) {
   const MapRaceCase c = GetParam();
-  for (const std::string& path : LevelCheck::MapPaths()) {
-    SCOPED_TRACE(path);
-    MapRaceHarness harness;
-    const RaceRecord record = harness.Race(path, c.mode);
-    harness.Finish();
-    std::string log;
-    for (const std::string& event : record.events) log += "\n  " + event;
-    EXPECT_EQ(record.finishedEvents, 1) << log;
-    EXPECT_LT(record.longestStill, 12.0) << record.stillRacer << log;
-    // Every racer that took part completed its first lap before the race ended; in a battle royale the last one
-    // to get there is out instead.
-    int finishedFirstLap = 0;
-    for (int i = 0; i < record.racers; ++i) finishedFirstLap += record.laps.count(i) ? 1 : 0;
-    EXPECT_GE(finishedFirstLap, c.mode == GameMode::battleRoyale ? record.racers - 1 : record.racers) << log;
-    EXPECT_EQ(record.laps.count(0) ? record.laps.at(0) : 0, 3) << "the autopiloted player races every lap" << log;
+  const std::string path = fmt::format("Levels/Map{:02}", c.mapId);
+  // The whole table in the plain build; under the sanitizers a slice: the easiest, a middle and the hardest level,
+  // one seed, the race flow's own racer count and eight racers at the middle level.
+  const std::vector<int> aiLevels = sanitized ? std::vector<int>{0, 50, 100} : std::vector<int>{0, 10, 50, 90, 100};
+  const std::vector<std::uint32_t> seeds =
+      sanitized ? std::vector<std::uint32_t>{1} : std::vector<std::uint32_t>{1, 2, 3};
+  for (const int aiLevel : aiLevels) {
+    for (const int racers : {0, 8}) {
+      if (sanitized && racers == 8 && aiLevel != 50) continue;
+      std::set<std::vector<std::string>> distinct;
+      for (const std::uint32_t seed : seeds) {
+        SCOPED_TRACE(fmt::format("{} AI level {} seed {} racers {}", path, aiLevel, seed, racers ? racers : 4));
+        const RaceRecord record = RaceOnce({path, c.mode, aiLevel, seed, racers});
+        const std::string log = EventLog(record);
+        EXPECT_EQ(record.racers, racers ? racers : 4);
+        EXPECT_EQ(record.finishedEvents, 1) << "within " << maxRaceSeconds << " s" << log;
+        EXPECT_LT(record.longestStill, maxStillSeconds) << record.stillRacer << log;
+        // Every racer that took part completed its first lap before the race ended; in a battle royale the last
+        // one to get there is out instead.
+        int finishedFirstLap = 0;
+        for (int i = 0; i < record.racers; ++i) finishedFirstLap += record.laps.count(i) ? 1 : 0;
+        EXPECT_GE(finishedFirstLap, c.mode == GameMode::battleRoyale ? record.racers - 1 : record.racers) << log;
+        if (c.mode == GameMode::fixedLap) {
+          EXPECT_EQ(record.laps.count(0) ? record.laps.at(0) : 0, 3) << "the player races every lap" << log;
+        }
+        distinct.insert(record.events);
+      }
+      EXPECT_EQ(distinct.size(), seeds.size()) << path << " AI level " << aiLevel << ": seeds gave the same race";
+    }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, MapRaceTest,
-                         ::testing::Values(MapRaceCase{GameMode::battleRoyale, "BattleRoyale"},
-                                           MapRaceCase{GameMode::fixedLap, "FixedLap"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::vector<MapRaceCase> AllMapsInBothModes() {
+  std::vector<MapRaceCase> cases;
+  for (int id = 1; id <= 15; ++id) {
+    cases.push_back({id, GameMode::battleRoyale});
+    cases.push_back({id, GameMode::fixedLap});
+  }
+  return cases;
+}
 
-TEST(MapRaceRepeatTest, TwoRunsWithOneSeedGiveTheSameEventLog) {
+INSTANTIATE_TEST_SUITE_P(Maps, MapRaceTest, ::testing::ValuesIn(AllMapsInBothModes()), [](const auto& param) {
+  return fmt::format("Map{:02}{}", param.param.mapId,
+                     param.param.mode == GameMode::battleRoyale ? "BattleRoyale" : "FixedLap");
+});
+
+TEST(MapRaceRepeatTest, OneSeedGivesOneRace) {
   for (const char* path : {"Levels/Map05", "Levels/Map15"}) {
-    std::vector<std::string> first;
-    std::vector<std::string> second;
-    {
-      MapRaceHarness harness;
-      first = harness.Race(path, GameMode::fixedLap).events;
-      harness.Finish();
-    }
-    {
-      MapRaceHarness harness;
-      second = harness.Race(path, GameMode::fixedLap).events;
-      harness.Finish();
-    }
+    const RaceSetup setup{path, GameMode::fixedLap, 50, 7, 0};
+    const std::vector<std::string> first = RaceOnce(setup).events;
+    const std::vector<std::string> second = RaceOnce(setup).events;
     EXPECT_FALSE(first.empty()) << path;
     EXPECT_EQ(first, second) << path;
   }

@@ -10,6 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "race/level/Level.h"
+#include "race/levelcheck/LevelCheck.h"
+#include "race/obstacles/LadderPlatform.h"
+#include "race/obstacles/Zipline.h"
 #include "race/pieces/FlipPlatform.h"
 #include "race/pieces/ForceArea.h"
 #include "race/pieces/MovingPlatform.h"
@@ -200,6 +203,29 @@ TEST_F(PieceTest, LevelDataThatWouldDivideByZeroIsNamedPieceByPiece) {
   EXPECT_NE(errors[0].find("SlidePlatform 'FlatSlide'"), std::string::npos) << errors[0];
   EXPECT_NE(errors[1].find("ForceArea 'Area'"), std::string::npos) << errors[1];
   EXPECT_NE(errors[2].find("FlipPlatform 'Flip'"), std::string::npos) << errors[2];
+}
+
+TEST_F(PieceTest, ALadderOrZiplineSpeedFactorOfZeroRefusesTheLevelInTheLevelChecksWords) {
+  GameObject* root = GameObject::Create("Level");
+  auto* level = root->AddComponent<Level>();
+  GameObject* pieces = GameObject::Create("Pieces", root->GetTransform());
+  auto* ladder = GameObject::Create("Ladder1", pieces->GetTransform())->AddComponent<LadderPlatform>();
+  auto* zipline = GameObject::Create("Zipline1", pieces->GetTransform())->AddComponent<Zipline>();
+  GameObject::Create("Zipline2", pieces->GetTransform())->AddComponent<Zipline>()->speedMultiplier = 1.2f;
+  EXPECT_TRUE(level->FindDataErrors().empty());
+
+  ladder->ladderMultiplier = 0.0f;
+  zipline->speedMultiplier = 0.0f;
+  const std::vector<std::string> errors = level->FindDataErrors();
+  EXPECT_EQ(errors, (std::vector<std::string>{"Pieces/Ladder1 LadderPlatform.ladderMultiplier: 0 must be above 0",
+                                              "Pieces/Zipline1 Zipline.speedMultiplier: 0 must be above 0"}));
+  // The level check says the same of them, after the level's name.
+  std::vector<std::string> checked;
+  for (const LevelIssue& issue : LevelCheck::Check(*root, "Levels/Broken")) {
+    const std::string line = issue.ToString();
+    if (line.find("Multiplier: 0") != std::string::npos) checked.push_back(line);
+  }
+  EXPECT_EQ(checked, (std::vector<std::string>{"Levels/Broken: " + errors[0], "Levels/Broken: " + errors[1]}));
 }
 
 }  // namespace

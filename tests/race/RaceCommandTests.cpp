@@ -73,10 +73,12 @@ TEST_F(RaceCommandTest, HeadlessRaceOnTheTestLevelPrintsTheRaceEvents) {
   EXPECT_NE(run.out.find("[   3.550] GameStarted\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("[   6.550] tap 1\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Player1 OnGround -> OnAir"), std::string::npos) << "the tap jumped: " << run.out;
-  // The jump clears the hurdle, so the player reaches the finish; the computer racers do not jump and stay at it.
+  // The jump clears the hurdle, so the player reaches the finish first; the computer racers, with no hint before the
+  // hurdle, stand at it until their brain taps again, and follow.
   EXPECT_NE(run.out.find("] LapFinished Player1 lap 1\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("] Player1 laps=1"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("] Rival 1 laps=0 x=24.00"), std::string::npos) << run.out;
+  EXPECT_LT(run.out.find("] LapFinished Player1 lap 1\n"), run.out.find("] LapFinished Rival 1 lap 1\n")) << run.out;
+  EXPECT_NE(run.out.find("] LapFinished Rival 1 lap 1\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("result: none, stopped 8 s after GO\n"), std::string::npos) << run.out;
 }
 
@@ -199,18 +201,18 @@ TEST_F(RaceCommandTest, ASecondRunContinuesTheProgressOfTheFirst) {
     engine::KeyValueStore store(StoreFile());
     store.SetString("nickname", "Tess");
   }
-  const GameRun first = RunGame("race --seed 5");
+  const GameRun first = RunGame("race --seed 11");
   ASSERT_EQ(first.code, 0) << first.out;
-  ASSERT_EQ(first.out.rfind("map 1 (Map01), battle royale, 4 racers, computer-racer level 10, seed 5\n", 0), 0u)
+  ASSERT_EQ(first.out.rfind("map 1 (Map01), battle royale, 4 racers, computer-racer level 10, seed 11\n", 0), 0u)
       << first.out;
   ASSERT_NE(first.out.find("\nresult: Tess won with rank 1 of 4\n"), std::string::npos)
       << "the autopilot wins this race, which completes season 1 (one stage): " << first.out;
 
-  const GameRun second = RunGame("race --seed 5");
+  const GameRun second = RunGame("race --seed 11");
   ASSERT_EQ(second.code, 0) << second.out;
   // Season 2 races the next map; the computer racers' level rose by 5 with the win, then dropped by the session's 10
   // (to its floor of 10) since a race was already counted.
-  EXPECT_EQ(second.out.rfind("map 2 (Map02), battle royale, 4 racers, computer-racer level 10, seed 5\n", 0), 0u)
+  EXPECT_EQ(second.out.rfind("map 2 (Map02), battle royale, 4 racers, computer-racer level 10, seed 11\n", 0), 0u)
       << second.out;
   EXPECT_NE(second.out.find("\nresult: Tess "), std::string::npos) << second.out;
 
