@@ -5,6 +5,11 @@
 #include "ui/lists/Element.h"
 #include "ui/lists/ElementSet.h"
 #include "ui/lists/InfiniteElementSet.h"
+#include "ui/messages/DialogWindow.h"
+#include "ui/messages/EnterTextWindow.h"
+#include "ui/messages/PopUpMessage.h"
+#include "ui/messages/PopUpWindow.h"
+#include "ui/messages/ProcessWindow.h"
 #include "ui/widgets/AsyncButton.h"
 #include "ui/widgets/BounceAnimation.h"
 #include "ui/widgets/ButtonClickBounce.h"
@@ -33,6 +38,11 @@ void UiTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<RootCanvas>();
   registry.Register<TopBar>();
   registry.Register<WindowCover>();
+  registry.Register<PopUpWindow>().Base<Window>();
+  registry.Register<PopUpMessage>().Base<Window>();
+  registry.Register<DialogWindow>().Base<Window>();
+  registry.Register<EnterTextWindow>().Base<Window>();
+  registry.Register<ProcessWindow>().Base<Window>();
   registry.Register<BounceAnimation>();
   registry.Register<ButtonClickBounce>();
   registry.Register<Physics2DButton>();

@@ -14,8 +14,8 @@ void Module::SetUp(IApp* application) {
 Ref<IPromise<>> Module::Init() {
   if (initPromise) return initPromise;
   initPromise = GetInitPromise();
-  initPromise->Done([living = std::weak_ptr<void>(lifetime), this] {
-    if (!living.expired()) OnInit();
+  initPromise->Done([watch = alive.Watched(), this] {
+    if (watch.IsAlive()) OnInit();
   });
   return initPromise;
 }

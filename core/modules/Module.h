@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/links/ModuleConfigLink.h"
+#include "core/memory/LifetimeFlag.h"
 #include "core/memory/Ref.h"
 #include "core/modules/IModule.h"
 #include "core/modules/ModuleConfig.h"
@@ -75,7 +76,7 @@ class Module : public virtual IModule {
   Ref<Promise<>> initPromise;
   IApp* app = nullptr;
   ModuleConfigLink configLink;
-  // Its weak handles expire with the module: the init promise may outlive it.
-  std::shared_ptr<void> lifetime = std::make_shared<char>();
+  // Ends with the module: the init promise may outlive it.
+  LifetimeFlag alive;
 };
 }  // namespace Corvane::Core

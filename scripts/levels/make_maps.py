@@ -185,7 +185,7 @@ class Course:
                      [{"type": "SpeedArea", "fields": {"speedMultiplier": round(1.0 / multiplier, 6)}}])
         self.floor(4)
 
-    def lane(self, length=20.0, multiplier=1.8):
+    def lane(self, length=20.0, multiplier=2.2):
         """A raised fast lane over the run: a double jump from its hint lands on it (the best way, taken the likelier
         the harder the racer) and its speed area carries the racer along it; the others run on underneath at their
         own speed. Both speed areas stand on the lane, out of reach from below, so every racer that meets the first
@@ -216,7 +216,8 @@ class Course:
     def teleport(self, skip=20.0):
         """A gate that moves the racer forward past a closed room."""
         self.floor(4)
-        target = {"name": "Exit", "transform": {"localPosition": vec(skip + 3, 0.5)}}
+        # The racer comes out four units before the room's end, on the ground in time for what follows.
+        target = {"name": "Exit", "transform": {"localPosition": vec(skip - 3, 0.5)}}
         name = self.trigger(self.pieces, "Teleport", self.x - 1, self.y + 1.5, 1.0, 3.0,
                             [{"type": "Teleport", "fields": {"exitDirection": vec(1, 0)}}], children=[target])
         self.pieces[-1]["components"][1]["fields"]["teleportPosition"] = f"Pieces/{name}/Exit"
@@ -431,43 +432,43 @@ def course(name, comment, sections):
 
 MAPS = [
     ("Jumps over hurdles on a flat run: one tap, one jump.",
-     ["lane", "hurdle", ("run", 6), "hurdle", ("run", 8), ("hurdle", 1.5), "hurdle", ("run", 6), "hurdle", "lane"]),
+     ["lane", "hurdle", ("run", 6), "hurdle", ("run", 8), ("hurdle", 1.5), "hurdle", ("run", 6), "hurdle", "lane", "lane", "lane"]),
     ("Steps up and shallow pits: timing single jumps.",
      ["lane", "hurdle", ("step", 1.5), ("run", 4), "pit", ("run", 4), ("step", 1.8), ("drop", 1.0), "pit", "hurdle",
-      ("step", 1.5), "lane"]),
+      ("step", 1.5), "lane", "lane", "lane"]),
     ("Wall jumps: tap against a wall to bounce off it, up a chimney.",
      ["lane", ("run", 4), "chimney", ("run", 6), ("drop", 4.0), "hurdle", ("chimney", 7.0), ("run", 6), ("drop", 5.0),
-      "chimney", "lane"]),
+      "chimney", "lane", "lane", "lane"]),
     ("Double jumps: a second tap in the air clears the high steps.",
      ["lane", ("step", 3.0), ("run", 4), ("drop", 2.0), ("step", 3.0), "pit", ("step", 1.5), ("drop", 3.0), ("step", 3.0),
-      "chimney", "lane"]),
+      "chimney", "lane", "lane", "lane"]),
     ("Trampolines and speed areas.",
      ["lane", "hurdle", "trampoline", ("run", 4), ("drop", 5.0), ("speed_area", 1.3), "hurdle", ("trampoline", 30, 7.0),
-      ("drop", 6.0), ("step", 3.0), "lane"]),
+      ("drop", 6.0), ("step", 3.0), "lane", "lane", "lane"]),
     ("Ramps, a slide and a flipping platform.",
-     ["lane", "ramp", ("run", 4), "slide", "flip", "hurdle", ("ramp", 3.0, 8.0), "chimney", ("slide", 4.0, 10.0), "flip", "lane"]),
+     ["lane", "ramp", ("run", 4), "slide", "flip", "hurdle", ("ramp", 3.0, 8.0), "chimney", ("slide", 4.0, 10.0), "flip", "lane", "lane", "lane"]),
     ("Ladders, force areas and push areas.",
      ["lane", "hurdle", "ladder", ("run", 4), ("drop", 5.0), "force_area", "break_force", ("step", 3.0), ("ladder", 5.0),
-      "flip", "lane"]),
+      "flip", "lane", "lane", "lane"]),
     ("Ziplines, teleport gates and direction checks.",
      ["lane", ("step", 2.0), "zipline", "hurdle", "teleport", "direction_check", "mover", "chimney",
-      ("zipline", 22.0, 5.0), "lane"]),
+      ("zipline", 22.0, 5.0), "lane", "lane", "lane"]),
     ("Poles, trampolines and ramps.",
-     ["lane", "pole", "hurdle", "trampoline", ("drop", 5.0), "ramp", "pole", ("step", 3.0), "speed_area", "lane"]),
+     ["lane", "pole", "hurdle", "trampoline", ("drop", 5.0), "ramp", "pole", ("step", 3.0), "speed_area", "lane", "lane", "lane"]),
     ("Air boots over long pits, slides and speed areas.",
-     ["lane", "air_boots", "slide", "speed_area", ("step", 3.0), ("air_boots", 24.0), "chimney", "slide", "lane"]),
+     ["lane", "air_boots", "slide", "speed_area", ("step", 3.0), ("air_boots", 24.0), "chimney", "slide", "lane", "lane", "lane"]),
     ("Ropes, flipping platforms and ladders.",
-     ["lane", "rope", "flip", "ladder", ("drop", 4.0), "rope", "hurdle", "break_force", "pit", "lane"]),
+     ["lane", "rope", "flip", "ladder", ("drop", 4.0), "rope", "hurdle", "break_force", "pit", "lane", "lane", "lane"]),
     ("Swings, ziplines and push areas.",
-     ["lane", "swing", "break_force", ("step", 2.0), "zipline", "swing", "direction_check", "chimney", ("drop", 4.0), "lane"]),
+     ["lane", "swing", "break_force", ("step", 2.0), "zipline", "swing", "direction_check", "chimney", ("drop", 4.0), "lane", "lane", "lane"]),
     ("Poles, ropes, teleport gates and force areas.",
-     ["lane", "pole", "rope", "teleport", "force_area", ("step", 3.0), "pole", ("drop", 2.0), "rope", "lane"]),
+     ["lane", "pole", "rope", "teleport", "force_area", ("step", 3.0), "pole", ("drop", 2.0), "rope", "lane", "lane", "lane"]),
     ("Air boots, swings, ramps and direction checks.",
      ["lane", "ramp", "air_boots", "swing", "direction_check", ("trampoline", 28, 6.0), ("drop", 4.0), "mover", "swing",
-      "teleport", "lane"]),
+      "teleport", "lane", "lane", "lane"]),
     ("Every obstacle in one course.",
      ["lane", "hurdle", "ladder", ("drop", 3.0), "zipline", "pole", "chimney", ("drop", 4.0), "air_boots", "swing", "rope",
-      "slide", "trampoline", ("drop", 4.0), "speed_area", ("step", 3.0), "lane"]),
+      "slide", "trampoline", ("drop", 4.0), "speed_area", ("step", 3.0), "lane", "lane", "lane"]),
 ]
 
 BONUS = [

@@ -321,7 +321,11 @@ TEST_P(MapRaceTest, EveryComputerLevelRacesToOneFinishWithNobodyStuck) {
         }
         distinct.insert(record.events);
       }
-      EXPECT_EQ(distinct.size(), seeds.size()) << path << " AI level " << aiLevel << ": seeds gave the same race";
+      // At the middle level the draws go either way: each seed races its own race. (Hard racers take every best
+      // way, and a battle royale ends with the player's knock-out in the first lap, so there seeds may agree.)
+      if (aiLevel == 50) {
+        EXPECT_EQ(distinct.size(), seeds.size()) << path << " AI level 50: seeds gave the same race";
+      }
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "ui/lists/ElementSet.h"
 
 #include "ListFixture.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/PointerEventData.h"
 #include "engine/core/GameObject.h"
 
@@ -29,7 +30,7 @@ class ElementSetTest : public ui_tests::ListFixture {
   ElementSetTest() : set(MakeList<ElementSet, NumberRow>()) {}
 
   NumberRow* Row(std::size_t index) const { return set->GetElementAt<NumberRow>(index); }
-  static void Tap(NumberRow* row) {
+  static void Click(NumberRow* row) {
     engine::PointerEventData data;
     row->OnPointerClick(data);
   }
@@ -89,17 +90,26 @@ TEST_F(ElementSetTest, RepeatedLayOutsKeepOneSubscriptionPerHandlerKey) {
   set->SetUp<NumberRow, int>(std::vector<int>{4, 5}, &taps, onClick);
   for (std::size_t i = 0; i < set->PoolSize(); ++i) Row(i)->tapLog = &taps;
 
-  Tap(Row(1));
+  Click(Row(1));
   EXPECT_EQ(taps, (std::vector<std::string>{"clicked", "handler 5"}));
   // A hidden row kept its one subscription too.
   taps.clear();
-  Tap(Row(2));
+  Click(Row(2));
   EXPECT_EQ(taps, (std::vector<std::string>{"clicked", "handler 3"}));
 
   taps.clear();
   Row(0)->SetInteractable(false);
-  Tap(Row(0));
+  Click(Row(0));
   EXPECT_TRUE(taps.empty());
+}
+
+TEST_F(ElementSetTest, ATapOnTheScreenReachesTheClonedRow) {
+  set->Template()->GetGameObject()->AddComponent<engine::Image>();
+  std::vector<int> tapped;
+  set->SetUp<NumberRow, int>(std::vector<int>{42}, &tapped,
+                             [&tapped](ElementFor<int>& row) { tapped.push_back(row.Value()); });
+  ASSERT_TRUE(Tap("Canvas/List/Row(Clone)"));
+  EXPECT_EQ(tapped, (std::vector<int>{42}));
 }
 
 TEST_F(ElementSetTest, ATemplateWithoutTheRowClassLeavesThePreviousRows) {
