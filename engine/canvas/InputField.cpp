@@ -5,10 +5,10 @@
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/Text.h"
 #include "engine/canvas/Utf16.h"
-#include "engine/text/Utf8.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
