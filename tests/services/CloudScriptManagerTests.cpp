@@ -14,7 +14,7 @@ using Corvane::Core::CloudScriptResponseCode;
 using Corvane::Core::Wallet;
 using engine::Json;
 
-class CloudScriptManagerTests : public core_tests::CoreFixture {
+class CloudScriptManagerTests : public LocalCacheFixture {
  protected:
   CloudScriptManagerTests() { manager.SetAuthentication(&auth); }
 

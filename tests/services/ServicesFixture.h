@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/CoreFixture.h"
+#include "core/dispatcher/Dispatcher.h"
 #include "core/events/StatefulEvent.h"
 #include "core/interfaces/ICloudAuthentication.h"
 #include "core/modules/Module.h"
@@ -18,18 +18,25 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "packages/backend_client/BackendClient.h"
 #include "packages/backend_client/FunctionTransport.h"
+#include "support/EngineFixture.h"
 
 namespace services_tests {
 
 /// A fresh engine with the main-thread dispatcher and a key-value store of its own for the local cache.
-class LocalCacheFixture : public core_tests::CoreFixture {
+class LocalCacheFixture : public testing_support::EngineFixture {
  protected:
   LocalCacheFixture()
       : store(std::make_unique<engine::KeyValueStore>(std::filesystem::path(Platform().PersistentDataPath()) /
                                                       "prefs.sqlite")) {
+    Corvane::Core::Dispatcher::ResetForTests();
+    Corvane::Core::Dispatcher::Initialize();
+    Corvane::Core::Dispatcher::Process();
     engine::PlayerPrefs::SetCurrent(store.get());
   }
-  ~LocalCacheFixture() override { engine::PlayerPrefs::ResetForTests(); }
+  ~LocalCacheFixture() override {
+    engine::PlayerPrefs::ResetForTests();
+    Corvane::Core::Dispatcher::ResetForTests();
+  }
 
   std::unique_ptr<engine::KeyValueStore> store;
 };
