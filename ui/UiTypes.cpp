@@ -2,6 +2,8 @@
 
 #include "core/app/CoreModuleTypes.h"
 #include "engine/assets/TypeRegistry.h"
+#include "ui/language/LanguageButton.h"
+#include "ui/language/LanguageSelectorWindow.h"
 #include "ui/lists/Element.h"
 #include "ui/lists/ElementSet.h"
 #include "ui/lists/InfiniteElementSet.h"
@@ -43,6 +45,7 @@ void UiTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<DialogWindow>().Base<Window>();
   registry.Register<EnterTextWindow>().Base<Window>();
   registry.Register<ProcessWindow>().Base<Window>();
+  registry.Register<LanguageSelectorWindow>().Base<Window>();
   registry.Register<BounceAnimation>();
   registry.Register<ButtonClickBounce>();
   registry.Register<Physics2DButton>();
@@ -60,5 +63,6 @@ void UiTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<Utils::UI::ToolbarButton>().Base<Utils::UI::Element>();
   registry.Register<Utils::UI::StarBar>().Base<Utils::UI::Element>();
   registry.Register<Utils::UI::StarElement>().Base<Utils::UI::Element>();
+  registry.Register<LanguageButton>().Base<Utils::UI::Element>();
 }
 }  // namespace Corvane::Windows

@@ -1,8 +1,13 @@
 #include "WindowsFixture.h"
 #include "core/interfaces/ILocalizationManager.h"
 #include "engine/canvas/InputField.h"
+#include "engine/canvas/PointerEventData.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/Time.h"
+#include "engine/platform/SystemLanguage.h"
+#include "ui/language/LanguageButton.h"
+#include "ui/language/LanguageSelectorWindow.h"
+#include "ui/lists/ElementSet.h"
 #include "ui/messages/DialogWindow.h"
 #include "ui/messages/EnterTextWindow.h"
 #include "ui/messages/PopUpMessage.h"
@@ -225,5 +230,67 @@ TEST_F(MessageWindowsTest, ProcessWindowFollowsTheLatestOperationOnly) {
   latest->Resolve();
   Settle();
   EXPECT_FALSE(Get<ProcessWindow>()->IsShown());
+}
+
+/// A localisation module with three languages, German current; setting a language raises the change.
+class ThreeLanguages final : public Corvane::Core::ILocalizationManager {
+ public:
+  Ref<IPromise<>> Init() override { return {}; }
+  void Unload() override {}
+  std::vector<Corvane::Core::ModuleLink> GetDependencies() override { return {}; }
+  void SetUp(Corvane::Core::IApp* /*app*/) override {}
+  std::vector<Corvane::Core::LanguageId> GetAvailableLanguages() override {
+    return {engine::SystemLanguage::English, engine::SystemLanguage::German, engine::SystemLanguage::French};
+  }
+  Corvane::Core::LanguageId CurrentLanguage() const override { return current; }
+  std::string GetText(std::string_view key) override { return std::string(key); }
+  std::string GetText(std::string_view key, const FormatArguments& /*args*/) override { return std::string(key); }
+  Corvane::Core::HandlerList<>& OnLanguageChanged() override { return changed.Subscribers(); }
+  void SetLanguage(Corvane::Core::LanguageId language) override {
+    current = language;
+    ++sets;
+    changed.Raise();
+  }
+  Ref<IPromise<std::string>> Download(Corvane::Core::INetworkManager* /*network*/) override { return {}; }
+  std::shared_ptr<const engine::Sprite> GetLanguageIcon(Corvane::Core::LanguageId /*language*/) override {
+    return nullptr;
+  }
+
+  Corvane::Core::LanguageId current = engine::SystemLanguage::German;
+  int sets = 0;
+
+ private:
+  Corvane::Core::EventSource<> changed;
+};
+
+TEST_F(MessageWindowsTest, LanguageSelectorFramesTheCurrentLanguageAndSwitchesOnATap) {
+  ThreeLanguages languages;
+  manager->Show<LanguageSelectorWindow, Corvane::Core::ILocalizationManager*>(&languages);
+  Settle();
+
+  auto* list = Find(PathIn<LanguageSelectorWindow>("List"))->GetComponent<Corvane::Utils::UI::ElementSet>();
+  const auto framed = [&] {
+    std::vector<std::string> names;
+    for (LanguageButton* row : list->GetActiveElements<LanguageButton>()) {
+      if (row->GetTransform()->Find("Frame")->GetGameObject()->ActiveSelf()) {
+        names.push_back(row->GetTransform()->Find("Name")->GetGameObject()->GetComponent<engine::Text>()->ParsedText());
+      }
+    }
+    return names;
+  };
+  ASSERT_EQ(list->ActiveElementsCount(), 3u);
+  EXPECT_EQ(framed(), std::vector<std::string>{"German"});
+
+  // A tap sets the language, the current one too, and moves the frame; the window stays open.
+  for (const auto& [row, expected] : std::vector<std::pair<std::size_t, std::string>>{{2, "French"}, {2, "French"}}) {
+    engine::PointerEventData tap;
+    list->GetActiveElements<LanguageButton>()[row]->OnPointerClick(tap);
+    EXPECT_EQ(framed(), std::vector<std::string>{expected});
+  }
+  EXPECT_EQ(languages.sets, 2);
+  EXPECT_EQ(list->ActiveElementsCount(), 3u);
+  EXPECT_TRUE(Get<LanguageSelectorWindow>()->IsShown());
+  manager->HideAll();
+  Settle();
 }
 }  // namespace
