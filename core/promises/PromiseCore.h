@@ -59,13 +59,12 @@ class PromiseCore : public IPromise<T> {
       engine::Log::Error("Trying to reject promise with state: {0}", PromiseStateName(state));
       return;
     }
-    Ref<Self> keepAlive(static_cast<Self*>(this));
-    const ActionsRelease release{*this};
-    state = PromiseState::Rejected;
-    exception = std::move(error);
-    for (std::size_t i = 0; i < failActions.size(); ++i) {
-      if (failActions[i]) failActions[i](exception);
-    }
+    Settle(PromiseState::Rejected, [&] {
+      exception = std::move(error);
+      for (std::size_t i = 0; i < failActions.size(); ++i) {
+        if (failActions[i]) failActions[i](exception);
+      }
+    });
   }
 
   /// Stores the value (not clamped) and calls the progress callbacks. Settling reports no progress of its own.
@@ -167,13 +166,12 @@ class PromiseCore : public IPromise<T> {
       engine::Log::Error("Trying to relolve promise with state: {0}", PromiseStateName(state));
       return;
     }
-    Ref<Self> keepAlive(static_cast<Self*>(this));
-    const ActionsRelease release{*this};
-    state = PromiseState::Resolved;
-    if constexpr (!std::is_void_v<T>) result = T(std::forward<Value>(value)...);
-    for (std::size_t i = 0; i < doneActions.size(); ++i) {
-      if (doneActions[i]) CallDone(doneActions[i]);
-    }
+    Settle(PromiseState::Resolved, [&] {
+      if constexpr (!std::is_void_v<T>) result = T(std::forward<Value>(value)...);
+      for (std::size_t i = 0; i < doneActions.size(); ++i) {
+        if (doneActions[i]) CallDone(doneActions[i]);
+      }
+    });
   }
 
  private:
@@ -185,6 +183,16 @@ class PromiseCore : public IPromise<T> {
     PromiseCore& promise;
     ~ActionsRelease() { promise.ClearActions(); }
   };
+
+  /// Moves to `settled` and runs `walk` (which stores the outcome and calls its list), keeping the promise alive
+  /// through the walk and emptying the lists after it.
+  template <class Walk>
+  void Settle(PromiseState settled, Walk&& walk) {
+    Ref<Self> keepAlive(static_cast<Self*>(this));
+    const ActionsRelease release{*this};
+    state = settled;
+    walk();
+  }
 
   void CallDone(const DoneAction& action) const {
     if constexpr (std::is_void_v<T>)
