@@ -1,9 +1,12 @@
 #include "backend/functions/GameFunctions.h"
 
+#include "backend/functions/WalletFunctions.h"
+
 namespace backend {
 
-FunctionRegistry GameFunctions() {
+FunctionRegistry GameFunctions(const GameFunctionSettings& settings) {
   FunctionRegistry functions;
+  AddWalletFunctions(functions, settings.maxSpendQuibs);
   return functions;
 }
 

@@ -1,11 +1,19 @@
 #pragma once
 
+#include <cstdint>
+
 #include "backend/service/FunctionRegistry.h"
 
 namespace backend {
 
+/// Tunables of the game's server functions.
+struct GameFunctionSettings {
+  /// The most "SpendQuibs" takes in one call.
+  std::int64_t maxSpendQuibs = 100000;
+};
+
 /// The game's server functions, as the server program and the embedded server serve them. Each game feature adds
 /// its functions here.
-FunctionRegistry GameFunctions();
+FunctionRegistry GameFunctions(const GameFunctionSettings& settings = {});
 
 }  // namespace backend

@@ -39,9 +39,19 @@ constexpr std::array<std::string_view, 1> kLiveVersions = {
     "CREATE TABLE live_versions (bundle_id TEXT PRIMARY KEY, version TEXT NOT NULL)",
 };
 
-constexpr std::array<Migration, 2> kMigrations = {{
+// The rewards-currency wallet: one balance per player, and one ledger row per change of it.
+constexpr std::array<std::string_view, 3> kWallets = {
+    "CREATE TABLE wallets (player_id TEXT PRIMARY KEY REFERENCES players(id), quib_credits BIGINT NOT NULL, "
+    "country TEXT)",
+    "CREATE TABLE wallet_ledger (player_id TEXT NOT NULL REFERENCES players(id), change BIGINT NOT NULL, "
+    "balance BIGINT NOT NULL, reason TEXT NOT NULL, created_at BIGINT NOT NULL)",
+    "CREATE INDEX wallet_ledger_player ON wallet_ledger (player_id, created_at)",
+};
+
+constexpr std::array<Migration, 3> kMigrations = {{
     {1, kInitialSchema},
     {2, kLiveVersions},
+    {3, kWallets},
 }};
 
 // Any fixed number: the key of the PostgreSQL advisory lock that lets one server migrate at a time.
