@@ -3,15 +3,15 @@
 #include "engine/assets/FieldVisitor.h"
 #include "ui/widgets/StarElement.h"
 
-#include <ranges>
+#include <vector>
 
 namespace Corvane::Utils::UI {
 void StarBar::OnSetUp(const std::pair<int, int>& progress) {
   ElementSet* set = starsSet.Get();
   if (set == nullptr) return;
   const auto [current, total] = progress;
-  const auto filled = std::views::iota(0, total < 0 ? 0 : total) |
-                      std::views::transform([current = current](int star) { return star < current; });
+  std::vector<bool> filled;
+  for (int star = 0; star < total; ++star) filled.push_back(star < current);
   set->SetUp<StarElement, bool>(filled);
 }
 
