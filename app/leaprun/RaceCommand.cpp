@@ -523,7 +523,7 @@ void PrintRaceUsage(std::ostream& out) {
          "  --window          races one after another in a window; a click, a touch or space is a tap\n"
          "  --screenshot P    draws a race in a hidden window and saves one frame to P\n"
          "  --screenshot-at W when that frame is taken: seconds after GO (default 4; -3.5 to 0 is the countdown),\n"
-         "                    'finish' for half a second after the player's result, or a racer state (OnZipline)\n"
+         "                    'finish' for half a second after the player's result, or a racer state (OnRope)\n"
          "                    for half a second after the player first takes it\n"
          "  --fresh-store     races on a new, throwaway store; the stored progress is neither read nor changed\n"
          "  --map N           the map to race, 1 to 15 (default: the next map of the stored progress)\n"
@@ -566,7 +566,7 @@ bool ParseRaceOptions(const std::vector<std::string>& args, RaceOptions& options
       options.screenshotInState = IsStateName(value) ? value : "";
       if (!options.screenshotAtFinish && options.screenshotInState.empty() &&
           !ParseDecimalNumber(option, value, -countdownLength, 600.0, options.screenshotAfter, error)) {
-        error += " (or 'finish', or a racer state such as OnZipline)";
+        error += " (or 'finish', or a racer state such as OnRope)";
         return false;
       }
     } else if (option == "--seed") {

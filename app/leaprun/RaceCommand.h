@@ -46,7 +46,7 @@ struct RaceOptions {
   float screenshotAfter = 4.0f;
   /// ... or half a second after the player's result when set ...
   bool screenshotAtFinish = false;
-  /// ... or, when not empty, half a second after the player first takes this state ("OnZipline").
+  /// ... or, when not empty, half a second after the player first takes this state ("OnRope").
   std::string screenshotInState;
 };
 
