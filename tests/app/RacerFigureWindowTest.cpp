@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -18,6 +19,12 @@
 #include "support/VirtualDisplay.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
 
 std::filesystem::path GameExecutable() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "leaprun" / "leaprun";
@@ -121,8 +128,10 @@ TEST(RacerFigureWindowTest, TheFigureShowsItsLimbsWhereTheRunAndTheHangPutThem) 
     const char* state;
     bool handsUp;
   };
-  for (const Case& c : {Case{"run", "--map 1 --seed 2 --screenshot-at 3", "OnGround", false},
-                        Case{"hang", "--map 13 --seed 2 --screenshot-at OnRope", "OnRope", true}}) {
+  const Case cases[] = {{"run", "--map 1 --seed 2 --screenshot-at 3", "OnGround", false},
+                        {"hang", "--map 13 --seed 2 --screenshot-at OnRope", "OnRope", true}};
+  // The rope is 43 s into its race: under the sanitizers only the run is drawn.
+  for (const Case& c : std::span(cases, sanitized ? 1 : 2)) {
     SCOPED_TRACE(c.name);
     const Shot shot = TakeScreenshot(c.name, c.options);
     if (shot.code != 0 && shot.out.find("cannot open a window") != std::string::npos) {
