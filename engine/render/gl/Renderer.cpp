@@ -214,6 +214,7 @@ void Renderer::RenderFrame() {
   gl.BindSampler(0, 0);
 
   stats_.meshDrawCalls = scene_->DrawCalls();
+  stats_.shadowDrawCalls = scene_->ShadowDrawCalls();
   stats_.uiDrawCalls = batch_->DrawCalls();
   stats_.graphics = canvases_->Graphics();
   if (!window_->IsHidden()) {

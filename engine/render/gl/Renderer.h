@@ -34,6 +34,8 @@ class Renderer {
   struct FrameStats {
     int cameras = 0;
     int meshDrawCalls = 0;
+    /// Draws into the sun's shadow map (none without shadows).
+    int shadowDrawCalls = 0;
     int uiDrawCalls = 0;
     int graphics = 0;
     int worldTexts = 0;

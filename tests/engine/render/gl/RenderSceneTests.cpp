@@ -130,6 +130,41 @@ TEST_F(SceneFixture, ASharedMaterialRecoloursEveryRendererAndAnOwnMaterialOnlyIt
   EXPECT_TRUE(ColorNear(PixelAt(*frame, 270, 480), Color::black)) << "the background between them";
 }
 
+// A box 10 units ahead of a wall twice as far, lit from a little to the left: with shadows on, the box's shadow falls
+// on the wall 10 tan 20° = 3.6 units to the right of it, 150 pixels right of the middle, and darkens the wall there.
+TEST_F(SceneFixture, TheSunsShadowDarkensTheWallBehindABoxOnlyWhenItCastsShadows) {
+  MakeCamera("Main Camera", 0);
+  auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+  sun->GetTransform()->SetEulerAngles({0.0f, 20.0f, 0.0f});
+  GameObject* wall = PrimitiveMesh::CreateObject(PrimitiveType::Quad, "Wall");
+  wall->GetTransform()->SetPosition({0.0f, 0.0f, 20.0f});
+  wall->GetTransform()->SetLocalScale({40.0f, 40.0f, 1.0f});
+  Box("Box", 270);
+  const struct {
+    LightShadows shadows;
+    bool darkened;
+  } cases[] = {{LightShadows::None, false}, {LightShadows::Hard, true}, {LightShadows::Soft, true}};
+  int unshadowedBox = -1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.shadows));
+    sun->SetShadows(c.shadows);
+    const auto frame = DrawFrame();
+    const Color32 inShadow = PixelAt(*frame, 421, 480);
+    const Color32 beside = PixelAt(*frame, 100, 480);
+    if (c.darkened) {
+      EXPECT_LT(inShadow.r + 40, beside.r) << "the shadow is darker than the wall beside it";
+      EXPECT_GT(GetRenderer().LastFrame().shadowDrawCalls, 0);
+    } else {
+      EXPECT_NEAR(inShadow.r, beside.r, 2) << "no shadow";
+      EXPECT_EQ(GetRenderer().LastFrame().shadowDrawCalls, 0);
+    }
+    // The lit face of the caster does not shadow itself.
+    const int box = PixelAt(*frame, 270, 480).r;
+    if (unshadowedBox < 0) unshadowedBox = box;
+    EXPECT_NEAR(box, unshadowedBox, 2) << "the box's own face";
+  }
+}
+
 TEST_F(SceneFixture, TexturesTileGradientsBlendAndTransparentSurfacesShowWhatIsBehind) {
   MakeCamera("Main Camera", 0);
   // A 2 x 1 texture tiled twice across a quad 4 units wide: red, blue, red, blue from left to right.
