@@ -138,7 +138,9 @@ void SceneDrawer::Draw(const Camera& camera, const Matrix4x4& viewProjection) {
   const bool shadowed = sun && sun->Shadows() != LightShadows::None;
   if (shadowed) {
     casters_.clear();
-    for (const Item& item : opaque) casters_.push_back({meshes_.Get(item.mesh), item.model});
+    for (const Item& item : opaque) {
+      if (item.material->shader == MaterialShader::Lit) casters_.push_back({meshes_.Get(item.mesh), item.model});
+    }
     shadowDrawCalls_ += shadows_->Render(*sun, camera, casters_);
   }
 
