@@ -40,7 +40,7 @@ std::shared_ptr<engine::Mesh> ObjectShapes(const std::string& name, engine::Colo
     }
   } else if (name == "Hills") {
     color = {0.42f, 0.66f, 0.38f, 1.0f};
-    const float hills[][3] = {{-0.2f, -0.42f, 0.22f}, {0.02f, -0.5f, 0.26f}, {0.22f, -0.4f, 0.2f}};
+    const float hills[][3] = {{-0.2f, -0.5f, 0.17f}, {0.03f, -0.55f, 0.2f}, {0.22f, -0.49f, 0.15f}};
     for (const auto& hill : hills) Disc(builder, hill[0], hill[1], hill[2]);
   } else if (name == "Stars") {
     color = {1.0f, 0.97f, 0.75f, 1.0f};

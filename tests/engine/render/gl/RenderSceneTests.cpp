@@ -18,6 +18,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/gl/Screenshot.h"
+#include "support/EngineFixture.h"
+#include "support/VirtualDisplay.h"
 
 namespace engine {
 namespace {
@@ -84,6 +86,37 @@ TEST_F(RenderSceneTest, DrawsTheSkyTheRacerAndTheRankRow) {
   ASSERT_EQ(saved->Width(), 540);
   EXPECT_EQ(PixelAt(*saved, 270, 480), PixelAt(*frame, 270, 480));
   EXPECT_EQ(PixelAt(*saved, 120, 80), PixelAt(*frame, 120, 80));
+}
+
+// A program holds the picture back while it builds a scene: frames are drawn and can be read, but the window shows
+// none of them until presenting is switched on again.
+class PresentingTest : public testing_support::EngineFixture {};
+
+TEST_F(PresentingTest, FramesHeldBackAreDrawnButNotShownInTheWindow) {
+  testing_support::VirtualDisplay& display = testing_support::VirtualDisplay::Shared();
+  if (!display.Available()) GTEST_SKIP() << display.Reason();
+  std::string error;
+  auto shown = Window::Open(Window::Options{}, &error);
+  if (!shown) GTEST_SKIP() << "no visible window: " << error;
+  Renderer renderer(Engine(), shown.get());
+  ASSERT_TRUE(renderer.IsActive()) << renderer.Error();
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
+  cameraObject->AddComponent<Camera>()->SetClearFlags(CameraClearFlags::SolidColor);
+  GameObject* box = PrimitiveMesh::CreateObject(PrimitiveType::Box, "Box");
+  box->GetComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>(kSkin, MaterialShader::Unlit));
+
+  renderer.SetPresenting(false);
+  Step(3);
+  EXPECT_EQ(renderer.FramesPresented(), 0);
+  EXPECT_GE(renderer.FramesDrawn(), 3);
+  const auto frame = renderer.ReadFrame();
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(ColorNear(PixelAt(*frame, frame->Width() / 2, frame->Height() / 2), kSkin)) << "drawn all the same";
+  renderer.SetPresenting(true);
+  Step();
+  EXPECT_EQ(renderer.FramesPresented(), 1);
 }
 
 /// A camera at the origin looking along +z at boxes 10 units away, without a light.
