@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "BackendFixture.h"
-#include "backend/functions/GameFunctions.h"
-#include "backend/service/ServiceSettings.h"
+#include "FunctionTestFixture.h"
 #include "packages/backend_client/ProgressRecords.h"
 
 namespace backend_testing {
@@ -35,31 +33,17 @@ const char* const kProgressConfig = R"({
   ]
 })";
 
-class ProgressFunctionTests : public BackendFixture {
+class ProgressFunctionTests : public FunctionTestFixture {
  protected:
   void SetUp() override {
-    BackendFixture::SetUp();
+    FunctionTestFixture::SetUp();
     if (IsSkipped()) return;
-    backend::ServiceSettings settings;
-    settings.clock = [this] { return now; };
-    service = std::make_unique<backend::Service>(*store, backend::GameFunctions(), std::move(settings));
+    StartGameFunctions();
     store->SetTitleData("ProgressTrackerConfig", kProgressConfig);
     store->SetLiveVersion("com.leaprun.game", "1.4");
-    NewPlayer("progress-device");
+    SignIn("progress-device");
   }
 
-  void NewPlayer(const std::string& customId) {
-    ticket = Login(customId);
-    player = PlayerIdOf(customId);
-  }
-
-  Json Run(const std::string& function, const Json& parameter) {
-    Json body{{"FunctionName", function}};
-    if (!parameter.is_null()) body["FunctionParameter"] = parameter;
-    const auto response = Call("ExecuteCloudScript", body, ticket);
-    EXPECT_TRUE(response.Ok()) << response.errorMessage;
-    return response.data;
-  }
   Json Result(const std::string& function, const Json& parameter = nullptr) {
     return Run(function, parameter)["FunctionResult"];
   }
@@ -91,9 +75,6 @@ class ProgressFunctionTests : public BackendFixture {
           .size();
     });
   }
-
-  std::string ticket;
-  std::string player;
 };
 
 TEST_P(ProgressFunctionTests, TheLiveVersionIsThePackagesOwn) {
@@ -241,7 +222,7 @@ TEST_P(ProgressFunctionTests, AForgedUploadPaysNothing) {
   EXPECT_EQ(Quest(Stored(), "first_race")->progress, 0);
 
   const std::string forger = player;
-  NewPlayer("honest-device");
+  SignIn("honest-device");
   EXPECT_TRUE(Stored().quests.empty()) << "each player has records of their own";
   EXPECT_NE(player, forger);
 }

@@ -3,10 +3,8 @@
 #include <array>
 #include <string>
 
-#include "BackendFixture.h"
-#include "backend/functions/GameFunctions.h"
+#include "FunctionTestFixture.h"
 #include "backend/functions/ReportFunctions.h"
-#include "backend/service/ServiceSettings.h"
 
 namespace backend_testing {
 namespace {
@@ -14,34 +12,20 @@ namespace {
 using engine::Json;
 
 // The report functions as the game ships them, with a short referrer limit so the cut is easy to see.
-class ReportFunctionTests : public BackendFixture {
+class ReportFunctionTests : public FunctionTestFixture {
  protected:
   void SetUp() override {
-    BackendFixture::SetUp();
+    FunctionTestFixture::SetUp();
     if (IsSkipped()) return;
-    backend::ServiceSettings settings;
-    settings.clock = [this] { return now; };
-    service = std::make_unique<backend::Service>(*store, backend::GameFunctions({.maxReferrerBytes = 8}),
-                                                 std::move(settings));
-    ticket = Login("reporting-device");
-    player = PlayerIdOf("reporting-device");
+    StartGameFunctions({.maxReferrerBytes = 8});
+    SignIn("reporting-device");
     other = PlayerIdOf("someone-else");
-  }
-
-  Json Run(const std::string& function, const Json& parameter) {
-    Json body{{"FunctionName", function}};
-    if (!parameter.is_null()) body["FunctionParameter"] = parameter;
-    const auto response = Call("ExecuteCloudScript", body, ticket);
-    EXPECT_TRUE(response.Ok()) << response.errorMessage;
-    return response.data;
   }
 
   backend::SqlRows Rows(const std::string& query) {
     return backend::InTransaction(store->Pool(), [&](backend::Connection& db) { return db.Execute(query); });
   }
 
-  std::string ticket;
-  std::string player;
   std::string other;
 };
 

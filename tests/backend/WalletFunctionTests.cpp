@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "BackendFixture.h"
-#include "backend/functions/GameFunctions.h"
-#include "backend/service/ServiceSettings.h"
+#include "FunctionTestFixture.h"
 
 namespace backend_testing {
 namespace {
@@ -14,25 +12,13 @@ namespace {
 using engine::Json;
 
 // The game's own server functions, with a small spend limit so the bound is reachable.
-class WalletFunctionTests : public BackendFixture {
+class WalletFunctionTests : public FunctionTestFixture {
  protected:
   void SetUp() override {
-    BackendFixture::SetUp();
+    FunctionTestFixture::SetUp();
     if (IsSkipped()) return;
-    backend::ServiceSettings settings;
-    settings.clock = [this] { return now; };
-    service =
-        std::make_unique<backend::Service>(*store, backend::GameFunctions({.maxSpendQuibs = 500}), std::move(settings));
-    ticket = Login("wallet-device");
-    player = PlayerIdOf("wallet-device");
-  }
-
-  Json Run(const std::string& function, const Json& parameter) {
-    Json body{{"FunctionName", function}};
-    if (!parameter.is_null()) body["FunctionParameter"] = parameter;
-    const auto response = Call("ExecuteCloudScript", body, ticket);
-    EXPECT_TRUE(response.Ok()) << response.errorMessage;
-    return response.data;
+    StartGameFunctions({.maxSpendQuibs = 500});
+    SignIn("wallet-device");
   }
 
   void SetBalance(std::int64_t credits) {
@@ -49,9 +35,6 @@ class WalletFunctionTests : public BackendFixture {
                         std::array<backend::SqlValue, 1>{player});
     });
   }
-
-  std::string ticket;
-  std::string player;
 };
 
 TEST_P(WalletFunctionTests, ANewPlayersWalletIsEmptyWithNoCountry) {
