@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
+#include "RoadFixture.h"
 #include "app/common/InProcessBackend.h"
-#include "backend/embedded/EmbeddedServer.h"
 #include "backend/store/SqliteDatabase.h"
-#include "packages/backend_client/BackendClient.h"
-#include "packages/backend_client/HttpTransport.h"
 #include "packages/backend_client/NotLoggedInError.h"
 
 namespace {
@@ -19,42 +15,19 @@ using namespace packages::backend_client;
 
 // The game's client against the embedded server it starts when no backend address is configured: a real SQLite
 // file, the shipped seed, HTTP on loopback.
-class BackendEndToEndTest : public testing::Test {
+class BackendEndToEndTest : public app_testing::RoadFixture<> {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/leaprun-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    MakeFolder("e2e");
+    if (HasFatalFailure()) return;
     backend::EmbeddedServerOptions options;
-    options.databaseFile = folder + "/backend.db";
     options.seedFile = std::string(LEAPRUN_SOURCE_DIR) + "/backend/seed/Seed.json";
     // A function of this test's own: the game's functions come with their features.
     options.functions.Add("Double", [](backend::FunctionContext&, const engine::Json& parameter) {
       return engine::Json{{"value", parameter.value("value", 0) * 2}};
     });
-    server = backend::EmbeddedServer::Start(std::move(options));
-    client = std::make_unique<BackendClient>(std::make_unique<HttpTransport>(HttpTransportSettings{server->BaseUrl()}));
+    StartServer(std::move(options));
   }
-  void TearDown() override {
-    client.reset();
-    server.reset();
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-  }
-
-  // Runs the client's frame updates until `done` holds (at most ten seconds).
-  template <class Done>
-  void UpdateUntil(Done done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-      client->Update();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(done());
-  }
-
-  std::string folder;
-  std::unique_ptr<backend::EmbeddedServer> server;
-  std::unique_ptr<BackendClient> client;
 };
 
 TEST_F(BackendEndToEndTest, LogsInAndRunsAServerFunction) {

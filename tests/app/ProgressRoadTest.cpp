@@ -1,26 +1,16 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "backend/embedded/EmbeddedServer.h"
-#include "core/dispatcher/Dispatcher.h"
+#include "RoadFixture.h"
 #include "core/promises/Error.h"
 #include "core/serialization/JsonSerializator.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "packages/backend_client/BackendClient.h"
-#include "packages/backend_client/HttpTransport.h"
 #include "rewards/progress/ProgressTracker.h"
-#include "services/cloudscript/PlayfabCloudScriptManager.h"
 #include "services/wallet/WalletManager.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
@@ -48,27 +38,18 @@ const char* const kSettings = R"({
 
 // The progress tracker's whole road: the tracker over the server-function module and the wallet, over the game's
 // client, HTTP on loopback, the embedded server with the game's own functions and a real SQLite file.
-class ProgressRoadTest : public testing_support::EngineFixture {
+class ProgressRoadTest : public app_testing::GameRoadFixture {
  protected:
   void SetUp() override {
-    Corvane::Core::Dispatcher::ResetForTests();
-    Corvane::Core::Dispatcher::Initialize();
-    Corvane::Core::Dispatcher::Process();
-    char pattern[] = "/tmp/leaprun-progress-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    prefs = std::make_unique<engine::KeyValueStore>(folder + "/prefs.sqlite");
-    engine::PlayerPrefs::SetCurrent(prefs.get());
+    OpenRoad("progress");
+    if (HasFatalFailure()) return;
     std::ofstream(folder + "/seed.json") << engine::Json{
         {"titleData", {{"ProgressTrackerConfig", engine::Json::parse(kSettings)}}},
         {"liveVersions",
          {{"com.leaprun.game", "1.4"}}}}.dump();
     backend::EmbeddedServerOptions options;
-    options.databaseFile = folder + "/backend.db";
     options.seedFile = folder + "/seed.json";
-    server = backend::EmbeddedServer::Start(std::move(options));
-    client = std::make_unique<BackendClient>(std::make_unique<HttpTransport>(HttpTransportSettings{server->BaseUrl()}));
-    functions = std::make_unique<Corvane::Playfab::PlayfabCloudScriptManager>(*client);
+    StartGameServer(std::move(options));
     bool loggedIn = false;
     client->LoginWithCustomID(
         {"progress-device", "", true, std::nullopt}, [&](const LoginResult&) { loggedIn = true; }, nullptr);
@@ -79,24 +60,9 @@ class ProgressRoadTest : public testing_support::EngineFixture {
   }
   void TearDown() override {
     wallet.reset();
-    functions.reset();
-    client.reset();
-    server.reset();
-    engine::PlayerPrefs::ResetForTests();
-    prefs.reset();
-    Corvane::Core::Dispatcher::ResetForTests();
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
+    GameRoadFixture::TearDown();
   }
 
-  template <class Done>
-  void UpdateUntil(Done done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-      client->Update();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(done());
-  }
   void Settle(const Corvane::Core::Ref<Corvane::Core::IPromise<>>& promise) {
     UpdateUntil([&] { return promise->CurrentState() != PromiseState::Pending; });
   }
@@ -122,11 +88,6 @@ class ProgressRoadTest : public testing_support::EngineFixture {
     return std::make_unique<ProgressTracker>(settings, services);
   }
 
-  std::string folder;
-  std::unique_ptr<engine::KeyValueStore> prefs;
-  std::unique_ptr<backend::EmbeddedServer> server;
-  std::unique_ptr<BackendClient> client;
-  std::unique_ptr<Corvane::Playfab::PlayfabCloudScriptManager> functions;
   Corvane::LocalCacheManager::JsonSerializator cache;
   std::unique_ptr<Corvane::WalletManager::WalletManager> wallet;
 };

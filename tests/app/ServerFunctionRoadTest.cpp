@@ -1,25 +1,14 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
-#include <chrono>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "backend/embedded/EmbeddedServer.h"
-#include "core/dispatcher/Dispatcher.h"
+#include "RoadFixture.h"
 #include "core/interfaces/Wallet.h"
 #include "core/serialization/JsonSerializator.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "packages/backend_client/BackendClient.h"
-#include "packages/backend_client/HttpTransport.h"
-#include "services/cloudscript/PlayfabCloudScriptManager.h"
 #include "services/wallet/WalletManager.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
@@ -37,19 +26,12 @@ struct SpendAnswer {
 
 // One server call's whole road: the wallet module over the server-function module over the game's client, HTTP on
 // loopback, the embedded server with the game's own functions and a real SQLite file.
-class ServerFunctionRoadTest : public testing_support::EngineFixture {
+class ServerFunctionRoadTest : public app_testing::GameRoadFixture {
  protected:
   void SetUp() override {
-    Corvane::Core::Dispatcher::ResetForTests();
-    Corvane::Core::Dispatcher::Initialize();
-    Corvane::Core::Dispatcher::Process();
-    char pattern[] = "/tmp/leaprun-road-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    prefs = std::make_unique<engine::KeyValueStore>(folder + "/prefs.sqlite");
-    engine::PlayerPrefs::SetCurrent(prefs.get());
+    OpenRoad("road");
+    if (HasFatalFailure()) return;
     backend::EmbeddedServerOptions options;
-    options.databaseFile = folder + "/backend.db";
     // The test's own way to fill a wallet; the game's functions only take from it.
     options.functions.Add("GrantForTest", [](backend::FunctionContext& context, const engine::Json& parameter) {
       backend::InTransaction(context.store.Pool(), [&](backend::Connection& db) {
@@ -58,29 +40,7 @@ class ServerFunctionRoadTest : public testing_support::EngineFixture {
       });
       return engine::Json::object();
     });
-    server = backend::EmbeddedServer::Start(std::move(options));
-    client = std::make_unique<BackendClient>(std::make_unique<HttpTransport>(HttpTransportSettings{server->BaseUrl()}));
-    functions = std::make_unique<Corvane::Playfab::PlayfabCloudScriptManager>(*client);
-  }
-  void TearDown() override {
-    functions.reset();
-    client.reset();
-    server.reset();
-    engine::PlayerPrefs::ResetForTests();
-    prefs.reset();
-    Corvane::Core::Dispatcher::ResetForTests();
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-  }
-
-  // Runs the client's frame updates until `done` holds (at most ten seconds).
-  template <class Done>
-  void UpdateUntil(Done done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-      client->Update();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(done());
+    StartGameServer(std::move(options));
   }
 
   template <class T>
@@ -90,12 +50,6 @@ class ServerFunctionRoadTest : public testing_support::EngineFixture {
     UpdateUntil([&] { return answer.has_value(); });
     return answer.value_or(std::pair<T, CloudScriptResponseCode>{});
   }
-
-  std::string folder;
-  std::unique_ptr<engine::KeyValueStore> prefs;
-  std::unique_ptr<backend::EmbeddedServer> server;
-  std::unique_ptr<BackendClient> client;
-  std::unique_ptr<Corvane::Playfab::PlayfabCloudScriptManager> functions;
 };
 
 TEST_F(ServerFunctionRoadTest, ASpendReachesTheServerAndTheWalletShowsItsBalance) {
