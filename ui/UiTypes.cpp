@@ -2,6 +2,10 @@
 
 #include "core/app/CoreModuleTypes.h"
 #include "engine/assets/TypeRegistry.h"
+#include "ui/account/CloudAuthButton.h"
+#include "ui/account/ConnectionPanel.h"
+#include "ui/account/FacebookLoginButton.h"
+#include "ui/account/LinkFacebookButton.h"
 #include "ui/ads/AdLoadingWindow.h"
 #include "ui/language/LanguageButton.h"
 #include "ui/language/LanguageSelectorWindow.h"
@@ -68,5 +72,9 @@ void UiTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<Utils::UI::StarBar>().Base<Utils::UI::Element>();
   registry.Register<Utils::UI::StarElement>().Base<Utils::UI::Element>();
   registry.Register<LanguageButton>().Base<Utils::UI::Element>();
+  registry.Register<Utils::UI::ConnectionPanel>();
+  registry.Register<Utils::UI::CloudAuthButton>();
+  registry.Register<Utils::UI::FacebookLoginButton>();
+  registry.Register<Utils::UI::LinkFacebookButton>();
 }
 }  // namespace Corvane::Windows
