@@ -1,5 +1,6 @@
 #include "screens/ScreensTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "screens/texts/MultiLanguageControl.h"
 
-void RegisterScreensTypes(engine::TypeRegistry& registry) { static_cast<void>(registry); }
+void RegisterScreensTypes(engine::TypeRegistry& registry) { registry.Register<MultiLanguageControl>(); }
