@@ -115,10 +115,15 @@ TEST_F(AccountButtonsTest, TheSocialButtonsSubscribeOnceHoweverOftenTheyAreActiv
   Step();
   link->SetActive(false);
   link->SetActive(true);
-  EXPECT_EQ(linking->OnLogin().HandlerCount(), 1U);
-  EXPECT_EQ(signIn->LoginSubscribers(), 1U);
   EXPECT_EQ(TextAt(link, "Content/Status"), Localized("#link_account"));
   EXPECT_EQ(TextAt(login, "Status"), Localized("#login"));
+  // The shipped account window holds a link button of its own: count what leaves with these two.
+  const std::size_t linkHandlers = linking->OnLogin().HandlerCount();
+  const std::size_t loginHandlers = signIn->LoginSubscribers();
+  engine::Object::DestroyImmediate(link);
+  engine::Object::DestroyImmediate(login);
+  EXPECT_EQ(linkHandlers - linking->OnLogin().HandlerCount(), 1U);
+  EXPECT_EQ(loginHandlers - signIn->LoginSubscribers(), 1U);
 }
 
 TEST_F(AccountButtonsTest, LinkButtonLinksAndUnlinksAndASecondTapWhileLoadingOnlyEndsTheLoadingDisplay) {
