@@ -3,6 +3,9 @@
 #include "core/app/CoreModuleTypes.h"
 #include "core/modules/Module.h"
 #include "engine/assets/TypeRegistry.h"
+#include "services/ads/AdsLogger.h"
+#include "services/ads/AdsMediator.h"
+#include "services/ads/AdsMediatorConfig.h"
 #include "services/login/PlayfabAuthManager.h"
 #include "services/login/PlayfabConfig.h"
 
@@ -11,5 +14,8 @@ void ServiceTypes::Register(engine::TypeRegistry& registry) {
   Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabAuthManager, Core::Module, Core::ICloudAuthentication>(
       registry, "PlayfabAuthManager");
   registry.Register<Playfab::PlayfabConfig>().Base<Core::ModuleConfig>();
+  Core::CoreModuleTypes::RegisterModule<Ads::AdsMediator, Core::Module, Core::IAdsManager>(registry, "AdsMediator");
+  registry.Register<Ads::AdsMediatorConfig>().Base<Core::ModuleConfig>();
+  Core::CoreModuleTypes::RegisterModule<Ads::AdsLogger, Core::Module, Core::IAdsLogger>(registry, "AdsLogger");
 }
 }  // namespace Corvane
