@@ -1,6 +1,10 @@
 #include "screens/ScreensTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "screens/animation/AnimationScript.h"
 #include "screens/texts/MultiLanguageControl.h"
 
-void RegisterScreensTypes(engine::TypeRegistry& registry) { registry.Register<MultiLanguageControl>(); }
+void RegisterScreensTypes(engine::TypeRegistry& registry) {
+  registry.Register<MultiLanguageControl>();
+  registry.Register<ToolScripts::AnimationScript>();
+}

@@ -6,6 +6,7 @@
 
 #include "app/common/GameTypes.h"
 #include "app/common/RaceView.h"
+#include "app/common/RacerView.h"
 #include "engine/anim/StateMachineBehaviourTypes.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
@@ -50,7 +51,10 @@ bool RaceSession::RegisterScene(const std::string& scene, bool drawn, std::strin
   scene_ = scene;
   engine::SceneManager::Register(0, "Race", [sceneTemplate, drawn] {
     engine::Instantiate(*sceneTemplate);
-    if (drawn) DressRaceScene();
+    if (drawn) {
+      DressRaceScene();
+      DressRacers();
+    }
   });
   return true;
 }
