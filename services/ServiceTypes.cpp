@@ -3,6 +3,8 @@
 #include "core/app/CoreModuleTypes.h"
 #include "core/modules/Module.h"
 #include "engine/assets/TypeRegistry.h"
+#include "services/ads/AdmobAdsManager.h"
+#include "services/ads/AdmobConfig.h"
 #include "services/ads/AdsLogger.h"
 #include "services/ads/AdsMediator.h"
 #include "services/ads/AdsMediatorConfig.h"
@@ -16,6 +18,9 @@ void ServiceTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<Playfab::PlayfabConfig>().Base<Core::ModuleConfig>();
   Core::CoreModuleTypes::RegisterModule<Ads::AdsMediator, Core::Module, Core::IAdsManager>(registry, "AdsMediator");
   registry.Register<Ads::AdsMediatorConfig>().Base<Core::ModuleConfig>();
+  Core::CoreModuleTypes::RegisterModule<Ads::AdmobAdsManager, Core::Module, Core::IAdsManager>(registry,
+                                                                                               "AdmobAdsManager");
+  registry.Register<Ads::AdmobConfig>().Base<Core::ModuleConfig>();
   Core::CoreModuleTypes::RegisterModule<Ads::AdsLogger, Core::Module, Core::IAdsLogger>(registry, "AdsLogger");
 }
 }  // namespace Corvane
