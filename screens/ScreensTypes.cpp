@@ -3,8 +3,10 @@
 #include "engine/assets/TypeRegistry.h"
 #include "screens/animation/AnimationScript.h"
 #include "screens/texts/MultiLanguageControl.h"
+#include "screens/touch/TouchManager.h"
 
 void RegisterScreensTypes(engine::TypeRegistry& registry) {
   registry.Register<MultiLanguageControl>();
   registry.Register<ToolScripts::AnimationScript>();
+  registry.Register<GameUI::Tools::TouchManager>();
 }
