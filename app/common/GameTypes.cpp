@@ -10,6 +10,7 @@
 #include "engine/render/RenderTypes.h"
 #include "packages/spline/SplineTypes.h"
 #include "race/RaceTypes.h"
+#include "screens/panels/PanelTypes.h"
 #include "ui/UiTypes.h"
 
 namespace leaprun_app {
@@ -25,6 +26,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   Corvane::Core::CoreTypes::Register(registry);
   RegisterRaceTypes(registry);
   Corvane::Windows::UiTypes::Register(registry);
+  GameUI::RegisterPanelTypes(registry);
 }
 
 }  // namespace leaprun_app
