@@ -10,7 +10,7 @@
 #include "engine/render/RenderTypes.h"
 #include "packages/spline/SplineTypes.h"
 #include "race/RaceTypes.h"
-#include "screens/panels/PanelTypes.h"
+#include "screens/ScreensTypes.h"
 #include "ui/UiTypes.h"
 
 namespace leaprun_app {
@@ -26,7 +26,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   Corvane::Core::CoreTypes::Register(registry);
   RegisterRaceTypes(registry);
   Corvane::Windows::UiTypes::Register(registry);
-  GameUI::RegisterPanelTypes(registry);
+  RegisterScreensTypes(registry);
 }
 
 }  // namespace leaprun_app

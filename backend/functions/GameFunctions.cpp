@@ -1,5 +1,6 @@
 #include "backend/functions/GameFunctions.h"
 
+#include "backend/functions/ReportFunctions.h"
 #include "backend/functions/WalletFunctions.h"
 
 namespace backend {
@@ -7,6 +8,7 @@ namespace backend {
 FunctionRegistry GameFunctions(const GameFunctionSettings& settings) {
   FunctionRegistry functions;
   AddWalletFunctions(functions, settings.maxSpendQuibs);
+  AddReportFunctions(functions, settings.maxReferrerBytes);
   return functions;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "backend/service/FunctionRegistry.h"
@@ -10,6 +11,8 @@ namespace backend {
 struct GameFunctionSettings {
   /// The most "SpendQuibs" takes in one call.
   std::int64_t maxSpendQuibs = 100000;
+  /// The longest install referrer a report stores, in bytes; a longer one is cut.
+  std::size_t maxReferrerBytes = 1024;
 };
 
 /// The game's server functions, as the server program and the embedded server serve them. Each game feature adds

@@ -48,10 +48,21 @@ constexpr std::array<std::string_view, 3> kWallets = {
     "CREATE INDEX wallet_ledger_player ON wallet_ledger (player_id, created_at)",
 };
 
-constexpr std::array<Migration, 3> kMigrations = {{
+// What the game reports of a player: the ads watched and the install referrer, one row per report.
+constexpr std::array<std::string_view, 4> kReports = {
+    "CREATE TABLE ad_reports (player_id TEXT NOT NULL REFERENCES players(id), kind TEXT NOT NULL, placement TEXT, "
+    "advertisement_id TEXT NOT NULL, build_number BIGINT NOT NULL, created_at BIGINT NOT NULL)",
+    "CREATE INDEX ad_reports_player ON ad_reports (player_id, created_at)",
+    "CREATE TABLE install_referrers (player_id TEXT NOT NULL REFERENCES players(id), referrer TEXT NOT NULL, "
+    "build_number BIGINT NOT NULL, client_installed BIGINT NOT NULL, created_at BIGINT NOT NULL)",
+    "CREATE INDEX install_referrers_player ON install_referrers (player_id, created_at)",
+};
+
+constexpr std::array<Migration, 4> kMigrations = {{
     {1, kInitialSchema},
     {2, kLiveVersions},
     {3, kWallets},
+    {4, kReports},
 }};
 
 // Any fixed number: the key of the PostgreSQL advisory lock that lets one server migrate at a time.

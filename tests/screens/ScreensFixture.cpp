@@ -20,7 +20,7 @@
 #include "race/RaceProcessState.h"
 #include "race/RaceTypes.h"
 #include "race/bridges/Bridge.h"
-#include "screens/panels/PanelTypes.h"
+#include "screens/ScreensTypes.h"
 #include "ui/UiTypes.h"
 
 namespace screens_tests {
@@ -43,7 +43,7 @@ ScreensFixture::ScreensFixture() {
   Corvane::Core::CoreTypes::Register(registry);
   RegisterRaceTypes(registry);
   Corvane::Windows::UiTypes::Register(registry);
-  GameUI::RegisterPanelTypes(registry);
+  RegisterScreensTypes(registry);
   engine::TypeRegistry::SetCurrent(&registry);
   store =
       std::make_unique<engine::KeyValueStore>(std::filesystem::path(Platform().PersistentDataPath()) / "prefs.sqlite");
