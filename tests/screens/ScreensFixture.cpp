@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "core/CoreTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/StateMachineBehaviourTypes.h"
 #include "engine/assets/EngineTypes.h"
@@ -21,7 +20,6 @@
 #include "race/RaceTypes.h"
 #include "race/bridges/Bridge.h"
 #include "screens/ScreensTypes.h"
-#include "ui/UiTypes.h"
 
 namespace screens_tests {
 
@@ -40,9 +38,7 @@ ScreensFixture::ScreensFixture() {
   engine::RegisterAnimTypes(registry);
   engine::RegisterRenderTypes(registry);
   packages::spline::RegisterSplineTypes(registry);
-  Corvane::Core::CoreTypes::Register(registry);
   RegisterRaceTypes(registry);
-  Corvane::Windows::UiTypes::Register(registry);
   RegisterScreensTypes(registry);
   engine::TypeRegistry::SetCurrent(&registry);
   store =
