@@ -11,6 +11,7 @@
 #include "packages/spline/SplineTypes.h"
 #include "race/RaceTypes.h"
 #include "screens/ScreensTypes.h"
+#include "services/ServiceTypes.h"
 #include "ui/UiTypes.h"
 
 namespace leaprun_app {
@@ -26,6 +27,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   Corvane::Core::CoreTypes::Register(registry);
   RegisterRaceTypes(registry);
   Corvane::Windows::UiTypes::Register(registry);
+  Corvane::ServiceTypes::Register(registry);
   RegisterScreensTypes(registry);
 }
 

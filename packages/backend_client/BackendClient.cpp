@@ -22,6 +22,14 @@ BackendClient::BackendClient(std::unique_ptr<Transport> transport, BackendClient
 
 BackendClient::~BackendClient() { transport_.reset(); }
 
+namespace {
+BackendClient* currentClient = nullptr;
+}  // namespace
+
+BackendClient* BackendClient::Current() { return currentClient; }
+
+void BackendClient::SetCurrent(BackendClient* client) { currentClient = client; }
+
 double BackendClient::Now() const {
   if (settings_.clock) return settings_.clock();
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

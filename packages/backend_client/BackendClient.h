@@ -44,6 +44,12 @@ class BackendClient {
   BackendClient(const BackendClient&) = delete;
   BackendClient& operator=(const BackendClient&) = delete;
 
+  /// The client of the game's process, which modules made from a module manifest use: the program creates it with
+  /// the transport to its backend, installs it before the application boots, drives its `Update` each frame, and
+  /// installs null before destroying it. Null until then. Main thread only.
+  static BackendClient* Current();
+  static void SetCurrent(BackendClient* client);
+
   /// Delivers every result that is due, oldest call first; a call still waiting for its answer holds back the ones
   /// made after it. Callbacks that throw are logged and the delivery goes on.
   void Update();

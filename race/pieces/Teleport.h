@@ -17,6 +17,8 @@ class Teleport : public engine::Behaviour {
     exitDirection = direction;
   }
 
+  /// Where racers come out; null when the target is missing.
+  engine::Transform* TeleportTarget() const { return teleportPosition.Get(); }
   /// Sets the racer's move direction, then its position (nothing moves when the target is missing).
   void TeleportPlayer(Controller& player) const;
   void Describe(engine::FieldVisitor& visitor) override {

@@ -70,6 +70,19 @@ std::string LoggableLoginJson(const LoginResult& result) {
 PlayfabAuthManager::PlayfabAuthManager(BackendClient& client, std::shared_ptr<PlayfabConfig> config, Services services)
     : client(client), config(std::move(config)), services(services) {}
 
+namespace {
+BackendClient& InstalledClient() {
+  BackendClient* client = BackendClient::Current();
+  if (client == nullptr) throw std::logic_error("No backend client is installed for the login module");
+  return *client;
+}
+}  // namespace
+
+PlayfabAuthManager::PlayfabAuthManager(const Core::ModuleConfigLink& configLink)
+    : PlayfabAuthManager(InstalledClient()) {
+  SetConfig(configLink);
+}
+
 PlayfabAuthManager::~PlayfabAuthManager() = default;
 
 bool PlayfabAuthManager::EnableDebugLog() const { return config != nullptr && config->enableDebugLog; }

@@ -56,6 +56,9 @@ class PlayfabAuthManager : public Core::Module, public Core::ICloudAuthenticatio
   /// The client must outlive the module. Without `config` the module reads its configuration link.
   explicit PlayfabAuthManager(packages::backend_client::BackendClient& client,
                               std::shared_ptr<PlayfabConfig> config = nullptr, Services services = {});
+  /// The module as a module manifest makes it: over the process's current client, configured by `configLink`.
+  /// Throws std::logic_error when no client is installed.
+  explicit PlayfabAuthManager(const Core::ModuleConfigLink& configLink = {});
   ~PlayfabAuthManager() override;
 
   std::string Host() const override { return host; }

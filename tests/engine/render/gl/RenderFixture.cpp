@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "VirtualDisplay.h"
+#include "support/VirtualDisplay.h"
 
 namespace testing_support {
 

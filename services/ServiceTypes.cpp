@@ -1,0 +1,15 @@
+#include "services/ServiceTypes.h"
+
+#include "core/app/CoreModuleTypes.h"
+#include "core/modules/Module.h"
+#include "engine/assets/TypeRegistry.h"
+#include "services/login/PlayfabAuthManager.h"
+#include "services/login/PlayfabConfig.h"
+
+namespace Corvane {
+void ServiceTypes::Register(engine::TypeRegistry& registry) {
+  Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabAuthManager, Core::Module, Core::ICloudAuthentication>(
+      registry, "PlayfabAuthManager");
+  registry.Register<Playfab::PlayfabConfig>().Base<Core::ModuleConfig>();
+}
+}  // namespace Corvane
