@@ -2,6 +2,7 @@
 
 #include "core/app/CoreModuleTypes.h"
 #include "engine/assets/TypeRegistry.h"
+#include "ui/ads/AdLoadingWindow.h"
 #include "ui/language/LanguageButton.h"
 #include "ui/language/LanguageSelectorWindow.h"
 #include "ui/lists/Element.h"
@@ -12,6 +13,7 @@
 #include "ui/messages/PopUpMessage.h"
 #include "ui/messages/PopUpWindow.h"
 #include "ui/messages/ProcessWindow.h"
+#include "ui/privacy/PrivacyPolicyWindow.h"
 #include "ui/widgets/AsyncButton.h"
 #include "ui/widgets/BounceAnimation.h"
 #include "ui/widgets/ButtonClickBounce.h"
@@ -46,6 +48,8 @@ void UiTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<EnterTextWindow>().Base<Window>();
   registry.Register<ProcessWindow>().Base<Window>();
   registry.Register<LanguageSelectorWindow>().Base<Window>();
+  registry.Register<AdLoadingWindow>().Base<Window>();
+  registry.Register<PrivacyPolicyWindow>().Base<Window>();
   registry.Register<BounceAnimation>();
   registry.Register<ButtonClickBounce>();
   registry.Register<Physics2DButton>();

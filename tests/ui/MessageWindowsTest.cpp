@@ -1,4 +1,4 @@
-#include "WindowsFixture.h"
+#include "ShippedWindowsFixture.h"
 #include "core/interfaces/ILocalizationManager.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/PointerEventData.h"
@@ -30,43 +30,7 @@ using Corvane::Core::Ref;
 using namespace Corvane::Windows;
 
 namespace {
-/// The game's shipped window manager with the shipped standard windows.
-class MessageWindowsTest : public WindowsFixture {
- protected:
-  void SetUp() override {
-    UseAssets(std::filesystem::path(LEAPRUN_SOURCE_DIR) / "assets");
-    ASSERT_NE(Boot(), nullptr);
-  }
-
-  /// The path of a node inside a window, for `Tap` and `Find`.
-  template <class W>
-  std::string PathIn(const std::string& inside) {
-    std::string path;
-    for (engine::Transform* t = Get<W>()->GetTransform(); t != nullptr; t = t->Parent()) {
-      path = path.empty() ? t->GetGameObject()->Name() : t->GetGameObject()->Name() + "/" + path;
-    }
-    return inside.empty() ? path : path + "/" + inside;
-  }
-  template <class W>
-  bool Active(const std::string& inside) {
-    return Find(PathIn<W>(inside))->ActiveInHierarchy();
-  }
-  template <class W>
-  std::string TextOf(const std::string& inside) {
-    return Find(PathIn<W>(inside))->template GetComponent<engine::Text>()->ParsedText();
-  }
-  /// Touches the screen's corner, where only a window's cover lies.
-  void TapCover() { TapAt({3, 3}); }
-
-  template <class R>
-  static std::optional<R> ValueOf(const Ref<IPromise<R>>& promise) {
-    std::optional<R> value;
-    promise->Done([&value](const R& result) { value = result; });
-    return value;
-  }
-
-  static std::string Localized(const std::string& key) { return Corvane::Core::App<>::Core()->Local()->GetText(key); }
-};
+class MessageWindowsTest : public ShippedWindowsFixture {};
 
 TEST_F(MessageWindowsTest, APopUpShownAgainWithoutOkayIsAPlainMessageAgain) {
   int confirmed = 0;
