@@ -1,5 +1,9 @@
 #include "WindowsFixture.h"
+#include "core/app/CoreModuleTypes.h"
+#include "core/events/StatefulEvent.h"
 #include "core/interfaces/ILocalizationManager.h"
+#include "core/interfaces/IWalletManager.h"
+#include "core/modules/Module.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RawImage.h"
@@ -15,10 +19,12 @@
 #include "ui/widgets/LocalizedText.h"
 #include "ui/widgets/Physics2DButton.h"
 #include "ui/widgets/SimpleToggle.h"
+#include "ui/widgets/WalletView.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -401,5 +407,71 @@ TEST_F(WidgetsTest, LocalizedTextTranslatesWhenEnabledAndOnLanguageChangeUntilIt
   engine::Object::Destroy(node);
   Step();
   localization->SetLanguage(localization->CurrentLanguage());  // reaches no destroyed label
+}
+}  // namespace
+
+namespace {
+/// A wallet module whose balance the test sets; the latest one made is `Current`.
+class FakeWalletManager final : public Corvane::Core::Module, public Corvane::Core::IWalletManager {
+ public:
+  FakeWalletManager() { current = this; }
+  ~FakeWalletManager() override { current = nullptr; }
+
+  Ref<IPromise<>> Refresh() override { return Promise<>::Resolved(); }
+  void ForceRefresh(std::int32_t amount) override { credits.SetValue(amount); }
+  Corvane::Core::IStatefulEvent<std::int32_t>& Credits() override { return credits; }
+  std::string Country() const override { return "DE"; }
+
+  static FakeWalletManager* Current() { return current; }
+
+ private:
+  Corvane::Core::StatefulEvent<std::int32_t> credits{120};
+  static inline FakeWalletManager* current = nullptr;
+};
+
+/// Wallet labels made before the application starts, as a scene's labels are.
+class WalletViewTest : public WindowsFixture {
+ protected:
+  WalletViewTest() {
+    Corvane::Core::CoreModuleTypes::RegisterModule<FakeWalletManager, Corvane::Core::Module,
+                                                   Corvane::Core::IWalletManager>(registry, "FakeWalletManager");
+    canvas = MakeCanvas("Wallet", 10);
+  }
+
+  engine::Text* Label(const std::string& name) {
+    engine::GameObject* node = MakeNode(name, canvas, {300, 120});
+    auto* text = node->AddComponent<engine::Text>();
+    text->SetText("---");
+    node->SetActive(false);
+    node->AddComponent<WalletView>()->SetAmountText(text);
+    node->SetActive(true);
+    return text;
+  }
+
+  engine::GameObject* canvas = nullptr;
+};
+
+TEST_F(WalletViewTest, ShowsTheBalanceOnceTheApplicationIsReadyAndEveryChangeUntilItIsDestroyed) {
+  extraLinks = {Link("FakeWalletManager", "IWalletManager")};
+  engine::Text* shown = Label("Balance");
+  engine::Text* destroyed = Label("Gone");
+  EXPECT_EQ(shown->GetText(), "---");  // the application is not ready yet
+  ASSERT_NE(Boot(), nullptr);
+  ASSERT_NE(FakeWalletManager::Current(), nullptr);
+  EXPECT_EQ(shown->GetText(), "120");
+  EXPECT_EQ(destroyed->GetText(), "120");
+
+  engine::Object::Destroy(destroyed->GetGameObject());
+  Step();
+  FakeWalletManager::Current()->ForceRefresh(-35);
+  EXPECT_EQ(shown->GetText(), "-35");
+  FakeWalletManager::Current()->ForceRefresh(1000000);
+  EXPECT_EQ(shown->GetText(), "1000000");
+}
+
+TEST_F(WalletViewTest, WithoutAWalletModuleTheLabelStaysAsAuthored) {
+  engine::Text* label = Label("Balance");
+  ASSERT_NE(Boot(), nullptr);
+  EXPECT_EQ(label->GetText(), "---");
 }
 }  // namespace

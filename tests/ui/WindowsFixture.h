@@ -108,6 +108,7 @@ class WindowsFixture : public testing_support::CanvasFixture {
                      Link("JsonSerializator", "ISerializator"),           Link("ServerTimeManager", "IServerTime"),
                      Link("LocalizationManager", "ILocalizationManager"), Link("NetworkManager", "INetworkManager"),
                      Link("ResourcesManager", "IResourcesManager"),       windows};
+    factory.links.insert(factory.links.end(), extraLinks.begin(), extraLinks.end());
     WindowsTestApp::Create(nullptr, &logger, &factory, false);
     Step();
     manager = dynamic_cast<Corvane::Windows::WindowsManager*>(Corvane::Core::App<>::Core()->WindowsManager());
@@ -160,6 +161,8 @@ class WindowsFixture : public testing_support::CanvasFixture {
   }
 
   engine::TypeRegistry registry;
+  /// Further modules `Boot` starts after the window manager.
+  std::vector<Corvane::Core::ModuleLink> extraLinks;
   std::unique_ptr<engine::KeyValueStore> store;
   WindowsModuleFactory factory;
   Corvane::Core::EngineLogger logger;
