@@ -6,8 +6,10 @@
 #include "engine/diagnostics/Log.h"
 #include "engine/platform/Application.h"
 #include "packages/backend_client/WireJson.h"
+#include "services/cloudsave/CloudSave.h"
 #include "services/login/LogSafeId.h"
 #include "services/login/PlayfabLoginId.h"
+#include "services/reports/BackendReports.h"
 
 #include <algorithm>
 #include <exception>

@@ -21,6 +21,9 @@
 #include <string>
 
 namespace Corvane::Playfab {
+class BackendReports;
+class CloudSave;
+
 /// The login module's collaborators. Those left null are taken from the application when the module initialises;
 /// without a timer nothing is timed out, without a cache nothing is kept.
 struct PlayfabAuthServices {
@@ -126,6 +129,8 @@ class PlayfabAuthManager : public Core::Module, public Core::ICloudAuthenticatio
   void AddReportHandlers();
   /// Runs at the end of every successful login.
   void BeginInstallReferrerReport();
+  CloudSave& Saves();
+  BackendReports& Reports();
 
   packages::backend_client::BackendClient& client;
   std::shared_ptr<PlayfabConfig> config;
@@ -138,6 +143,8 @@ class PlayfabAuthManager : public Core::Module, public Core::ICloudAuthenticatio
   Core::IAdsManager* ads = nullptr;
   Core::ICloudScriptManager* cloudScript = nullptr;
   packages::backend_client::GetPlayerCombinedInfoRequestParams infoRequestParameters{true, true};
+  std::unique_ptr<CloudSave> cloudSave;
+  std::unique_ptr<BackendReports> reports;
 
   Core::EventSource<const std::string&> onAppRedirectionReceived;
   Core::EventSource<> onLogin;
