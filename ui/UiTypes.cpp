@@ -3,6 +3,11 @@
 #include "core/app/CoreModuleTypes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "ui/ads/AdLoadingWindow.h"
+#include "ui/animation/CustomLoopAnimation.h"
+#include "ui/animation/ManualAnimator.h"
+#include "ui/animation/Rotator.h"
+#include "ui/effects/Effect.h"
+#include "ui/effects/PopText.h"
 #include "ui/language/LanguageButton.h"
 #include "ui/language/LanguageSelectorWindow.h"
 #include "ui/lists/Element.h"
@@ -60,6 +65,11 @@ void UiTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<LocalizedText>();
   registry.Register<WalletView>();
   registry.Register<ClickReminder>();
+  registry.Register<CustomLoopAnimation>();
+  registry.Register<Rotator>();
+  registry.Register<Effect>();
+  registry.Register<PopText>();
+  registry.Register<ManualAnimator>();
   registry.Register<Utils::UI::Element>();
   registry.Register<Utils::UI::ElementSet>();
   registry.Register<Utils::UI::InfiniteElementSet>().Base<Utils::UI::ElementSet>();

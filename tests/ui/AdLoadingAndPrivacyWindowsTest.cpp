@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -141,6 +142,10 @@ TEST_F(AdLoadingWindowTest, TheBackKeyDoesNotCloseItAndAWatchedAdvertStillAnswer
   PressBack();
   Settle();
   EXPECT_TRUE(Get<AdLoadingWindow>()->IsShown());
+  engine::Transform* spinner = Find(PathIn<AdLoadingWindow>("Panel/Spinner"))->GetTransform();
+  const float before = spinner->LocalEulerAngles().z;
+  Step(15);
+  EXPECT_NEAR(std::fmod(spinner->LocalEulerAngles().z - before + 720.0f, 360.0f), 90.0f, 1.0f) << "its spinner turns";
   ads.held->Resolve(RewardedShowResult::Success);
   EXPECT_EQ(ValueOf(result), std::optional<bool>(true));
   Settle();

@@ -2,6 +2,7 @@
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/diagnostics/Log.h"
+#include "ui/animation/CustomLoopAnimation.h"
 
 #include <exception>
 
@@ -11,7 +12,10 @@ void AsyncButton::Awake() {
   if (button.Get() != nullptr) button->OnClick().AddListener(this, [this] { OnClick(); });
 }
 
-void AsyncButton::OnEnable() { ShowLoading(false); }
+void AsyncButton::OnEnable() {
+  ShowLoading(false);
+  if (CustomLoopAnimation* pulse = GetComponent<CustomLoopAnimation>()) pulse->Resume();
+}
 
 void AsyncButton::OnClick() {
   if (!promise || loading) return;
@@ -23,6 +27,7 @@ void AsyncButton::OnClick() {
     engine::Log::Error("AsyncButton operation failed: {}", error.what());
   }
   ShowLoading(true);
+  if (CustomLoopAnimation* pulse = GetComponent<CustomLoopAnimation>()) pulse->Pause();
   if (pending == nullptr) {
     Settle();
     return;
@@ -36,6 +41,7 @@ void AsyncButton::OnClick() {
 void AsyncButton::Settle() {
   ShowLoading(false);
   loading = false;
+  if (CustomLoopAnimation* pulse = GetComponent<CustomLoopAnimation>()) pulse->Resume();
 }
 
 void AsyncButton::ShowLoading(bool value) {

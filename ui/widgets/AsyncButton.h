@@ -11,7 +11,8 @@
 
 namespace Corvane::Windows {
 /// A button that runs an asynchronous operation: while the operation's promise is pending the loading group shows
-/// in place of the main group and further clicks are ignored. An operation that throws counts as settled at once.
+/// in place of the main group, the object's `CustomLoopAnimation` (if any) is paused, and further clicks are ignored.
+/// An operation that throws counts as settled at once.
 class AsyncButton : public engine::Behaviour {
   ENGINE_TYPE(AsyncButton)
 
