@@ -1,5 +1,8 @@
 #include "app/common/GameTypes.h"
 
+#include "app/common/RacerCharacter.h"
+#include "app/common/RacerView.h"
+
 #include "core/CoreTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/EngineTypes.h"
@@ -29,6 +32,9 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   Corvane::Windows::UiTypes::Register(registry);
   Corvane::ServiceTypes::Register(registry);
   RegisterScreensTypes(registry);
+  registry.Register<leaprun_app::RacerCharacter>();
+  registry.Register<leaprun_app::RacerCharacters>();
+  registry.Register<leaprun_app::RacerView>();
 }
 
 }  // namespace leaprun_app

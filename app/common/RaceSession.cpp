@@ -6,6 +6,7 @@
 
 #include "app/common/GameTypes.h"
 #include "app/common/RaceView.h"
+#include "app/common/RacerView.h"
 #include "engine/anim/StateMachineBehaviourTypes.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
@@ -58,7 +59,10 @@ bool RaceSession::RegisterScene(const std::string& scene, bool drawn, std::strin
   engine::SceneManager::Register(0, "Race", [sceneTemplate, screensTemplate, drawn] {
     engine::Instantiate(*sceneTemplate);
     engine::Instantiate(*screensTemplate);
-    if (drawn) DressRaceScene();
+    if (drawn) {
+      DressRaceScene();
+      DressRacers();
+    }
   });
   return true;
 }

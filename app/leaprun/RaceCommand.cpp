@@ -14,6 +14,7 @@
 #include "LeakSuppressions.h"
 #include "app/common/CommandLineNumber.h"
 #include "app/common/RaceSession.h"
+#include "app/common/RacerFigure.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +31,7 @@
 #include "race/level/Level.h"
 #include "race/level/RankItem.h"
 #include "race/level/RankingManager.h"
+#include "race/racer/CharacterBase.h"
 #include "race/racer/Controller.h"
 #include "screens/hud/GamePlayUi.h"
 #include "screens/panels/UiManagerNew.h"
@@ -64,6 +66,13 @@ const char* StateName(PlayerState state) {
       return "OnAirBoots";
   }
   return "?";
+}
+
+bool IsStateName(const std::string& name) {
+  for (int state = 0; state <= static_cast<int>(PlayerState::OnAirBoots); ++state) {
+    if (name == StateName(static_cast<PlayerState>(state))) return true;
+  }
+  return false;
 }
 
 /// The longest a race may take when no `--seconds` bounds it: a race still going then has hung.
@@ -366,6 +375,9 @@ class RaceRun {
 
   /// Whether the frame to save is due.
   bool ShotDue() const {
+    if (!options_.screenshotInState.empty()) {
+      return enteredStateAt_ >= 0.0 && engine::Time::CurrentTimeAsDouble() - enteredStateAt_ >= 0.5;
+    }
     if (options_.screenshotAtFinish)
       return finishedAt_ >= 0.0 && engine::Time::CurrentTimeAsDouble() - finishedAt_ >= 0.5;
     if (options_.screenshotAfter < 0.0f) {
@@ -395,6 +407,10 @@ class RaceRun {
         ++nextTap;
       }
       engine.Step();
+      if (enteredStateAt_ < 0.0 && !options_.screenshotInState.empty() &&
+          StateName(player->GetState()) == options_.screenshotInState) {
+        enteredStateAt_ = engine::Time::CurrentTimeAsDouble();
+      }
     }
     if (!ShotDue()) {
       Print(levelCreatedAt_ < 0.0 ? "the race never started" : "the race did not reach the frame to save");
@@ -412,6 +428,7 @@ class RaceRun {
     const engine::Color skin = player->playerColor;
     Print(fmt::format("screenshot {} player at {:.0f},{:.0f} skin {:.3f},{:.3f},{:.3f}", options_.screenshot, point.x,
                       fromTop, skin.r, skin.g, skin.b));
+    PrintLimbs(*player, *camera);
     PrintShownRows();
     if (GameManager* manager = GameManager::Instance(); manager && manager->countDownImage) {
       const engine::Image* image = manager->countDownImage.Get();
@@ -419,6 +436,20 @@ class RaceRun {
       Print(fmt::format("countdown {}", shown && image->GetSprite() ? image->GetSprite()->Name() : "hidden"));
     }
     return 0;
+  }
+
+  /// Where the player's figure shows its head, hands and feet in the saved picture (pixels from the top-left, and
+  /// the distance from the camera), and the player's state.
+  void PrintLimbs(const Controller& player, const engine::Camera& camera) {
+    const CharacterBase* model = player.activeCharacter.Get();
+    if (!model) return;
+    std::string line = fmt::format("limbs state {}", StateName(player.GetState()));
+    for (const auto& [name, position] : RacerFigure::LimbPositions(*model->GetTransform())) {
+      const engine::Vector3 point = camera.WorldToScreenPoint(position);
+      line += fmt::format(" {} {:.0f},{:.0f},{:.2f}", name, point.x, static_cast<float>(camera.PixelHeight()) - point.y,
+                          point.z);
+    }
+    Print(line);
   }
 
   /// The ranking rows on screen, top to bottom.
@@ -508,6 +539,8 @@ class RaceRun {
   double startedAt_ = -1.0;
   double finishedAt_ = -1.0;
   double levelCreatedAt_ = -1.0;
+  /// When the player first took the state the screenshot waits for, −1 before.
+  double enteredStateAt_ = -1.0;
   /// The player's rank as `GameFinished` reported it; 0 before.
   int playerRank_ = 0;
   /// Races started by this run.
@@ -557,7 +590,8 @@ void PrintRaceUsage(std::ostream& out) {
          "  --window          races one after another in a window; a click, a touch or space is a tap\n"
          "  --screenshot P    draws a race in a hidden window and saves one frame to P\n"
          "  --screenshot-at W when that frame is taken: seconds after GO (default 4; -3.5 to 0 is the countdown),\n"
-         "                    or 'finish' for half a second after the player's result\n"
+         "                    'finish' for half a second after the player's result, or a racer state (OnRope)\n"
+         "                    for half a second after the player first takes it\n"
          "  --fresh-store     races on a new, throwaway store; the stored progress is neither read nor changed\n"
          "  --map N           the map to race, 1 to 15 (default: the next map of the stored progress)\n"
          "  --mode M          battle-royale (the last racer of each lap is out) or laps (3 laps, ranked by finish)\n"
@@ -596,9 +630,10 @@ bool ParseRaceOptions(const std::vector<std::string>& args, RaceOptions& options
     } else if (option == "--screenshot-at") {
       if (!TakeValue(args, i, value, error)) return false;
       options.screenshotAtFinish = value == "finish";
-      if (!options.screenshotAtFinish &&
+      options.screenshotInState = IsStateName(value) ? value : "";
+      if (!options.screenshotAtFinish && options.screenshotInState.empty() &&
           !ParseDecimalNumber(option, value, -countdownLength, 600.0, options.screenshotAfter, error)) {
-        error += " (or 'finish')";
+        error += " (or 'finish', or a racer state such as OnRope)";
         return false;
       }
     } else if (option == "--seed") {

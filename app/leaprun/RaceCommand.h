@@ -44,8 +44,10 @@ struct RaceOptions {
   std::string screenshot;
   /// When that frame is taken: seconds after GO (negative: before it, in the countdown, from −3.5) ...
   float screenshotAfter = 4.0f;
-  /// ... or half a second after the player's result when set.
+  /// ... or half a second after the player's result when set ...
   bool screenshotAtFinish = false;
+  /// ... or, when not empty, half a second after the player first takes this state ("OnRope").
+  std::string screenshotInState;
 };
 
 /// Reads the options after the "race" word (`args` without it); false, with the reason in `error`, on an unknown

@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -54,6 +55,7 @@ struct Animator::State {
   int fullHash = 0;
   int tagHash = 0;
   int speedParameter = -1;
+  int motionParameter = -1;
   std::vector<Transition> transitions;
   std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;  ///< shared: a call may rebind the animator
 };
@@ -169,6 +171,7 @@ void Animator::Rebind() {
       state.fullHash = AnimatorHash::Of(layerData.name + "." + stateData.name);
       state.tagHash = AnimatorHash::Of(stateData.tag);
       if (!stateData.speedParameter.empty()) state.speedParameter = parameterIndex(stateData.speedParameter);
+      if (!stateData.motionParameter.empty()) state.motionParameter = parameterIndex(stateData.motionParameter);
       for (const AnimatorStateTransition& data : stateData.transitions) state.transitions.push_back(resolve(data));
       for (const std::string& typeName : stateData.behaviours) {
         if (auto behaviour = StateMachineBehaviourTypes::Create(typeName)) {
@@ -568,6 +571,39 @@ AnimatorStateInfo Animator::Info(int layerIndex, int stateIndex, double normaliz
   info.length = pace > 0.0f ? state.data->length / pace : state.data->length;
   info.loop = state.data->loop;
   return info;
+}
+
+Animator::Motion Animator::MotionOf(const State& state, double normalizedTime, float weight) const {
+  Motion motion;
+  motion.weight = weight;
+  const AnimatorState& data = *state.data;
+  motion.normalizedTime = static_cast<float>(data.loop ? normalizedTime - std::floor(normalizedTime)
+                                                       : std::clamp(normalizedTime, 0.0, 1.0));
+  if (data.motions.empty()) return motion;
+  std::size_t index = 0;
+  if (state.motionParameter >= 0) {
+    const Parameter& p = parameters_[static_cast<std::size_t>(state.motionParameter)];
+    const float value = p.type == ParameterType::Int ? static_cast<float>(p.intValue) : p.floatValue;
+    const float last = static_cast<float>(data.motions.size() - 1);
+    index = static_cast<std::size_t>(std::isfinite(value) ? std::clamp(std::round(value), 0.0f, last) : 0.0f);
+  }
+  motion.clip = data.motions[index].get();
+  return motion;
+}
+
+int Animator::GetLayerMotions(int layer, Motion (&motions)[2]) const {
+  if (layer < 0 || layer >= LayerCount()) return 0;
+  const Layer& l = layers_[static_cast<std::size_t>(layer)];
+  if (l.current < 0) return 0;
+  if (l.next < 0) {
+    motions[0] = MotionOf(l.states[static_cast<std::size_t>(l.current)], l.time, 1.0f);
+    return 1;
+  }
+  const double progress = l.transitionDuration > 0.0 ? l.transitionElapsed / l.transitionDuration : 1.0;
+  const auto share = static_cast<float>(std::clamp(progress, 0.0, 1.0));
+  motions[0] = MotionOf(l.states[static_cast<std::size_t>(l.current)], l.time, 1.0f - share);
+  motions[1] = MotionOf(l.states[static_cast<std::size_t>(l.next)], l.nextTime, share);
+  return 2;
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {

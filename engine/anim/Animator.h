@@ -74,6 +74,18 @@ class Animator : public Behaviour {
   /// As above by the state's name hash or "Layer.State" hash.
   void Play(int stateHash, int layer = -1, float normalizedTime = -std::numeric_limits<float>::infinity());
 
+  /// A clip a layer shows: how far through one pass it is (wrapped for a looping state, clamped to [0, 1] otherwise)
+  /// and its share of the layer's pose. A null clip is a state without motions: it shows the rest pose.
+  struct Motion {
+    const AnimationClip* clip = nullptr;
+    float normalizedTime = 0.0f;
+    float weight = 0.0f;
+  };
+  /// The motions `layer` shows after the last update: its current state's and, during a transition, its
+  /// destination's, weighted by how much of the transition time has passed (the shares add up to 1). Returns how many
+  /// were written: 0 for a layer that plays nothing, else 1 or 2.
+  int GetLayerMotions(int layer, Motion (&motions)[2]) const;
+
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
   /// The destination of the transition in progress; an empty info when there is none.
   AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
@@ -144,6 +156,7 @@ class Animator : public Behaviour {
   void PlayState(int layerIndex, int stateIndex, float normalizedTime);
   AnimatorStateInfo Info(int layerIndex, int stateIndex, double normalizedTime) const;
   Vector3 RootDisplacement(const State& state, double from, double to) const;
+  Motion MotionOf(const State& state, double normalizedTime, float weight) const;
   double StepOf(const State& state, double deltaTime) const;
   void Notify(int kind, int layerIndex, int stateIndex);
   void FlushNotices();

@@ -85,6 +85,22 @@ std::vector<std::string> AnimatorController::Validate() const {
                              "', which is not a float parameter");
         }
       }
+      if (!state.motionParameter.empty()) {
+        const AnimatorControllerParameter* parameter = FindParameter(state.motionParameter);
+        if (!parameter || (parameter->type != Type::Float && parameter->type != Type::Int)) {
+          problems.push_back("state '" + state.name + "' picks its motion by '" + state.motionParameter +
+                             "', which is not a float or int parameter");
+        }
+      }
+      for (const auto& motion : state.motions) {
+        if (!motion) {
+          problems.push_back("state '" + state.name + "' lists an empty motion");
+          continue;
+        }
+        for (const std::string& problem : motion->Validate()) {
+          problems.push_back("the motion '" + motion->name + "' of state '" + state.name + "': " + problem);
+        }
+      }
       for (const AnimatorStateTransition& transition : state.transitions) {
         CheckTransition(*this, layer, transition, "a transition from '" + state.name + "'", problems);
       }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/AnimationJson.h"
 #include "engine/anim/AnimatorStateTransition.h"
+#include "engine/assets/AssetJson.h"
 #include "engine/json/JsonRecord.h"
 
 namespace engine {
@@ -13,7 +16,8 @@ namespace engine {
 /// A state of an animator layer: a clip of `length` seconds played at `speed` (times the float parameter named by
 /// `speedParameter`, when set), looping or holding its end, with its transitions, the state-machine behaviours told
 /// about it (by registered type name) and the clip's root displacement over normalised time, in the animated
-/// object's local axes.
+/// object's local axes. The joint motion it shows is one of `motions` (clip resource paths): the first, or with a
+/// `motionParameter` the one whose index is that parameter's value rounded (clamped to the list).
 struct AnimatorState {
   std::string name;
   std::string tag;
@@ -26,8 +30,10 @@ struct AnimatorState {
   AnimationCurve rootMotionX;
   AnimationCurve rootMotionY;
   AnimationCurve rootMotionZ;
+  std::vector<std::shared_ptr<AnimationClip>> motions;
+  std::string motionParameter;
   ENGINE_RECORD(AnimatorState, name, tag, length, speed, speedParameter, loop, transitions, behaviours, rootMotionX,
-                rootMotionY, rootMotionZ)
+                rootMotionY, rootMotionZ, motions, motionParameter)
 
   bool HasRootMotion() const { return rootMotionX.Length() + rootMotionY.Length() + rootMotionZ.Length() > 0; }
 };
