@@ -1,10 +1,14 @@
 #include "screens/ScreensTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "screens/animation/AnimationScript.h"
 #include "screens/panels/PanelTypes.h"
 #include "screens/texts/MultiLanguageControl.h"
+#include "screens/touch/TouchManager.h"
 
 void RegisterScreensTypes(engine::TypeRegistry& registry) {
   registry.Register<MultiLanguageControl>();
+  registry.Register<ToolScripts::AnimationScript>();
+  registry.Register<GameUI::Tools::TouchManager>();
   GameUI::RegisterPanelTypes(registry);
 }

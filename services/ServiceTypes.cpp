@@ -3,6 +3,8 @@
 #include "core/app/CoreModuleTypes.h"
 #include "core/modules/Module.h"
 #include "engine/assets/TypeRegistry.h"
+#include "services/config/PlayfabConfigManager.h"
+#include "services/config/PlayfabConfigManagerConfig.h"
 #include "services/login/PlayfabAuthManager.h"
 #include "services/login/PlayfabConfig.h"
 
@@ -11,5 +13,8 @@ void ServiceTypes::Register(engine::TypeRegistry& registry) {
   Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabAuthManager, Core::Module, Core::ICloudAuthentication>(
       registry, "PlayfabAuthManager");
   registry.Register<Playfab::PlayfabConfig>().Base<Core::ModuleConfig>();
+  Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabConfigManager, Core::Module, Core::ICloudConfigManager>(
+      registry, "PlayfabConfigManager");
+  registry.Register<Playfab::PlayfabConfigManagerConfig>().Base<Core::ModuleConfig>();
 }
 }  // namespace Corvane

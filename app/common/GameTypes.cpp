@@ -13,6 +13,7 @@
 #include "engine/render/RenderTypes.h"
 #include "packages/spline/SplineTypes.h"
 #include "race/RaceTypes.h"
+#include "rewards/RewardsTypes.h"
 #include "screens/ScreensTypes.h"
 #include "services/ServiceTypes.h"
 #include "ui/UiTypes.h"
@@ -31,6 +32,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterRaceTypes(registry);
   Corvane::Windows::UiTypes::Register(registry);
   Corvane::ServiceTypes::Register(registry);
+  Corvane::RewardsTypes::Register(registry);
   RegisterScreensTypes(registry);
   registry.Register<leaprun_app::RacerCharacter>();
   registry.Register<leaprun_app::RacerCharacters>();

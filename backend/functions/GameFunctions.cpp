@@ -9,6 +9,7 @@ FunctionRegistry GameFunctions(const GameFunctionSettings& settings) {
   FunctionRegistry functions;
   AddWalletFunctions(functions, settings.maxSpendQuibs);
   AddReportFunctions(functions, settings.maxReferrerBytes);
+  AddProgressFunctions(functions, settings.progress);
   return functions;
 }
 

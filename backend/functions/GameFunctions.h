@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "backend/functions/ProgressFunctions.h"
 #include "backend/service/FunctionRegistry.h"
 
 namespace backend {
@@ -13,6 +14,8 @@ struct GameFunctionSettings {
   std::int64_t maxSpendQuibs = 100000;
   /// The longest install referrer a report stores, in bytes; a longer one is cut.
   std::size_t maxReferrerBytes = 1024;
+  /// The quest and achievement functions.
+  ProgressFunctionSettings progress;
 };
 
 /// The game's server functions, as the server program and the embedded server serve them. Each game feature adds

@@ -58,11 +58,19 @@ constexpr std::array<std::string_view, 4> kReports = {
     "CREATE INDEX install_referrers_player ON install_referrers (player_id, created_at)",
 };
 
-constexpr std::array<Migration, 4> kMigrations = {{
+// The player's quest and achievement records as the server judges them, and when their progress budget was last
+// spent.
+constexpr std::array<std::string_view, 1> kProgress = {
+    "CREATE TABLE player_progress (player_id TEXT PRIMARY KEY REFERENCES players(id), data TEXT NOT NULL, "
+    "budget_since BIGINT NOT NULL)",
+};
+
+constexpr std::array<Migration, 5> kMigrations = {{
     {1, kInitialSchema},
     {2, kLiveVersions},
     {3, kWallets},
     {4, kReports},
+    {5, kProgress},
 }};
 
 // Any fixed number: the key of the PostgreSQL advisory lock that lets one server migrate at a time.

@@ -9,6 +9,7 @@
 #include "engine/anim/StateMachineBehaviourTypes.h"
 #include "engine/assets/AssetJson.h"
 #include "engine/assets/FieldVisitor.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SafeCall.h"
 #include "engine/core/Transform.h"
@@ -56,6 +57,9 @@ struct Animator::State {
   int tagHash = 0;
   int speedParameter = -1;
   int motionParameter = -1;
+  /// The state's clips, resolved from its motions' paths when first shown.
+  mutable std::vector<std::shared_ptr<const AnimationClip>> clips;
+  mutable bool clipsResolved = false;
   std::vector<Transition> transitions;
   std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;  ///< shared: a call may rebind the animator
 };
@@ -579,15 +583,26 @@ Animator::Motion Animator::MotionOf(const State& state, double normalizedTime, f
   const AnimatorState& data = *state.data;
   motion.normalizedTime = static_cast<float>(data.loop ? normalizedTime - std::floor(normalizedTime)
                                                        : std::clamp(normalizedTime, 0.0, 1.0));
-  if (data.motions.empty()) return motion;
+  if (!state.clipsResolved) {
+    state.clipsResolved = true;
+    state.clips = data.clips;
+    if (state.clips.empty()) {
+      for (const std::string& path : data.motions) {
+        std::shared_ptr<const AnimationClip> clip = Resources::Load<AnimationClip>(path);
+        if (!clip) Warn("motion:" + path, "state '" + data.name + "' shows the missing clip '" + path + "'");
+        state.clips.push_back(std::move(clip));
+      }
+    }
+  }
+  if (state.clips.empty()) return motion;
   std::size_t index = 0;
   if (state.motionParameter >= 0) {
     const Parameter& p = parameters_[static_cast<std::size_t>(state.motionParameter)];
     const float value = p.type == ParameterType::Int ? static_cast<float>(p.intValue) : p.floatValue;
-    const float last = static_cast<float>(data.motions.size() - 1);
+    const float last = static_cast<float>(state.clips.size() - 1);
     index = static_cast<std::size_t>(std::isfinite(value) ? std::clamp(std::round(value), 0.0f, last) : 0.0f);
   }
-  motion.clip = data.motions[index].get();
+  motion.clip = state.clips[index].get();
   return motion;
 }
 

@@ -83,7 +83,8 @@ class Animator : public Behaviour {
   };
   /// The motions `layer` shows after the last update: its current state's and, during a transition, its
   /// destination's, weighted by how much of the transition time has passed (the shares add up to 1). Returns how many
-  /// were written: 0 for a layer that plays nothing, else 1 or 2.
+  /// were written: 0 for a layer that plays nothing, else 1 or 2. A state's clips are loaded on its first call (a
+  /// missing one warns once and shows the rest pose).
   int GetLayerMotions(int layer, Motion (&motions)[2]) const;
 
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;

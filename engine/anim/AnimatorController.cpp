@@ -92,13 +92,16 @@ std::vector<std::string> AnimatorController::Validate() const {
                              "', which is not a float or int parameter");
         }
       }
-      for (const auto& motion : state.motions) {
-        if (!motion) {
-          problems.push_back("state '" + state.name + "' lists an empty motion");
+      for (const std::string& motion : state.motions) {
+        if (motion.empty()) problems.push_back("state '" + state.name + "' lists a motion without a path");
+      }
+      for (const auto& clip : state.clips) {
+        if (!clip) {
+          problems.push_back("state '" + state.name + "' lists an empty clip");
           continue;
         }
-        for (const std::string& problem : motion->Validate()) {
-          problems.push_back("the motion '" + motion->name + "' of state '" + state.name + "': " + problem);
+        for (const std::string& problem : clip->Validate()) {
+          problems.push_back("the clip '" + clip->name + "' of state '" + state.name + "': " + problem);
         }
       }
       for (const AnimatorStateTransition& transition : state.transitions) {

@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ void RegisterRenderTypes(TypeRegistry& registry) {
   registry.Register<Camera>();
   registry.Register<MeshFilter>();
   registry.Register<MeshRenderer>();
+  registry.Register<SpriteRenderer>();
   registry.Register<Light>();
   registry.Register<Material>("Material");
 }

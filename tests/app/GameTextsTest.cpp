@@ -27,11 +27,13 @@ namespace {
 
 const std::filesystem::path sourceDir = LEAPRUN_SOURCE_DIR;
 
-/// Every text key the game's code asks the text table for: the literal keys of `GetText`, `PanelText` and
-/// `GameText` calls and of the text control's fixed labels, in the layers that show texts.
+/// Every text key the game's code asks the text table for: the literal keys in the arguments of `GetText`,
+/// `PanelText` and `GameText` calls (both keys of a choice between two) and of the text control's fixed labels, in the
+/// layers that show texts.
 std::set<std::string> KeysUsedInCode() {
-  const std::regex call(R"((?:GetText|PanelText|GameText)\(\s*"([^"]+)\")");
-  const std::regex label(R"(LABEL\(\s*\w+\s*,\s*"([^"]+)\"\)|StaticLabel\{&\w+::\w+,\s*"\w+",\s*"([^"]+)\")");
+  const std::regex call(R"((?:GetText|PanelText|GameText)\(([^()]*)\))");
+  const std::regex literal(R"re("([^"]+)")re");
+  const std::regex label(R"re(LABEL\(\s*\w+\s*,\s*"([^"]+)"\)|StaticLabel\{&\w+::\w+,\s*"\w+",\s*"([^"]+)")re");
   std::set<std::string> keys;
   for (const char* layer : {"screens", "race"}) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(sourceDir / layer)) {
@@ -39,11 +41,16 @@ std::set<std::string> KeysUsedInCode() {
       if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
       std::ifstream file(entry.path());
       const std::string code((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-      for (const std::regex* pattern : {&call, &label}) {
-        for (auto it = std::sregex_iterator(code.begin(), code.end(), *pattern); it != std::sregex_iterator(); ++it) {
-          for (std::size_t group = 1; group < it->size(); ++group) {
-            if ((*it)[group].matched) keys.insert((*it)[group].str());
-          }
+      for (auto it = std::sregex_iterator(code.begin(), code.end(), call); it != std::sregex_iterator(); ++it) {
+        const std::string arguments = (*it)[1].str();
+        for (auto key = std::sregex_iterator(arguments.begin(), arguments.end(), literal);
+             key != std::sregex_iterator(); ++key) {
+          keys.insert((*key)[1].str());
+        }
+      }
+      for (auto it = std::sregex_iterator(code.begin(), code.end(), label); it != std::sregex_iterator(); ++it) {
+        for (std::size_t group = 1; group < it->size(); ++group) {
+          if ((*it)[group].matched) keys.insert((*it)[group].str());
         }
       }
     }

@@ -12,6 +12,7 @@
 #include "app/common/RacerCharacter.h"
 #include "app/common/RacerFigure.h"
 #include "app/common/RacerView.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Rig.h"
 #include "engine/assets/Resources.h"
@@ -69,10 +70,11 @@ TEST_F(ShippedRacerAssetsTest, EveryStateOfTheRacerControllerMovesJointsTheFigur
   ASSERT_TRUE(controller->Validate().empty()) << controller->Validate().front();
   for (const engine::AnimatorState& state : controller->layers.at(0).states) {
     EXPECT_FALSE(state.motions.empty()) << "state '" << state.name << "' shows no motion";
-    for (const auto& motion : state.motions) {
+    for (const std::string& path : state.motions) {
+      const auto motion = engine::Resources::LoadChecked<engine::AnimationClip>(path);
+      EXPECT_TRUE(motion->Validate().empty()) << path << ": " << motion->Validate().front();
       for (const engine::JointTrack& track : motion->tracks) {
-        EXPECT_TRUE(RacerFigure::IsJointName(track.joint))
-            << motion->name << " moves the unknown joint " << track.joint;
+        EXPECT_TRUE(RacerFigure::IsJointName(track.joint)) << path << " moves the unknown joint " << track.joint;
       }
     }
   }

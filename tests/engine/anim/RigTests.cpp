@@ -128,8 +128,8 @@ class RigTest : public testing_support::EngineFixture {
     wave.name = "Wave";
     wave.length = 1.0f;
     wave.loop = true;
-    wave.motions = {Swing("Low", true, {{0.0f, 20.0f}}), Swing("High", true, {{0.0f, 40.0f}}),
-                    Swing("Top", true, {{0.0f, 60.0f}})};
+    wave.clips = {Swing("Low", true, {{0.0f, 20.0f}}), Swing("High", true, {{0.0f, 40.0f}}),
+                  Swing("Top", true, {{0.0f, 60.0f}})};
     wave.motionParameter = "Style";
     AnimatorStateTransition go;
     go.destinationState = "Hold";
@@ -138,7 +138,7 @@ class RigTest : public testing_support::EngineFixture {
     wave.transitions.push_back(go);
     AnimatorState hold;
     hold.name = "Hold";
-    hold.motions = {Swing("Hold", false, {{0.0f, -80.0f}})};
+    hold.clips = {Swing("Hold", false, {{0.0f, -80.0f}})};
     layer.states = {wave, hold};
     controller->layers.push_back(layer);
     ASSERT_TRUE(controller->Validate().empty());
@@ -200,11 +200,22 @@ TEST_F(RigTest, ATransitionBlendsBothStatesOverItsDuration) {
 
 TEST_F(RigTest, AStateWithoutMotionsShowsTheRestPose) {
   auto bare = std::make_shared<AnimatorController>(*animator_->Controller());
-  bare->layers[0].states[0].motions.clear();
+  bare->layers[0].states[0].clips.clear();
   animator_->SetController(bare);
   Step(1);
   EXPECT_NEAR(ArmPitch(), 0.0f, 0.01f);
   EXPECT_NEAR(arm_->LocalPosition().y, 1.0f, 1e-6f);
+}
+
+TEST_F(RigTest, AMotionPathThatLoadsNothingWarnsOnceAndShowsTheRestPose) {
+  auto missing = std::make_shared<AnimatorController>(*animator_->Controller());
+  missing->layers[0].states[0].clips.clear();
+  missing->layers[0].states[0].motions = {"Animators/Clips/NoSuchClip"};
+  animator_->SetController(missing);
+  Step(3);
+  EXPECT_NEAR(ArmPitch(), 0.0f, 0.01f);
+  EXPECT_TRUE(Logs().Contains(LogLevel::Warning, "shows the missing clip 'Animators/Clips/NoSuchClip'"));
+  EXPECT_EQ(Logs().Count(LogLevel::Warning), 1u) << "once, not every frame";
 }
 
 }  // namespace
