@@ -222,7 +222,7 @@ class RaceRun {
         out_ << "cannot draw in the window: " << renderer.Error() << "\n";
         return 1;
       }
-      code = options_.screenshot.empty() ? RaceInWindow(engine, *window) : Capture(engine, *window);
+      code = options_.screenshot.empty() ? RaceInWindow(engine, *window, renderer) : Capture(engine, *window);
     }
     engine.Step();  // the frame that forgets the renderer's hook
     return code;
@@ -337,16 +337,28 @@ class RaceRun {
     }
   }
 
-  /// Races one after another at the display's pace until the window closes or the platform quits.
-  int RaceInWindow(engine::Engine& engine, engine::Window& window) {
+  /// Races one after another at the display's pace until the window closes or the platform quits. The window shows
+  /// each race from its first frame with the level built: while the scene is built, nothing new is shown, and one
+  /// frame is drawn off screen first so that the first one shown does not stall on uploading the level.
+  int RaceInWindow(engine::Engine& engine, engine::Window& window, engine::Renderer& renderer) {
     using Clock = std::chrono::steady_clock;
     const double limit = options_.seconds.value_or(150.0);
     constexpr double afterFinish = 4.0;
     while (true) {
       int code = 1;
       bool closed = false;
-      // The matchmaking runs at the display's pace too.
+      // The scene is built with its frames held back; the first one is drawn off screen, then the matchmaking runs
+      // shown, at the display's pace.
+      renderer.SetPresenting(false);
+      bool presenting = false;
+      auto present = [&] {
+        if (presenting) return;
+        renderer.RenderFrame();
+        renderer.SetPresenting(true);
+        presenting = true;
+      };
       auto frame = [&] {
+        present();
         const Clock::time_point frameStart = Clock::now();
         if (!window.PumpEvents() || engine::Application::IsQuitRequested()) {
           closed = true;
@@ -357,6 +369,7 @@ class RaceRun {
         return true;
       };
       if (!StartRace(engine, code, frame)) return closed ? 0 : code;
+      present();
       const double builtAt = engine::Time::CurrentTimeAsDouble();
       while (true) {
         const Clock::time_point frameStart = Clock::now();
