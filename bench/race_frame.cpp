@@ -1,10 +1,11 @@
 // Frame time of the game's race at 540 x 960. The maps' race scene (map 1 races first) is built as the drawn game
 // builds it: the full type registry, a fresh key-value store, the stand-in screens that end the matchmaking at once,
-// the race camera, the sun and the collider view; the player's racer is on autopilot. The race runs five seconds past
-// its countdown before anything is timed, so the racers are moving and the live ranking is working. The update (one
-// engine step with no renderer at all), the drawing of one frame and the whole frame (a step that draws) are timed
-// apart. Each repetition builds the race again from the same seed and times a fixed number of frames, so all
-// repetitions time the same frames of the same race. The drawing needs an X display with GL 3.3; without one those
+// the race camera, the sun (casting the shipped soft shadows), the race view with the pieces' models and coins, and the
+// theme's sky; the player's racer is on autopilot. The race runs five seconds past its countdown before anything is
+// timed, so the racers are moving and the live ranking is working. The update (one engine step with no renderer at
+// all), the drawing of one frame and the whole frame (a step that draws) are timed apart. Each repetition builds the
+// race again from the same seed and times a fixed number of frames, so all repetitions time the same frames of the
+// same race. The drawing needs an X display with GL 3.3; without one those
 // benchmarks are skipped. The figures are taken from a Release build with Mesa's software GL under Xvfb, in one line:
 //   LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1024x1024x24"
 //   <release build>/bench/bench_race_frame --benchmark_repetitions=9 --benchmark_report_aggregates_only
@@ -164,8 +165,9 @@ void BM_RaceRender(benchmark::State& state) {
     renderer.WaitIdle();
   }
   const engine::Renderer::FrameStats& frame = renderer.LastFrame();
-  state.counters["draw_calls"] = frame.meshDrawCalls + frame.uiDrawCalls;
+  state.counters["draw_calls"] = frame.meshDrawCalls + frame.shadowDrawCalls + frame.uiDrawCalls;
   state.counters["mesh_draws"] = frame.meshDrawCalls;
+  state.counters["shadow_draws"] = frame.shadowDrawCalls;
   state.counters["ui_draws"] = frame.uiDrawCalls;
   state.SetLabel(race.GetWindow()->GlRenderer());
 }

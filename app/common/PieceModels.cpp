@@ -92,7 +92,7 @@ void AddChevrons(MeshBuilder& builder, float y, float length, float depth) {
   for (int i = 0; i < count; ++i) {
     const float x = -length * 0.5f + length * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
     for (const float side : {-1.0f, 1.0f}) {
-      const Quaternion turn = Quaternion::Euler(0.0f, side * 40.0f, 0.0f);
+      const Quaternion turn = Quaternion::Euler(0.0f, -side * 40.0f, 0.0f);
       builder.AddBox({x - 0.3f, y, side * arm * 0.35f}, {0.18f, 0.04f, arm}, turn);
     }
   }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/common/NameLabelStack.h"
+#include "app/common/SkyView.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -224,6 +225,7 @@ void DressRaceScene() {
   sun->AddComponent<engine::Light>();
   engine::GameObject* view = engine::GameObject::Create("Race View");
   view->AddComponent<RaceView>();
+  view->AddComponent<SkyView>();
   view->AddComponent<NameLabelStack>();
 }
 

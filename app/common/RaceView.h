@@ -61,7 +61,8 @@ class RaceView : public engine::Behaviour {
 };
 
 /// Adds what the race scene needs to be seen: a main camera (following the player through the race camera), a sun,
-/// the collider view and the stacking of the names of racers at one spot. Call it right after the race scene is built.
+/// the collider view, the theme's sky and the stacking of the names of racers at one spot. Call it right after the race
+/// scene is built.
 void DressRaceScene();
 
 }  // namespace leaprun_app

@@ -211,7 +211,7 @@ class RaceRun {
         out_ << "cannot draw in the window: " << renderer.Error() << "\n";
         return 1;
       }
-      code = options_.screenshot.empty() ? RaceInWindow(engine, *window) : Capture(engine, *window);
+      code = options_.screenshot.empty() ? RaceInWindow(engine, *window, renderer) : Capture(engine, *window);
     }
     engine.Step();  // the frame that forgets the renderer's hook
     return code;
@@ -322,14 +322,19 @@ class RaceRun {
     }
   }
 
-  /// Races one after another at the display's pace until the window closes or the platform quits.
-  int RaceInWindow(engine::Engine& engine, engine::Window& window) {
+  /// Races one after another at the display's pace until the window closes or the platform quits. The window shows
+  /// each race from its first frame with the level built: while the scene is built, nothing new is shown, and one
+  /// frame is drawn off screen first so that the first one shown does not stall on uploading the level.
+  int RaceInWindow(engine::Engine& engine, engine::Window& window, engine::Renderer& renderer) {
     using Clock = std::chrono::steady_clock;
     const double limit = options_.seconds.value_or(150.0);
     constexpr double afterFinish = 4.0;
     while (true) {
       int code = 1;
+      renderer.SetPresenting(false);
       if (!StartRace(engine, code)) return code;
+      renderer.RenderFrame();
+      renderer.SetPresenting(true);
       const double builtAt = engine::Time::CurrentTimeAsDouble();
       while (true) {
         const Clock::time_point frameStart = Clock::now();

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-/// Whether a light casts shadows. The renderer draws no shadows yet; the setting is kept for the scene's switch.
+/// Whether a light casts shadows: hard edges, or soft (blurred) ones.
 enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
 
 /// The scene's sun: a directional light shining along the object's forward axis. Lit materials get

@@ -17,6 +17,7 @@
 #include "engine/json/JsonUtility.h"
 #include "engine/platform/Application.h"
 #include "engine/random/Random.h"
+#include "engine/render/Light.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "race/ai/AILevels.h"
 #include "race/bridges/Bridge.h"
@@ -137,6 +138,9 @@ void GameManager::InitGame() {
     FirebaseController::ShowRecordOnFinishUi = true;
   }
   defaultGameMode = gameMode;
+  if (engine::Light* sun = engine::Light::Sun()) {
+    sun->SetShadows(FirebaseController::ShadowOnStatus ? engine::LightShadows::Soft : engine::LightShadows::None);
+  }
   lapCount = 3;
   Log::Info("lap count: {} --- {}", lapCount, GameModeName(gameMode));
   if (CameraFollower* camera = CameraFollower::FindOnMainCamera())

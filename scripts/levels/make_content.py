@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the computer racers' content under assets/Racers/: their looks (shirt textures and the skin manager's
-template) and their names.
+"""Writes the computer racers' content under assets/Racers/ (their looks: shirt textures and the skin manager's
+template; their names) and the themes' tiled sky textures under assets/Themes/Backgrounds/, named by the themes.
 
     python3 scripts/levels/make_content.py
 """
@@ -84,5 +84,37 @@ def make_looks():
         out.write("\n".join(NAMES) + "\n")
 
 
+# Themes' tiled skies --------------------------------------------------------------------------------------------------
+# One tile per colour theme, in the order of ThemeManager.json: a soft sky of the theme's colour with round puffs that
+# repeat seamlessly when the texture tiles.
+SKY_TILES = [("Meadow", "9FD8F5", "E8F6FC"), ("Sunset", "F7B7A3", "FFE3C9"), ("Glacier", "CFE8F7", "FFFFFF"),
+             ("Candy", "F5C6E6", "FFF0FA"), ("Night", "1B2A4A", "3C5A8C")]
+
+
+def make_sky_tiles():
+    size = 64
+    for name, sky, puff in SKY_TILES:
+        base, light = hex_rgb(sky), hex_rgb(puff)
+
+        def pixel(x, y, base=base, light=light):
+            # Two puffs per tile; distances wrap around the edges so the tiles meet without a seam.
+            shade = 0.0
+            for cx, cy, radius in ((16, 20, 11), (46, 46, 9)):
+                dx = min(abs(x - cx), size - abs(x - cx))
+                dy = min(abs(y - cy), size - abs(y - cy))
+                shade = max(shade, max(0.0, 1.0 - (dx * dx + dy * dy) / (radius * radius)))
+            return tuple(round(b + (l - b) * shade * 0.8) for b, l in zip(base, light))
+
+        write_png(os.path.join(ASSETS, "Themes", "Backgrounds", f"Sky{name}.png"), size, pixel)
+    path = os.path.join(ASSETS, "Themes", "ThemeManager.json")
+    with open(path) as source:
+        template = json.load(source)
+    manager = next(c for c in template["components"] if c["type"] == "ThemeManager")
+    for theme, (name, _, _) in zip(manager["fields"]["newThemes"], SKY_TILES):
+        theme["bgTexture"] = f"Themes/Backgrounds/Sky{name}"
+    write_json(os.path.join("Themes", "ThemeManager.json"), template)
+
+
 if __name__ == "__main__":
     make_looks()
+    make_sky_tiles()

@@ -11,6 +11,7 @@
 #include "app/common/HeadlessScreens.h"
 #include "app/common/RaceSession.h"
 #include "app/common/RaceView.h"
+#include "app/common/SkyView.h"
 #include "engine/assets/Resources.h"
 #include "engine/canvas/WorldText.h"
 #include "engine/core/Engine.h"
@@ -98,6 +99,36 @@ TEST_F(DrawnRaceTest, TrackPiecesAreDrawnWithTheThemesSharedMaterialsByRole) {
   const LevelNewTheme& next =
       themes->newThemes[static_cast<size_t>((themes->themeIndex - 1)) % themes->newThemes.size()];
   EXPECT_EQ(themes->newGroundMaterial->color, next.groundColor);
+}
+
+TEST_F(DrawnRaceTest, TheSkyShowsThePlaneOfTheThemesBackgroundKindInTheMaterialTheThemeChanges) {
+  Start();
+  ThemeManager* themes = ThemeManager::instance();
+  ASSERT_NE(themes, nullptr);
+  const auto* sky = Engine().FindObjectOfType<leaprun_app::SkyView>();
+  ASSERT_NE(sky, nullptr);
+  const struct {
+    const engine::ObjectRef<GameObject>& plane;
+    std::shared_ptr<Material> material;
+  } planes[] = {{themes->bgPlaneTileTexture, themes->newBgMaterialTileTexture},
+                {themes->bgPlaneOneColor, themes->newBgMaterialOneColor},
+                {themes->bgPlaneGradinet, themes->newBgMaterialGradient}};
+  for (int kind = 0; kind < 3; ++kind) {
+    themes->ChangeBackgroundType(kind);
+    Engine().Step();
+    for (int plane = 0; plane < 3; ++plane) {
+      const GameObject* backdrop = sky->BackdropOf(*planes[plane].plane.Get());
+      ASSERT_NE(backdrop, nullptr) << "plane " << plane;
+      EXPECT_EQ(backdrop->ActiveSelf(), plane == kind) << "kind " << kind << ", plane " << plane;
+      EXPECT_EQ(backdrop->GetComponent<engine::MeshRenderer>()->SharedMaterial(), planes[plane].material);
+    }
+  }
+  // Kinds 1 and 2 also show the second and third background objects, which the sky draws as shapes of their own.
+  for (size_t object = 0; object < themes->backgroundImages.size(); ++object) {
+    const GameObject* backdrop = sky->BackdropOf(*themes->backgroundImages[object].Get());
+    ASSERT_NE(backdrop, nullptr) << themes->backgroundImages[object]->Name();
+    EXPECT_EQ(backdrop->ActiveSelf(), object == 2) << themes->backgroundImages[object]->Name();
+  }
 }
 
 TEST_F(DrawnRaceTest, TheLiveRankingCrownsTheLeaderAndMarksTheLastLiveRacerOfABattleRoyale) {

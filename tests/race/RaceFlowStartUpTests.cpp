@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "RaceFlowFixture.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Light.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "race/ai/AILevels.h"
 #include "race/progress/Values.h"
@@ -75,6 +77,16 @@ TEST_F(RaceFlowStartUpTest, EmptyTuningTextsTakeTheirDefaultsAndClassicModeMeans
   EXPECT_EQ(manager->mapList.size(), 15u);
   EXPECT_EQ(manager->gameMode, GameMode::fixedLap);
   EXPECT_EQ(manager->defaultGameMode, GameMode::fixedLap);
+}
+
+TEST_F(RaceFlowStartUpTest, TheSceneLightCastsSoftShadowsOnlyWhileTheTuningSwitchesThemOn) {
+  UseLevels(15);
+  auto* sun = engine::GameObject::Create("Sun")->AddComponent<engine::Light>();
+  for (const bool on : {true, false, true}) {
+    FirebaseController::ShadowOnStatus = on;
+    manager->InitGame();
+    EXPECT_EQ(sun->Shadows(), on ? engine::LightShadows::Soft : engine::LightShadows::None) << on;
+  }
 }
 
 TEST_F(RaceFlowStartUpTest, StagesPerSeasonFollowTheThresholds) {

@@ -134,7 +134,7 @@ std::filesystem::path OutputDir() {
   return path;
 }
 
-TEST(RaceWindowTest, TheDrawnRaceShowsThePlayerInItsSkinColourUnderTheSky) {
+TEST(RaceWindowTest, TheDrawnRaceShowsThePlayerInItsSkinColourUnderTheThemesSky) {
   ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << "build the leaprun target first";
   const OwnXvfb xvfb;
   if (xvfb.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
@@ -154,11 +154,13 @@ TEST(RaceWindowTest, TheDrawnRaceShowsThePlayerInItsSkinColourUnderTheSky) {
   ASSERT_EQ(frame->Width(), 540);
   ASSERT_EQ(frame->Height(), 960);
 
-  // The sky: the camera's clear colour, unlit.
-  const engine::Color32 sky = frame->GetPixel(270, 5);
-  EXPECT_NEAR(sky.r, 115, 2);
-  EXPECT_NEAR(sky.g, 179, 2);
-  EXPECT_NEAR(sky.b, 242, 2);
+  // The sky: the first race's theme (Sunset) shows its tiled sky, unlit, every pixel between the tile's sky colour
+  // (F7B7A3) and the colour of its puffs (FFE3C9).
+  for (int x = 0; x < 540; x += 9) {
+    const engine::Color32 sky = frame->GetPixel(x, 5);
+    EXPECT_TRUE(sky.r >= 0xF7 - 3 && sky.g >= 0xB7 - 3 && sky.g <= 0xE3 + 3 && sky.b >= 0xA3 - 3 && sky.b <= 0xC9 + 3)
+        << "the sky at " << x << ": " << int(sky.r) << "," << int(sky.g) << "," << int(sky.b);
+  }
 
   // The player's body where the camera frames it: inside the picture, lit skin colour (its channels in the skin's
   // proportions, whatever the light's strength there).

@@ -214,11 +214,13 @@ void Renderer::RenderFrame() {
   gl.BindSampler(0, 0);
 
   stats_.meshDrawCalls = scene_->DrawCalls();
+  stats_.shadowDrawCalls = scene_->ShadowDrawCalls();
   stats_.uiDrawCalls = batch_->DrawCalls();
   stats_.graphics = canvases_->Graphics();
-  if (!window_->IsHidden()) {
+  if (!window_->IsHidden() && presenting_) {
     target_->BlitToWindow(width, height);
     window_->SwapBuffers();
+    ++framesPresented_;
   }
   ++framesDrawn_;
   if (framesDrawn_ % kPruneEvery == 0) {

@@ -34,6 +34,8 @@ class Renderer {
   struct FrameStats {
     int cameras = 0;
     int meshDrawCalls = 0;
+    /// Draws into the sun's shadow map (none without shadows).
+    int shadowDrawCalls = 0;
     int uiDrawCalls = 0;
     int graphics = 0;
     int worldTexts = 0;
@@ -54,6 +56,12 @@ class Renderer {
 
   /// Draws one frame now and shows it (what the render phase runs). Nothing while the window is minimised.
   void RenderFrame();
+  /// While off, frames are drawn (and can be read back) but the window keeps showing what it showed: a program holds
+  /// the picture back until there is something to show, e.g. while a scene is being built. On by default.
+  void SetPresenting(bool presenting) { presenting_ = presenting; }
+  bool Presenting() const { return presenting_; }
+  /// Frames shown in the window (none for a hidden window).
+  std::int64_t FramesPresented() const { return framesPresented_; }
   /// Blocks until the GL work queued so far is done (timing).
   void WaitIdle() const;
   /// The last frame drawn, rows from the top; null before the first.
@@ -90,6 +98,8 @@ class Renderer {
   GLuint repeatSampler_ = 0;
   GLuint clampSampler_ = 0;
   std::int64_t framesDrawn_ = 0;
+  std::int64_t framesPresented_ = 0;
+  bool presenting_ = true;
   FrameStats stats_;
   Renderer* previous_ = nullptr;
 };

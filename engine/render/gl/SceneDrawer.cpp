@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/MeshCache.h"
+#include "engine/render/gl/ShadowMap.h"
 #include "engine/render/gl/TextureCache.h"
 
 namespace engine {
@@ -25,12 +26,15 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModelViewProjection;
 uniform mat4 uNormalMatrix;
+uniform mat4 uModelToShadow;
 uniform vec4 uUvTransform;
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vMeshUv;
+out vec4 vShadow;
 void main() {
   gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
+  vShadow = uModelToShadow * vec4(aPosition, 1.0);
   vNormal = mat3(uNormalMatrix) * aNormal;
   vMeshUv = aUv;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
@@ -41,7 +45,10 @@ const char* const kFragmentShader = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
 in vec2 vMeshUv;
+in vec4 vShadow;
 uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;       // 0 none, 1 hard, 2 soft
 uniform vec4 uColor;
 uniform int uShader;        // 0 lit, 1 unlit, 2 vertical gradient
 uniform int uLit;           // a light exists
@@ -51,6 +58,20 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec4 uGradient[4];  // below bottom, bottom, top, over top
 out vec4 fragColor;
+// The share of the sun's light that reaches this point: 0 in full shadow, 1 outside the map or without shadows.
+float Sunlight() {
+  if (uShadows == 0) return 1.0;
+  vec3 p = vShadow.xyz / vShadow.w;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  float reference = p.z - 0.0005;
+  if (uShadows == 1) return texture(uShadowMap, vec3(p.xy, reference));
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float sum = 0.0;
+  for (int y = -1; y <= 1; ++y) {
+    for (int x = -1; x <= 1; ++x) sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, reference));
+  }
+  return sum / 9.0;
+}
 void main() {
   vec4 texel = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
   vec4 color = uColor * texel;
@@ -60,7 +81,7 @@ void main() {
     color = tint * texel;
   } else if (uShader == 0 && uLit == 1) {
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-    color.rgb *= uAmbient + uLightColor * diffuse;
+    color.rgb *= uAmbient + uLightColor * diffuse * Sunlight();
   }
   if (uTransparent == 0) color.a = 1.0;
   fragColor = color;
@@ -80,11 +101,14 @@ std::unique_ptr<SceneDrawer> SceneDrawer::Build(const GlApi& gl, MeshCache& mesh
                                                 std::string* error) {
   auto program = GlProgram::Build(gl, kVertexShader, kFragmentShader, error);
   if (!program) return nullptr;
-  return std::unique_ptr<SceneDrawer>(new SceneDrawer(gl, meshes, textures, std::move(program)));
+  auto shadows = ShadowMap::Build(gl, error);
+  if (!shadows) return nullptr;
+  return std::unique_ptr<SceneDrawer>(new SceneDrawer(gl, meshes, textures, std::move(program), std::move(shadows)));
 }
 
-SceneDrawer::SceneDrawer(const GlApi& gl, MeshCache& meshes, TextureCache& textures, std::unique_ptr<GlProgram> program)
-    : gl_(gl), meshes_(meshes), textures_(textures), program_(std::move(program)) {}
+SceneDrawer::SceneDrawer(const GlApi& gl, MeshCache& meshes, TextureCache& textures, std::unique_ptr<GlProgram> program,
+                         std::unique_ptr<ShadowMap> shadows)
+    : gl_(gl), meshes_(meshes), textures_(textures), program_(std::move(program)), shadows_(std::move(shadows)) {}
 
 SceneDrawer::~SceneDrawer() = default;
 
@@ -110,9 +134,22 @@ void SceneDrawer::Draw(const Camera& camera, const Matrix4x4& viewProjection) {
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
+  const Light* sun = Light::Sun();
+  const bool shadowed = sun && sun->Shadows() != LightShadows::None;
+  if (shadowed) {
+    casters_.clear();
+    for (const Item& item : opaque) {
+      if (item.material->shader == MaterialShader::Lit) casters_.push_back({meshes_.Get(item.mesh), item.model});
+    }
+    shadowDrawCalls_ += shadows_->Render(*sun, camera, casters_);
+  }
+
   program_->Use();
   gl_.Uniform1i(program_->Uniform("uTexture"), 0);
-  const Light* sun = Light::Sun();
+  gl_.Uniform1i(program_->Uniform("uShadowMap"), 1);
+  gl_.Uniform1i(program_->Uniform("uShadows"), shadowed ? static_cast<int>(sun->Shadows()) : 0);
+  gl_.ActiveTexture(GL_TEXTURE1);
+  gl_.BindTexture(GL_TEXTURE_2D, shadowed ? shadows_->DepthTexture() : 0);
   gl_.Uniform1i(program_->Uniform("uLit"), sun ? 1 : 0);
   if (sun) {
     const Vector3 direction = sun->Direction();
@@ -137,6 +174,10 @@ void SceneDrawer::Draw(const Camera& camera, const Matrix4x4& viewProjection) {
     const Matrix4x4 normalMatrix = item.model.Inverse().Transpose();
     gl_.UniformMatrix4fv(program_->Uniform("uModelViewProjection"), 1, GL_FALSE, mvp.m);
     gl_.UniformMatrix4fv(program_->Uniform("uNormalMatrix"), 1, GL_FALSE, normalMatrix.m);
+    if (shadowed) {
+      const Matrix4x4 toShadow = shadows_->WorldToShadow() * item.model;
+      gl_.UniformMatrix4fv(program_->Uniform("uModelToShadow"), 1, GL_FALSE, toShadow.m);
+    }
     gl_.Uniform4f(program_->Uniform("uColor"), material.color.r, material.color.g, material.color.b, material.color.a);
     gl_.Uniform4f(program_->Uniform("uUvTransform"), material.mainTextureScale.x, material.mainTextureScale.y,
                   material.mainTextureOffset.x, material.mainTextureOffset.y);
@@ -170,6 +211,9 @@ void SceneDrawer::Draw(const Camera& camera, const Matrix4x4& viewProjection) {
   }
   gl_.BindVertexArray(0);
   gl_.Disable(GL_CULL_FACE);
+  gl_.ActiveTexture(GL_TEXTURE1);
+  gl_.BindTexture(GL_TEXTURE_2D, 0);
+  gl_.ActiveTexture(GL_TEXTURE0);
 }
 
 }  // namespace engine

@@ -18,6 +18,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/gl/Screenshot.h"
+#include "support/EngineFixture.h"
+#include "support/VirtualDisplay.h"
 
 namespace engine {
 namespace {
@@ -86,6 +88,37 @@ TEST_F(RenderSceneTest, DrawsTheSkyTheRacerAndTheRankRow) {
   EXPECT_EQ(PixelAt(*saved, 120, 80), PixelAt(*frame, 120, 80));
 }
 
+// A program holds the picture back while it builds a scene: frames are drawn and can be read, but the window shows
+// none of them until presenting is switched on again.
+class PresentingTest : public testing_support::EngineFixture {};
+
+TEST_F(PresentingTest, FramesHeldBackAreDrawnButNotShownInTheWindow) {
+  testing_support::VirtualDisplay& display = testing_support::VirtualDisplay::Shared();
+  if (!display.Available()) GTEST_SKIP() << display.Reason();
+  std::string error;
+  auto shown = Window::Open(Window::Options{}, &error);
+  if (!shown) GTEST_SKIP() << "no visible window: " << error;
+  Renderer renderer(Engine(), shown.get());
+  ASSERT_TRUE(renderer.IsActive()) << renderer.Error();
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
+  cameraObject->AddComponent<Camera>()->SetClearFlags(CameraClearFlags::SolidColor);
+  GameObject* box = PrimitiveMesh::CreateObject(PrimitiveType::Box, "Box");
+  box->GetComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>(kSkin, MaterialShader::Unlit));
+
+  renderer.SetPresenting(false);
+  Step(3);
+  EXPECT_EQ(renderer.FramesPresented(), 0);
+  EXPECT_GE(renderer.FramesDrawn(), 3);
+  const auto frame = renderer.ReadFrame();
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(ColorNear(PixelAt(*frame, frame->Width() / 2, frame->Height() / 2), kSkin)) << "drawn all the same";
+  renderer.SetPresenting(true);
+  Step();
+  EXPECT_EQ(renderer.FramesPresented(), 1);
+}
+
 /// A camera at the origin looking along +z at boxes 10 units away, without a light.
 class SceneFixture : public testing_support::RenderFixture {
  protected:
@@ -128,6 +161,41 @@ TEST_F(SceneFixture, ASharedMaterialRecoloursEveryRendererAndAnOwnMaterialOnlyIt
   EXPECT_TRUE(ColorNear(PixelAt(*frame, 135, 480), Color::blue));
   EXPECT_TRUE(ColorNear(PixelAt(*frame, 405, 480), Color::red));
   EXPECT_TRUE(ColorNear(PixelAt(*frame, 270, 480), Color::black)) << "the background between them";
+}
+
+// A box 10 units ahead of a wall twice as far, lit from a little to the left: with shadows on, the box's shadow falls
+// on the wall 10 tan 20° = 3.6 units to the right of it, 150 pixels right of the middle, and darkens the wall there.
+TEST_F(SceneFixture, TheSunsShadowDarkensTheWallBehindABoxOnlyWhenItCastsShadows) {
+  MakeCamera("Main Camera", 0);
+  auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+  sun->GetTransform()->SetEulerAngles({0.0f, 20.0f, 0.0f});
+  GameObject* wall = PrimitiveMesh::CreateObject(PrimitiveType::Quad, "Wall");
+  wall->GetTransform()->SetPosition({0.0f, 0.0f, 20.0f});
+  wall->GetTransform()->SetLocalScale({40.0f, 40.0f, 1.0f});
+  Box("Box", 270);
+  const struct {
+    LightShadows shadows;
+    bool darkened;
+  } cases[] = {{LightShadows::None, false}, {LightShadows::Hard, true}, {LightShadows::Soft, true}};
+  int unshadowedBox = -1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.shadows));
+    sun->SetShadows(c.shadows);
+    const auto frame = DrawFrame();
+    const Color32 inShadow = PixelAt(*frame, 421, 480);
+    const Color32 beside = PixelAt(*frame, 100, 480);
+    if (c.darkened) {
+      EXPECT_LT(inShadow.r + 40, beside.r) << "the shadow is darker than the wall beside it";
+      EXPECT_GT(GetRenderer().LastFrame().shadowDrawCalls, 0);
+    } else {
+      EXPECT_NEAR(inShadow.r, beside.r, 2) << "no shadow";
+      EXPECT_EQ(GetRenderer().LastFrame().shadowDrawCalls, 0);
+    }
+    // The lit face of the caster does not shadow itself.
+    const int box = PixelAt(*frame, 270, 480).r;
+    if (unshadowedBox < 0) unshadowedBox = box;
+    EXPECT_NEAR(box, unshadowedBox, 2) << "the box's own face";
+  }
 }
 
 TEST_F(SceneFixture, TexturesTileGradientsBlendAndTransparentSurfacesShowWhatIsBehind) {
