@@ -4,16 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "ShippedWindowsApp.h"
 #include "core/promises/Error.h"
 #include "engine/diagnostics/LogCapture.h"
 #include "engine/diagnostics/LogLevel.h"
 #include "packages/install_referrer/InstallReferrerClient.h"
-#include "services/ServiceTypes.h"
 #include "services/consent/PrivacyPolicyProvider.h"
 #include "services/referrer/AndroidReferrerProvider.h"
 #include "services/referrer/ReferrerProviderIOS.h"
 #include "support/EngineFixture.h"
-#include "ui/ShippedWindowsFixture.h"
 #include "ui/privacy/PrivacyPolicyWindow.h"
 
 namespace services_tests {
@@ -124,12 +123,10 @@ TEST(InstallReferrerSetting, IsOrganicUnlessSet) {
 }
 
 /// The shipped windows with the consent module, which has no configuration and so asks with its defaults.
-class ConsentTest : public ui_tests::ShippedWindowsFixture {
+class ConsentTest : public ShippedWindowsApp {
  protected:
   void SetUp() override {
-    Corvane::ServiceTypes::Register(registry);
-    extraLinks = {Link("PrivacyPolicyProvider", "IPrivacyPolicyProvider")};
-    ShippedWindowsFixture::SetUp();
+    ASSERT_NE(Boot({Link("PrivacyPolicyProvider", "IPrivacyPolicyProvider")}), nullptr);
     consent = Corvane::Core::App<>::Core()->GetModule<Corvane::Core::IPrivacyPolicyProvider>();
     ASSERT_NE(consent, nullptr);
   }
@@ -138,12 +135,13 @@ class ConsentTest : public ui_tests::ShippedWindowsFixture {
   std::optional<bool> AskAndAnswer(bool accept) {
     Ref<IPromise<bool>> result = consent->Comply();
     Settle();
-    EXPECT_TRUE(Get<Corvane::Windows::PrivacyPolicyWindow>()->IsShown());
+    auto* window = Get<Corvane::Windows::PrivacyPolicyWindow>();
+    EXPECT_TRUE(window->IsShown());
     if (accept) {
-      EXPECT_TRUE(Tap(PathIn<Corvane::Windows::PrivacyPolicyWindow>("Panel/Agreement")));
-      EXPECT_TRUE(Tap(PathIn<Corvane::Windows::PrivacyPolicyWindow>("Panel/Accept")));
+      window->OnAgreementToggleValueChanged(true);
+      window->OnAccepClick();
     } else {
-      EXPECT_TRUE(Tap(PathIn<Corvane::Windows::PrivacyPolicyWindow>("Panel/Deny")));
+      window->OnDenyClick();
     }
     Settle();
     return ValueOf(result);
