@@ -337,6 +337,37 @@ Ref<Core::IPromise<Core::SetDisplayNameResult>> PlayfabAuthManager::SetDisplayNa
   return result;
 }
 
+Ref<Core::IPromise<>> PlayfabAuthManager::LinkNewCustomId(const std::string& newId) {
+  Ref<Promise<>> linked = Promise<>::Create();
+  try {
+    client.LinkCustomID(
+        LinkCustomIDRequest{newId, false},
+        [this, watch = alive.Watched(), newId, linked](const LinkCustomIDResult&) {
+          if (watch.IsAlive()) loggedInCustomId = newId;
+          linked->Resolve();
+        },
+        [linked](const BackendError& error) { linked->Reject(Core::MakeError(error.ErrorMessage)); });
+  } catch (const std::exception& error) {
+    linked->Reject(Core::MakeError(error.what()));
+  }
+  return linked;
+}
+
+Ref<Core::IPromise<PlayerProfileModel>> PlayfabAuthManager::GetProfile(const std::string& playFabId) {
+  Ref<Promise<PlayerProfileModel>> found = Promise<PlayerProfileModel>::Create();
+  try {
+    client.GetPlayerProfile(
+        GetPlayerProfileRequest{playFabId},
+        [found](const GetPlayerProfileResult& result) {
+          found->Resolve(result.PlayerProfile.value_or(PlayerProfileModel{}));
+        },
+        [found](const BackendError& error) { found->Reject(Core::MakeError(error.ErrorMessage)); });
+  } catch (const std::exception& error) {
+    found->Reject(Core::MakeError(error.what()));
+  }
+  return found;
+}
+
 void PlayfabAuthManager::Log(const std::string& message) const {
   if (services.timer == nullptr) {
     Module::Log("PLAYFAB: " + message);

@@ -107,6 +107,11 @@ class PlayfabAuthManager : public Core::Module, public Core::ICloudAuthenticatio
   /// used and answers in time with a value that is not all zeros, else the device's unique identifier.
   Core::Ref<Core::IPromise<std::string>> GetAdvertisingId();
 
+  /// Links another custom id to the account and makes it `LoggedInCustomId`; rejects with the backend's message.
+  Core::Ref<Core::IPromise<>> LinkNewCustomId(const std::string& newId);
+  /// Another player's public profile; rejects with the backend's message.
+  Core::Ref<Core::IPromise<packages::backend_client::PlayerProfileModel>> GetProfile(const std::string& playFabId);
+
  protected:
   /// Logging follows the given configuration's `enableDebugLog`.
   bool EnableDebugLog() const override;

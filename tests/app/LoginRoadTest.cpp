@@ -85,8 +85,13 @@ class LoginRoadTest : public testing_support::EngineFixture {
     folder = pattern;
     prefs = std::make_unique<engine::KeyValueStore>(folder + "/prefs.sqlite");
     engine::PlayerPrefs::SetCurrent(prefs.get());
-    timer = engine::GameObject::Create("CoroutineTimer")->AddComponent<Corvane::Core::CoroutineTimer>();
-    pump = engine::GameObject::Create("BackendClient")->AddComponent<ClientPump>();
+    // Both outlive the race scene's loading, as the game's persistent objects do.
+    engine::GameObject* timerObject = engine::GameObject::Create("CoroutineTimer");
+    engine::Object::DontDestroyOnLoad(timerObject);
+    timer = timerObject->AddComponent<Corvane::Core::CoroutineTimer>();
+    engine::GameObject* pumpObject = engine::GameObject::Create("BackendClient");
+    engine::Object::DontDestroyOnLoad(pumpObject);
+    pump = pumpObject->AddComponent<ClientPump>();
     config->titleId = "leaprun";
     // The desktop answers no advertising identifier; the device id is the login id.
     Platform().SetAdvertisingIdAnswer("", false, "Advertising identifier is not available on this platform");

@@ -114,7 +114,9 @@ class LoginFixture : public LocalCacheFixture {
   /// The module as the app starts it; its init promise.
   Corvane::Core::Ref<Corvane::Core::IPromise<>> Start() {
     auth = std::make_unique<Corvane::Playfab::PlayfabAuthManager>(
-        *client, config, Corvane::Playfab::PlayfabAuthServices{.timer = timer, .serializator = &cache});
+        *client, config,
+        Corvane::Playfab::PlayfabAuthServices{
+            .timer = timer, .serializator = &cache, .network = network, .privacy = privacy});
     auth->Connected().OnValueChanged().Subscribe([this](const bool& value) { connectedChanges.push_back(value); });
     return auth->Init();
   }
@@ -160,6 +162,9 @@ class LoginFixture : public LocalCacheFixture {
   Corvane::Core::CoroutineTimer* timer = nullptr;
   Corvane::LocalCacheManager::JsonSerializator cache;
   std::shared_ptr<Corvane::Playfab::PlayfabConfig> config;
+  /// None unless a test gives them.
+  Corvane::Core::INetworkManager* network = nullptr;
+  Corvane::Core::IPrivacyPolicyProvider* privacy = nullptr;
   HeldBackend* backend = nullptr;
   std::unique_ptr<packages::backend_client::BackendClient> client;
   std::unique_ptr<Corvane::Playfab::PlayfabAuthManager> auth;

@@ -7,6 +7,7 @@
 
 #include "LoginFixture.h"
 #include "core/promises/Error.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "services/login/LogSafeId.h"
 #include "services/login/PlayfabLoginId.h"
@@ -279,9 +280,12 @@ TEST_F(PlayfabAuthManagerTests, LoginReusesALiveSessionAndOtherwiseLogsInAgain) 
   EXPECT_EQ(result, std::optional<CloudActionResult>(CloudActionResult::Success)) << "at once";
   EXPECT_EQ(backend->Count(), 1u) << "without a request";
 
+  int attempts = 0;
+  auth->OnLoginAttempt().Subscribe([&] { ++attempts; });
   auth->NotifyAboutDisconnect();
   auto again = auth->Login();
   UntilCalls(2);
+  EXPECT_EQ(attempts, 1) << "raised when the login is sent";
   backend->Succeed(1, HeldBackend::LoginAnswer(kAdvertisingId));
   EXPECT_EQ(Settle(again), std::optional<CloudActionResult>(CloudActionResult::Success));
   EXPECT_TRUE(auth->Connected().Value());
@@ -394,6 +398,178 @@ TEST_F(PlayfabAuthManagerTests, AProfileFromTheCacheHasNoAvatarAndAnAnswerWithou
   EXPECT_EQ(bare.Id(), "");
   EXPECT_TRUE(bare.Avatar()) << "a fresh profile without an avatar address keeps a pending avatar";
   EXPECT_EQ(bare.Avatar()->CurrentState(), PromiseState::Pending);
+}
+
+}  // namespace
+}  // namespace services_tests
+
+namespace services_tests {
+namespace {
+
+/// Consent as the test decides it.
+class FakeConsent : public Corvane::Core::Module, public Corvane::Core::IPrivacyPolicyProvider {
+ public:
+  explicit FakeConsent(bool answer) : answer(answer) {}
+  bool IsInCompliance() const override { return answer; }
+  Corvane::Core::Ref<Corvane::Core::IPromise<bool>> Comply() override {
+    return Corvane::Core::Promise<bool>::Resolved(answer);
+  }
+
+ private:
+  bool answer;
+};
+
+/// Downloads that the test answers.
+class HeldImages : public Corvane::Core::Module, public Corvane::Core::INetworkManager {
+ public:
+  using Texture = std::shared_ptr<engine::Texture2D>;
+  Corvane::Core::Ref<Corvane::Core::IPromise<std::string>> Get(const std::string&, std::int32_t) override {
+    return Corvane::Core::Promise<std::string>::Create();
+  }
+  Corvane::Core::Ref<Corvane::Core::IPromise<Texture>> DownloadImage(const std::string& url) override {
+    urls.push_back(url);
+    pending = Corvane::Core::Promise<Texture>::Create();
+    return pending;
+  }
+  Corvane::Core::Ref<Corvane::Core::IPromise<std::vector<std::uint8_t>>> DownloadRaw(
+      const std::string&, std::function<void(std::int64_t)>) override {
+    return Corvane::Core::Promise<std::vector<std::uint8_t>>::Create();
+  }
+
+  std::vector<std::string> urls;
+  Corvane::Core::Ref<Corvane::Core::Promise<Texture>> pending;
+};
+
+using PlayfabAccountTests = PlayfabAuthManagerTests;
+
+TEST_F(PlayfabAccountTests, ConsentComesBeforeTheLogin) {
+  struct Case {
+    const char* why;
+    std::optional<bool> consent;  // none: no consent module
+    bool quits;
+    bool warnsOfNoConsentModule;
+  };
+  const Case cases[] = {
+      {"no consent module", std::nullopt, false, true},
+      {"consent given", true, false, false},
+      {"consent refused", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Logs().Clear();
+    Platform().ClearQuitRequest();
+    MakeClient();
+    std::optional<FakeConsent> consent;
+    if (c.consent) consent.emplace(*c.consent);
+    privacy = consent ? &*consent : nullptr;
+    Start();
+    Frames(2);
+    EXPECT_EQ(Platform().IsQuitRequested(), c.quits);
+    EXPECT_EQ(backend->Count(), c.quits ? 0u : 1u);
+    EXPECT_EQ(Logs().Contains(engine::LogLevel::Error,
+                              "Using advertisement id without IPrivacyPolicyProvider. Consider adding it!"),
+              c.warnsOfNoConsentModule);
+    auth.reset();
+    privacy = nullptr;
+  }
+}
+
+TEST_F(PlayfabAccountTests, AnExternalLoginBecomesTheProfileWithItsFacebookAccount) {
+  Start();
+  packages::backend_client::GetPlayerCombinedInfoResultPayload payload;
+  payload.PlayerProfile = packages::backend_client::PlayerProfileModel{"P-9", "Lee", ""};
+  payload.AccountInfo = packages::backend_client::UserAccountInfo{"P-9", std::nullopt, {{"fb-1", "Ann Lee"}}};
+  int attempts = 0;
+  int logins = 0;
+  auth->OnLoginAttempt().Subscribe([&] { ++attempts; });
+  auth->OnLogin().Subscribe([&] { ++logins; });
+  auto promise = Corvane::Core::Promise<CloudActionResult>::Create();
+  auth->ProcessExternalLogin(payload, promise);
+  EXPECT_EQ(promise->CurrentState(), PromiseState::Resolved);
+  EXPECT_EQ(attempts, 0) << "no device login was tried";
+  EXPECT_EQ(logins, 1);
+  EXPECT_TRUE(auth->Connected().Value());
+
+  Corvane::Core::ICloudProfile* profile = auth->Profile();
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->Id(), "P-9");
+  ASSERT_TRUE(profile->LinkedToFacebook());
+  auto facebook = profile->GetFacebookProfile();
+  ASSERT_NE(facebook, nullptr);
+  std::optional<std::string> name;
+  facebook->Name()->Done([&](const std::string& value) { name = value; });
+  EXPECT_EQ(name, std::optional<std::string>("Ann Lee"));
+  EXPECT_EQ(profile->GetFacebookProfile(), facebook) << "kept for later calls";
+
+  profile->UnlinkFacebookProfile();
+  EXPECT_FALSE(profile->LinkedToFacebook());
+  EXPECT_EQ(profile->GetFacebookProfile(), nullptr);
+
+  // A profile linked later takes its name once it is known.
+  auto linked = std::make_shared<Corvane::Core::FacebookProfile>();
+  linked->SetId("fb-2");
+  auto later = Corvane::Core::Promise<std::string>::Create();
+  linked->SetName(later);
+  profile->LinkFacebookProfile(linked);
+  EXPECT_TRUE(profile->LinkedToFacebook());
+  later->Resolve("Bo Lee");
+  EXPECT_EQ(static_cast<PlayfabProfile*>(profile)->info.AccountInfo->FacebookInfo->FullName, "Bo Lee");
+
+  auto refused = Corvane::Core::Promise<CloudActionResult>::Create();
+  std::optional<std::string> error;
+  refused->Catch([&](const Corvane::Core::Error& e) { error = Corvane::Core::ErrorMessage(e); });
+  auth->ProcessExternalLogin(std::string("not a payload"), refused);
+  EXPECT_EQ(error, std::optional<std::string>("PLAYFAB: Empty payload!"));
+}
+
+TEST_F(PlayfabAccountTests, ANewProfileDownloadsItsAvatar) {
+  HeldImages images;
+  network = &images;
+  Start();
+  UntilCalls(1);
+  engine::Json answer = HeldBackend::LoginAnswer(kAdvertisingId);
+  answer["InfoResultPayload"]["PlayerProfile"]["AvatarUrl"] = "https://example.com/a.png";
+  backend->Succeed(0, answer);
+  Frames(1);
+  EXPECT_EQ(images.urls, std::vector<std::string>{"https://example.com/a.png"});
+  auto avatar = auth->Profile()->Avatar();
+  ASSERT_TRUE(avatar);
+  EXPECT_EQ(avatar->CurrentState(), PromiseState::Pending);
+  auto texture = std::make_shared<engine::Texture2D>(2, 2);
+  images.pending->Resolve(texture);
+  std::shared_ptr<engine::Texture2D> shown;
+  avatar->Done([&](const std::shared_ptr<engine::Texture2D>& value) { shown = value; });
+  EXPECT_EQ(shown, texture);
+  auth.reset();
+}
+
+TEST_F(PlayfabAccountTests, AnotherIdLinksToTheAccountAndAnotherPlayersProfileReads) {
+  StartConnected();
+  bool linked = false;
+  auth->LinkNewCustomId("second-id")->Done([&] { linked = true; });
+  UntilCalls(2);
+  EXPECT_EQ(backend->Operation(1), "LinkCustomID");
+  EXPECT_EQ(backend->Body(1)["CustomId"], "second-id");
+  backend->Succeed(1, engine::Json::object());
+  Frames(1);
+  EXPECT_TRUE(linked);
+  EXPECT_EQ(auth->LoggedInCustomId(), "second-id");
+
+  std::optional<std::string> error;
+  auth->LinkNewCustomId("taken")->Catch([&](const Corvane::Core::Error& e) { error = Corvane::Core::ErrorMessage(e); });
+  UntilCalls(3);
+  backend->Fail(2, 400, 1012, "LinkedAccountAlreadyClaimed");
+  Frames(1);
+  EXPECT_EQ(error, std::optional<std::string>("refused"));
+  EXPECT_EQ(auth->LoggedInCustomId(), "second-id");
+
+  std::optional<std::string> name;
+  auth->GetProfile("P-3")->Done([&](const packages::backend_client::PlayerProfileModel& p) { name = p.DisplayName; });
+  UntilCalls(4);
+  EXPECT_EQ(backend->Body(3)["PlayFabId"], "P-3");
+  backend->Succeed(3, {{"PlayerProfile", {{"PlayerId", "P-3"}, {"DisplayName", "Cy"}}}});
+  Frames(1);
+  EXPECT_EQ(name, std::optional<std::string>("Cy"));
 }
 
 }  // namespace
