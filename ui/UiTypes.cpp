@@ -2,6 +2,13 @@
 
 #include "core/app/CoreModuleTypes.h"
 #include "engine/assets/TypeRegistry.h"
+#include "ui/account/CloudAuthButton.h"
+#include "ui/account/CloudManagerWindow.h"
+#include "ui/account/CloudSaveValueDescription.h"
+#include "ui/account/ConnectionPanel.h"
+#include "ui/account/FacebookLoginButton.h"
+#include "ui/account/LinkFacebookButton.h"
+#include "ui/account/SyncCloudSaveWindowPopUp.h"
 #include "ui/ads/AdLoadingWindow.h"
 #include "ui/animation/CustomLoopAnimation.h"
 #include "ui/animation/ManualAnimator.h"
@@ -10,6 +17,9 @@
 #include "ui/effects/PopText.h"
 #include "ui/language/LanguageButton.h"
 #include "ui/language/LanguageSelectorWindow.h"
+#include "ui/leaderboards/LeaderboardButton.h"
+#include "ui/leaderboards/LeaderboardEntryView.h"
+#include "ui/leaderboards/LeaderboardWindow.h"
 #include "ui/lists/Element.h"
 #include "ui/lists/ElementSet.h"
 #include "ui/lists/InfiniteElementSet.h"
@@ -78,5 +88,15 @@ void UiTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<Utils::UI::StarBar>().Base<Utils::UI::Element>();
   registry.Register<Utils::UI::StarElement>().Base<Utils::UI::Element>();
   registry.Register<LanguageButton>().Base<Utils::UI::Element>();
+  registry.Register<Utils::UI::ConnectionPanel>();
+  registry.Register<Utils::UI::CloudAuthButton>();
+  registry.Register<Utils::UI::FacebookLoginButton>();
+  registry.Register<Utils::UI::LinkFacebookButton>();
+  registry.Register<Utils::UI::CloudManagerWindow>().Base<Window>();
+  registry.Register<Utils::UI::SyncCloudSaveWindowPopUp>().Base<Window>();
+  registry.Register<Utils::UI::CloudSaveValueDescription>().Base<Utils::UI::Element>();
+  registry.Register<Utils::UI::LeaderboardWindow>().Base<Window>();
+  registry.Register<Utils::UI::LeaderboardEntryView>().Base<Utils::UI::Element>();
+  registry.Register<Utils::UI::LeaderboardButton>().Base<Utils::UI::Element>();
 }
 }  // namespace Corvane::Windows

@@ -65,12 +65,13 @@ float Sunlight() {
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   float reference = p.z - 0.0005;
   if (uShadows == 1) return texture(uShadowMap, vec3(p.xy, reference));
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float sum = 0.0;
-  for (int y = -1; y <= 1; ++y) {
-    for (int x = -1; x <= 1; ++x) sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, reference));
-  }
-  return sum / 9.0;
+  // Four filtered taps a texel apart: each compares its 2 x 2 texels, so the edge blurs over 3 x 3.
+  vec2 texel = 0.5 / vec2(textureSize(uShadowMap, 0));
+  float sum = texture(uShadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), reference)) +
+              texture(uShadowMap, vec3(p.xy + vec2(texel.x, -texel.y), reference)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-texel.x, texel.y), reference)) +
+              texture(uShadowMap, vec3(p.xy + vec2(texel.x, texel.y), reference));
+  return sum * 0.25;
 }
 void main() {
   vec4 texel = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));

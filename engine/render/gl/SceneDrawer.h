@@ -17,8 +17,8 @@ class TextureCache;
 
 /// Draws the mesh renderers a camera sees: opaque surfaces first in creation order, then transparent ones from the
 /// farthest to the nearest, lit by the scene's directional light. When that light casts shadows, the opaque lit
-/// surfaces first draw its shadow map and lit surfaces are darkened where it is blocked: hard shadows take one sample,
-/// soft ones blur the edge over 3 x 3 texels.
+/// surfaces first draw its shadow map and lit surfaces are darkened where it is blocked: hard shadows take one filtered
+/// sample, soft ones four, which blur the edge over 3 x 3 texels.
 class SceneDrawer {
  public:
   static std::unique_ptr<SceneDrawer> Build(const GlApi& gl, MeshCache& meshes, TextureCache& textures,
