@@ -33,7 +33,6 @@ RaceOutcome RaceMap(int mapId, benchmark::State& state) {
     engine::Instantiate(*scene);
     GameManager* manager = GameManager::Instance();
     manager->levels = {engine::Resources::LoadChecked<engine::Template>(fmt::format("Levels/Map{:02}", mapId))};
-    manager->defaultGameMode = GameMode::fixedLap;
     engine.Step();
     Controller* player = manager->players.front().Get();
     player->SetAutopilot(player->GetGameObject()->AddComponent<AIPlayerNew>());
@@ -50,6 +49,7 @@ RaceOutcome RaceMap(int mapId, benchmark::State& state) {
     });
     auto finished = GameManager::GameFinishedEvent.SubscribeScoped([&](GameMode, int) { outcome.finished = true; });
     manager->LoadingFinished();
+    manager->defaultGameMode = GameMode::fixedLap;  // the loading takes the tuned mode first
     state.ResumeTiming();
     manager->StartSearching();
     engine.RunUntil([&] { return startedAt >= 0.0; }, 600);

@@ -368,6 +368,29 @@ TEST_F(PromiseTest, ReusedPromiseIsFreshWithANewId) {
   EXPECT_EQ(calls, 1);
 }
 
+// A promise taken again from the pool keeps nothing of its last owner: a late subscriber to the new owner's
+// resolved promise reads its own progress (none reported: 0), not the fraction the last owner reached.
+template <class P, class... Value>
+void ExpectReusedPromiseStartsWithoutProgress(Value... value) {
+  auto first = P::Create();
+  IBasePromise* address = first.Get();
+  first->ReportProgress(0.75f);
+  first->Resolve(value...);
+  first.Reset();
+
+  auto again = P::Create();
+  ASSERT_EQ(again.Get(), address) << "the pool hands back the promise just returned";
+  again->Resolve(value...);
+  std::vector<float> seen;
+  again->Progress([&](float p) { seen.push_back(p); });
+  EXPECT_EQ(seen, std::vector<float>{0.0f});
+}
+
+TEST_F(PromiseTest, ReusedPromiseOfEitherKindStartsWithoutTheLastOwnersProgress) {
+  ExpectReusedPromiseStartsWithoutProgress<Promise<>>();
+  ExpectReusedPromiseStartsWithoutProgress<Promise<int>>(7);
+}
+
 TEST_F(PromiseTest, SettledPromiseLetsGoOfWhatItsCallbacksCaptured) {
   auto watched = std::make_shared<int>(1);
   auto promise = Promise<>::Create();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include "RaceFakes.h"
 #include "RaceFixture.h"
@@ -175,6 +177,8 @@ struct RaceSetup {
   std::uint32_t seed = 1;
   /// Racers taking part; 0 leaves the race flow's own count.
   int racers = 0;
+  /// Ends the event log with where every racer stands after the race, which shows any drift between two runs.
+  bool recordPlaces = false;
 };
 
 /// Races of the race scene taking part last longer than this only when something is wrong.
@@ -265,6 +269,16 @@ class MapRaceHarness : public RaceFixture {
     }
     record.seconds = engine::Time::CurrentTimeAsDouble() - start;
     RunSeconds(3.0);  // nothing ends the race a second time
+    if (setup.recordPlaces) {
+      for (size_t i = 0; i < manager->players.size(); ++i) {
+        const Controller* racer = manager->players[i].Get();
+        if (!racer || !racer->isPlayerActive) continue;
+        const engine::Vector3 at = racer->GetTransform()->Position();
+        // Adding zero prints a negative zero as zero.
+        record.events.push_back(
+            fmt::format("end racer{} at ({:.3f}, {:.3f}, {:.3f})", i, at.x + 0.0f, at.y + 0.0f, at.z + 0.0f));
+      }
+    }
     return record;
   }
 
@@ -351,6 +365,51 @@ TEST(MapRaceRepeatTest, OneSeedGivesOneRace) {
     const std::vector<std::string> second = RaceOnce(setup).events;
     EXPECT_FALSE(first.empty()) << path;
     EXPECT_EQ(first, second) << path;
+  }
+}
+
+// Every map raced with one seed gives the race recorded in tests/race/recorded/MapRaces.log, to the hundredth of a
+// second and the millimetre: a change meant to leave races as they are (speed work above all) shows here when it
+// does not. A change meant to alter races records the log anew: LEAPRUN_RECORD_RACES=1 race_tests
+// --gtest_filter='MapRaceRecordTest.*' rewrites the file, and its diff goes into review with the change.
+TEST(MapRaceRecordTest, EveryMapRacesAsRecorded) {
+  const std::string file = std::string(LEAPRUN_SOURCE_DIR) + "/tests/race/recorded/MapRaces.log";
+  const bool recording = std::getenv("LEAPRUN_RECORD_RACES") != nullptr;
+  std::map<std::string, std::vector<std::string>> recorded;
+  {
+    std::ifstream in(file);
+    ASSERT_TRUE(recording || in) << file;
+    std::string line;
+    std::string map;
+    while (std::getline(in, line)) {
+      if (line.empty()) continue;
+      if (line.front() != ' ') {
+        map = line;
+      } else {
+        recorded[map].push_back(line.substr(2));
+      }
+    }
+  }
+  // Both modes, one per map; under the sanitizers a slice: a plain map, a rope map and the longest.
+  const std::vector<int> maps =
+      sanitized ? std::vector<int>{1, 13, 15} : std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  std::string log;
+  for (const int id : maps) {
+    const GameMode mode = id % 2 == 1 ? GameMode::fixedLap : GameMode::battleRoyale;
+    const std::string key =
+        fmt::format("Levels/Map{:02} {}", id, mode == GameMode::fixedLap ? "fixed-lap" : "battle-royale");
+    RaceSetup setup{fmt::format("Levels/Map{:02}", id), mode, 50, 1, 0};
+    setup.recordPlaces = true;
+    const RaceRecord record = RaceOnce(setup);
+    log += key + EventLog(record) + "\n";
+    if (!recording) {
+      ASSERT_TRUE(recorded.count(key)) << key << " is not in " << file;
+      EXPECT_EQ(record.events, recorded.at(key)) << key << ", now:" << EventLog(record);
+    }
+  }
+  if (recording) {
+    ASSERT_FALSE(sanitized) << "record the whole table in the plain build";
+    std::ofstream(file) << log;
   }
 }
 
