@@ -1,5 +1,5 @@
 // Frame time of the game's race at 540 x 960. The maps' race scene (map 1 races first) is built as the drawn game
-// builds it: the full type registry, a fresh key-value store, the stand-in screens that end the matchmaking at once,
+// builds it: the full type registry, a fresh key-value store, the game screens with their matchmaking,
 // the race camera, the sun (casting the shipped soft shadows), the race view with the pieces' models and coins, and the
 // theme's sky; the player's racer is on autopilot. The race runs five seconds past its countdown before anything is
 // timed, so the racers are moving and the live ranking is working. The update (one engine step with no renderer at
@@ -17,7 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/common/HeadlessScreens.h"
 #include "app/common/RaceSession.h"
 #include "engine/canvas/Screen.h"
 #include "engine/core/Engine.h"
@@ -118,7 +117,6 @@ class RunningRace {
   engine::Engine engine_;
   std::unique_ptr<engine::Window> window_;
   leaprun_app::RaceSession session_;
-  leaprun_app::HeadlessScreens screens_{[](std::string_view) {}};
   std::unique_ptr<engine::Renderer> renderer_;
 };
 

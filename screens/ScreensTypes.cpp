@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "screens/animation/AnimationScript.h"
+#include "screens/panels/PanelTypes.h"
 #include "screens/texts/MultiLanguageControl.h"
 #include "screens/touch/TouchManager.h"
 
@@ -9,4 +10,5 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
   registry.Register<MultiLanguageControl>();
   registry.Register<ToolScripts::AnimationScript>();
   registry.Register<GameUI::Tools::TouchManager>();
+  GameUI::RegisterPanelTypes(registry);
 }

@@ -10,8 +10,12 @@
 #include "services/ads/AdsMediatorConfig.h"
 #include "services/config/PlayfabConfigManager.h"
 #include "services/config/PlayfabConfigManagerConfig.h"
+#include "services/consent/PrivacyPolicyConfig.h"
+#include "services/consent/PrivacyPolicyProvider.h"
 #include "services/login/PlayfabAuthManager.h"
 #include "services/login/PlayfabConfig.h"
+#include "services/referrer/AndroidReferrerProvider.h"
+#include "services/referrer/ReferrerProviderIOS.h"
 
 namespace Corvane {
 void ServiceTypes::Register(engine::TypeRegistry& registry) {
@@ -21,6 +25,13 @@ void ServiceTypes::Register(engine::TypeRegistry& registry) {
   Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabConfigManager, Core::Module, Core::ICloudConfigManager>(
       registry, "PlayfabConfigManager");
   registry.Register<Playfab::PlayfabConfigManagerConfig>().Base<Core::ModuleConfig>();
+  Core::CoreModuleTypes::RegisterModule<Referrer::AndroidReferrerProvider, Core::Module,
+                                        Core::IInstallReferrerProvider>(registry, "AndroidReferrerProvider");
+  Core::CoreModuleTypes::RegisterModule<Referrer::ReferrerProviderIOS, Core::Module, Core::IInstallReferrerProvider>(
+      registry, "ReferrerProviderIOS");
+  Core::CoreModuleTypes::RegisterModule<PrivacyPolicy::PrivacyPolicyProvider, Core::Module,
+                                        Core::IPrivacyPolicyProvider>(registry, "PrivacyPolicyProvider");
+  registry.Register<PrivacyPolicy::PrivacyPolicyConfig>().Base<Core::ModuleConfig>();
   Core::CoreModuleTypes::RegisterModule<Ads::AdsMediator, Core::Module, Core::IAdsManager>(registry, "AdsMediator");
   registry.Register<Ads::AdsMediatorConfig>().Base<Core::ModuleConfig>();
   Core::CoreModuleTypes::RegisterModule<Ads::AdmobAdsManager, Core::Module, Core::IAdsManager>(registry,

@@ -42,15 +42,23 @@ RaceSession::~RaceSession() {
 
 bool RaceSession::RegisterScene(const std::string& scene, bool drawn, std::string& error) {
   std::shared_ptr<engine::Template> sceneTemplate;
+  std::shared_ptr<engine::Template> screensTemplate;
   try {
     sceneTemplate = engine::Resources::LoadChecked<engine::Template>(scene);
   } catch (const std::exception& failure) {
     error = fmt::format("race scene {} does not load: {}", scene, failure.what());
     return false;
   }
+  try {
+    screensTemplate = engine::Resources::LoadChecked<engine::Template>(gameScreens);
+  } catch (const std::exception& failure) {
+    error = fmt::format("the game screens {} do not load: {}", gameScreens, failure.what());
+    return false;
+  }
   scene_ = scene;
-  engine::SceneManager::Register(0, "Race", [sceneTemplate, drawn] {
+  engine::SceneManager::Register(0, "Race", [sceneTemplate, screensTemplate, drawn] {
     engine::Instantiate(*sceneTemplate);
+    engine::Instantiate(*screensTemplate);
     if (drawn) {
       DressRaceScene();
       DressRacers();

@@ -30,9 +30,9 @@ enum class RaceStore {
 
 /// The race scene as the game's programs build and start it. While it lives, its key-value store and the game's full
 /// type registry are the current ones; on destruction the race's process-wide state is reset and the store is closed
-/// (a throwaway one removed). One at a time per process: create it after the engine and destroy it before. The
-/// matchmaking screen is not part of it; a `HeadlessScreens` (or the real screens) must be in place for a started race
-/// to get past matchmaking.
+/// (a throwaway one removed). One at a time per process: create it after the engine and destroy it before. The scene
+/// is built with the game screens over it (`gameScreens`): their matchmaking starts each race, and their manager is
+/// the race's screens bridge while the scene lives.
 class RaceSession {
  public:
   /// Throws `engine::StorageError` with the reason when no store can be opened (see `GameStore`).
@@ -41,16 +41,19 @@ class RaceSession {
   RaceSession(const RaceSession&) = delete;
   RaceSession& operator=(const RaceSession&) = delete;
 
-  /// Loads the race scene template at resource path `scene` and registers it as the current engine's scene 0; when
-  /// `drawn`, each build also gets a camera, a sun and the collider view. False, with the reason in `error`, when the
-  /// template does not load.
+  /// The game screens' template, built into every race scene.
+  static constexpr const char* gameScreens = "Ui/GameScreens";
+
+  /// Loads the race scene template at resource path `scene` and registers it, with the game screens, as the current
+  /// engine's scene 0; when `drawn`, each build also gets a camera, a sun and the collider view. False, with the
+  /// reason in `error`, when a template does not load.
   bool RegisterScene(const std::string& scene, bool drawn, std::string& error);
 
   /// Builds scene 0 again and starts its race, in two engine steps: the racers are set up, the race camera follows
   /// the player (driven by the computer-racer brain when `autopilot`), the loading ends and the matchmaking begins.
   /// `afterLoading`, when given, runs between the race flow's start-up and its first search: where a program sets the
-  /// race's mode or the computer racers' level. Returns the player's racer; null, with the reason in `error`, when the
-  /// scene has no race flow with racers.
+  /// race's mode or the computer racers' level. The race itself begins when the screens' matchmaking ends. Returns the
+  /// player's racer; null, with the reason in `error`, when the scene has no race flow with racers.
   Controller* StartRace(engine::Engine& engine, bool autopilot, std::string& error,
                         const std::function<void(GameManager&)>& afterLoading = {});
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -12,9 +13,9 @@
 
 #include "LeakSuppressions.h"
 #include "app/common/CommandLineNumber.h"
-#include "app/common/HeadlessScreens.h"
 #include "app/common/RaceSession.h"
 #include "app/common/RacerFigure.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -32,6 +33,8 @@
 #include "race/level/RankingManager.h"
 #include "race/racer/CharacterBase.h"
 #include "race/racer/Controller.h"
+#include "screens/hud/GamePlayUi.h"
+#include "screens/panels/UiManagerNew.h"
 
 namespace leaprun_app {
 
@@ -76,6 +79,10 @@ bool IsStateName(const std::string& name) {
 constexpr double longestRace = 600.0;
 /// From the level's creation to GO: the 3-2-1 of one second each and half a second of GO.
 constexpr double countdownLength = 3.5;
+/// The longest the matchmaking may take before the level is built: it has hung then.
+constexpr double longestMatchmaking = 30.0;
+
+constexpr const char* panelNames[] = {"MainMenu", "Finish", "Search", "GamePlay", "WorldRecord", "Empty"};
 
 /// How one racer's race went, as the summary tells it.
 struct RacerRecord {
@@ -117,9 +124,9 @@ class RaceRun {
   void Print(std::string_view text) { out_ << fmt::format("[{:8.3f}] {}\n", engine::Time::CurrentTime(), text); }
   double SinceStart() const { return engine::Time::CurrentTimeAsDouble() - startedAt_; }
 
-  /// Builds the race scene again and starts its race; null (the reason printed) when it cannot. `code` is the exit
-  /// code of a refusal.
-  Controller* StartRace(engine::Engine& engine, int& code) {
+  /// Builds the race scene again and starts its race, stepping frames with `step` through the matchmaking until the
+  /// level stands; null (the reason printed) when it cannot. `code` is the exit code of a refusal.
+  Controller* StartRace(engine::Engine& engine, int& code, const std::function<bool()>& step) {
     startedAt_ = -1.0;
     finishedAt_ = -1.0;
     levelCreatedAt_ = -1.0;
@@ -148,6 +155,11 @@ class RaceRun {
       out_ << refusal_ << "\n";
       code = 2;
       return nullptr;
+    }
+    const engine::Ticks bound = engine.GetClock().scaledTicks + engine::SecondsToTicks(longestMatchmaking);
+    while (levelCreatedAt_ < 0.0 && engine.GetClock().scaledTicks < bound) {
+      if (!step()) return nullptr;
+      WatchScreens();
     }
     if (!GameManager::Instance() || !GameManager::Instance()->currentLevel) {
       out_ << "the race scene " << options_.scene << " built no level\n";
@@ -192,7 +204,6 @@ class RaceRun {
       return 1;
     }
     Subscribe();
-    HeadlessScreens screens([this](std::string_view line) { Event(line); });
     if (!drawn) return RaceOnce(engine);
 
     engine::Window::Options windowOptions;
@@ -220,7 +231,10 @@ class RaceRun {
   /// One race on the tick clock, to a second after the player's result (or `seconds` after GO), then its summary.
   int RaceOnce(engine::Engine& engine) {
     int code = 1;
-    Controller* player = StartRace(engine, code);
+    Controller* player = StartRace(engine, code, [&engine] {
+      engine.Step();
+      return true;
+    });
     if (!player) return code;
     PlayerState lastState = player->GetState();
     size_t nextTap = 0;
@@ -241,6 +255,7 @@ class RaceRun {
         }
       }
       engine.Step();
+      WatchScreens();
       NotePlaces();
       if (player->GetState() != lastState && player->IsPlayerAlive()) {
         Event(fmt::format("{} {} -> {} at x={:.2f} y={:.2f}", player->GetPlayerName(), StateName(lastState),
@@ -331,15 +346,36 @@ class RaceRun {
     constexpr double afterFinish = 4.0;
     while (true) {
       int code = 1;
+      bool closed = false;
+      // The scene is built with its frames held back; the first one is drawn off screen, then the matchmaking runs
+      // shown, at the display's pace.
       renderer.SetPresenting(false);
-      if (!StartRace(engine, code)) return code;
-      renderer.RenderFrame();
-      renderer.SetPresenting(true);
+      bool presenting = false;
+      auto present = [&] {
+        if (presenting) return;
+        renderer.RenderFrame();
+        renderer.SetPresenting(true);
+        presenting = true;
+      };
+      auto frame = [&] {
+        present();
+        const Clock::time_point frameStart = Clock::now();
+        if (!window.PumpEvents() || engine::Application::IsQuitRequested()) {
+          closed = true;
+          return false;
+        }
+        engine.Step();
+        std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+        return true;
+      };
+      if (!StartRace(engine, code, frame)) return closed ? 0 : code;
+      present();
       const double builtAt = engine::Time::CurrentTimeAsDouble();
       while (true) {
         const Clock::time_point frameStart = Clock::now();
         if (!window.PumpEvents() || engine::Application::IsQuitRequested()) return 0;
         engine.Step();
+        WatchScreens();
         const double now = engine::Time::CurrentTimeAsDouble();
         if (finishedAt_ >= 0.0 && now - finishedAt_ >= afterFinish) break;
         if (startedAt_ >= 0.0 && now - startedAt_ >= limit) break;
@@ -367,7 +403,11 @@ class RaceRun {
   /// Runs the race as fast as it can be drawn and saves the frame that is due.
   int Capture(engine::Engine& engine, engine::Window& window) {
     int code = 1;
-    Controller* player = StartRace(engine, code);
+    Controller* player = StartRace(engine, code, [&] {
+      window.PumpEvents();
+      engine.Step();
+      return true;
+    });
     if (!player) return code;
     const double limit = options_.screenshotAtFinish ? longestRace : 60.0;
     const engine::Ticks bound = engine.GetClock().scaledTicks + engine::SecondsToTicks(limit);
@@ -436,6 +476,37 @@ class RaceRun {
     }
   }
 
+  /// Reports what the screens changed in the last frame: the panel shown, the lap display, the elimination notice.
+  void WatchScreens() {
+    GameUI::UiManagerNew* screens = GameUI::UiManagerNew::Instance();
+    if (!screens) return;
+    int shown = static_cast<int>(UiPanelType::Empty);
+    const auto& panels = screens->Panels();
+    for (size_t i = 0; i < panels.size(); ++i) {
+      const GameUI::UiPanelBase* panel = panels[i].Get();
+      const auto* group = panel ? panel->GetGameObject()->GetComponent<engine::CanvasGroup>() : nullptr;
+      if (group && group->Alpha() > 0.0f) shown = static_cast<int>(i);
+    }
+    if (shown != shownPanel_) {
+      shownPanel_ = shown;
+      Event(fmt::format("panel {}", panelNames[shown]));
+    }
+    const GameUI::GamePlayUi* hud = screens->gamePlayPanel.Get();
+    if (!hud) return;
+    const std::string lap = hud->lapText ? hud->lapText->GetText() : std::string();
+    if (lap != lapShown_) {
+      lapShown_ = lap;
+      if (!lap.empty()) Event(fmt::format("lap display {}", lap));
+    }
+    const engine::GameObject* note = hud->eliminateGo.Get();
+    const std::string notice =
+        note && note->ActiveInHierarchy() && hud->eliminateText ? hud->eliminateText->ParsedText() : std::string();
+    if (notice != noticeShown_) {
+      noticeShown_ = notice;
+      if (!notice.empty()) Event(fmt::format("elimination notice {}", notice));
+    }
+  }
+
   RacerRecord* RecordOf(const Controller* racer) {
     for (RacerRecord& record : records_) {
       if (record.racer.Get() == racer) return &record;
@@ -495,6 +566,10 @@ class RaceRun {
   std::string refusal_;
   std::vector<RacerRecord> records_;
   std::vector<engine::ScopedSubscription> subscriptions_;
+  // What the screens showed after the last frame, as `WatchScreens` reported it.
+  int shownPanel_ = -1;
+  std::string lapShown_;
+  std::string noticeShown_;
 };
 
 /// Reads the value after the option at `i`, moving `i` on; false (with `error`) when there is none.

@@ -465,6 +465,9 @@ void Controller::OnGameStarted(Level* level) {
     body->SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
   }
   isGamePlaying = true;
+  // The reset at the level's creation asks the animator back to idle with "Finish"; a racer already standing idle
+  // (through the matchmaking) leaves it pending, and it would take the run straight back to idle.
+  if (engine::Animator* animator = currentAnim.Get()) animator->ResetTrigger("Finish");
   SetAnimTrigger("Start");
   if (AiSkinManager* skins = AiSkinManager::instance()) {
     playerColor = skins->materialColorPair.GetColorOfTexture(playerMaterial->mainTexture);

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/common/HeadlessScreens.h"
 #include "app/common/RaceSession.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
@@ -51,12 +50,13 @@ class DrawnRaceFrameTest : public testing_support::EngineFixture {
     Controller* player =
         session_->StartRace(Engine(), true, error, [](GameManager&) { FirebaseController::InGameGold = true; });
     ASSERT_NE(player, nullptr) << error;
+    ASSERT_TRUE(Engine().RunUntil([] { return static_cast<bool>(GameManager::Instance()->currentLevel); }, 60 * 10))
+        << "the matchmaking built the level";
     Engine().RunSeconds(3.5);  // the countdown
   }
   void TearDown() override {
     renderer_.reset();
     window_.reset();
-    screens_.reset();
     session_.reset();
     EngineFixture::TearDown();
   }
@@ -75,8 +75,6 @@ class DrawnRaceFrameTest : public testing_support::EngineFixture {
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<leaprun_app::RaceSession> session_;
-  std::unique_ptr<leaprun_app::HeadlessScreens> screens_ =
-      std::make_unique<leaprun_app::HeadlessScreens>([](std::string_view) {});
 };
 
 /// Lit coin gold: bright red, green at about four fifths of it, little blue (the orange ground has more blue).

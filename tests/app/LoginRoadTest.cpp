@@ -12,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include "app/common/HeadlessScreens.h"
 #include "app/common/RaceSession.h"
 #include "backend/embedded/EmbeddedServer.h"
 #include "core/dispatcher/Dispatcher.h"
@@ -220,7 +219,6 @@ TEST_F(LoginRoadTest, ARefusedOrSilentBackendEndsTheLoginInTimeAndTheGamePlaysOf
   // And a race runs with the login module offline.
   engine::Resources::SetRoot(std::filesystem::path(LEAPRUN_SOURCE_DIR) / "assets");
   leaprun_app::RaceSession session;
-  leaprun_app::HeadlessScreens screens([](std::string_view) {});
   std::string error;
   ASSERT_TRUE(session.RegisterScene("Scenes/MapsRace", false, error)) << error;
   Controller* player = session.StartRace(Engine(), true, error);

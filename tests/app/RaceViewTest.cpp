@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/common/HeadlessScreens.h"
 #include "app/common/RaceSession.h"
 #include "app/common/RaceView.h"
 #include "app/common/SkyView.h"
@@ -41,7 +40,6 @@ class DrawnRaceTest : public testing_support::EngineFixture {
     EXPECT_TRUE(session_->RegisterScene("Scenes/MapsRace", true, error)) << error;
   }
   void TearDown() override {
-    screens_.reset();
     session_.reset();
     EngineFixture::TearDown();
   }
@@ -51,14 +49,20 @@ class DrawnRaceTest : public testing_support::EngineFixture {
     std::string error;
     Controller* player = session_->StartRace(Engine(), autopilot, error);
     EXPECT_NE(player, nullptr) << error;
-    Engine().RunSeconds(6.0);
+    RunMatchmaking();
+    Engine().RunSeconds(4.0);
     EXPECT_TRUE(player && player->isGamePlaying) << "the race has started";
     return player;
   }
 
+  /// Runs the screens' matchmaking until the level is built.
+  void RunMatchmaking() {
+    EXPECT_TRUE(
+        Engine().RunUntil([] { return GameManager::Instance() && GameManager::Instance()->currentLevel; }, 60 * 10))
+        << "the matchmaking built the level";
+  }
+
   std::unique_ptr<leaprun_app::RaceSession> session_;
-  std::unique_ptr<leaprun_app::HeadlessScreens> screens_ =
-      std::make_unique<leaprun_app::HeadlessScreens>([](std::string_view) {});
 };
 
 /// The material a drawn collider's view shares, or null when the collider is not drawn.
@@ -158,6 +162,7 @@ TEST_F(DrawnRaceTest, TheLiveRankingCrownsTheLeaderAndMarksTheLastLiveRacerOfABa
 TEST_F(DrawnRaceTest, NamesOfRacersAtOneSpotStackUpAndTheSpareSlotsLeaveTheScene) {
   std::string error;
   ASSERT_NE(session_->StartRace(Engine(), false, error), nullptr) << error;
+  RunMatchmaking();
   Engine().RunSeconds(1.0);  // in the countdown, every racer stands at the start
   GameManager* manager = GameManager::Instance();
   std::vector<float> heights;

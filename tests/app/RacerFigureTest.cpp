@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/common/GameTypes.h"
-#include "app/common/HeadlessScreens.h"
 #include "app/common/RaceSession.h"
 #include "app/common/RacerCharacter.h"
 #include "app/common/RacerFigure.h"
@@ -97,17 +96,16 @@ class DrawnRacersTest : public testing_support::EngineFixture {
     ASSERT_TRUE(session_->RegisterScene("Scenes/MapsRace", drawn, error)) << error;
     player_ = session_->StartRace(Engine(), /*autopilot=*/true, error);
     ASSERT_NE(player_, nullptr) << error;
+    ASSERT_TRUE(Engine().RunUntil([] { return static_cast<bool>(GameManager::Instance()->currentLevel); }, 60 * 10))
+        << "the matchmaking built the level";
     Engine().RunSeconds(6.0);
   }
   void TearDown() override {
-    screens_.reset();
     session_.reset();
     EngineFixture::TearDown();
   }
 
   std::unique_ptr<leaprun_app::RaceSession> session_;
-  std::unique_ptr<leaprun_app::HeadlessScreens> screens_ =
-      std::make_unique<leaprun_app::HeadlessScreens>([](std::string_view) {});
   Controller* player_ = nullptr;
 };
 

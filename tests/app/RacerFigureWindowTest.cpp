@@ -62,6 +62,19 @@ struct Shot {
   engine::Color32 PixelAt(const ScreenPoint& point) const {
     return frame->GetPixel(static_cast<int>(point.x), static_cast<int>(point.y));
   }
+  /// Whether a pixel within `radius` of `point` passes `test`: a limb's joint sits at its edge (the wrist, the
+  /// ankle), and a rope or another racer may cover the joint's own pixel.
+  template <class Test>
+  bool AnyNear(const ScreenPoint& point, int radius, Test test) const {
+    for (int dy = -radius; dy <= radius; ++dy) {
+      for (int dx = -radius; dx <= radius; ++dx) {
+        const int x = static_cast<int>(point.x) + dx;
+        const int y = static_cast<int>(point.y) + dy;
+        if (x >= 0 && y >= 0 && x < frame->Width() && y < frame->Height() && test(frame->GetPixel(x, y))) return true;
+      }
+    }
+    return false;
+  }
 };
 
 Shot TakeScreenshot(const std::string& name, const std::string& options) {
@@ -129,8 +142,8 @@ TEST(RacerFigureWindowTest, TheFigureShowsItsLimbsWhereTheRunAndTheHangPutThem) 
     bool handsUp;
   };
   const Case cases[] = {{"run", "--map 1 --seed 2 --screenshot-at 3", "OnGround", false},
-                        {"hang", "--map 13 --seed 2 --screenshot-at OnRope", "OnRope", true}};
-  // The rope is 43 s into its race: under the sanitizers only the run is drawn.
+                        {"hang", "--map 13 --seed 16 --screenshot-at OnRope", "OnRope", true}};
+  // The rope is 20 s into its race; under the sanitizers only the run is drawn.
   for (const Case& c : std::span(cases, sanitized ? 1 : 2)) {
     SCOPED_TRACE(c.name);
     const Shot shot = TakeScreenshot(c.name, c.options);
@@ -165,8 +178,11 @@ TEST(RacerFigureWindowTest, TheFigureShowsItsLimbsWhereTheRunAndTheHangPutThem) 
     if (!c.handsUp) {
       EXPECT_TRUE(LitLike(shot.PixelAt(head), skin[0], skin[1], skin[2])) << "head " << Text(shot.PixelAt(head));
     }
-    EXPECT_TRUE(LitLike(shot.PixelAt(hand), skin[0], skin[1], skin[2])) << "hand " << Text(shot.PixelAt(hand));
-    EXPECT_TRUE(LitLike(shot.PixelAt(foot), shoes[0], shoes[1], shoes[2])) << "foot " << Text(shot.PixelAt(foot));
+    EXPECT_TRUE(shot.AnyNear(hand, 5, [&](engine::Color32 pixel) { return LitLike(pixel, skin[0], skin[1], skin[2]); }))
+        << "hand " << Text(shot.PixelAt(hand));
+    EXPECT_TRUE(
+        shot.AnyNear(foot, 5, [&](engine::Color32 pixel) { return LitLike(pixel, shoes[0], shoes[1], shoes[2]); }))
+        << "foot " << Text(shot.PixelAt(foot));
   }
 }
 

@@ -64,21 +64,34 @@ class RaceCommandTest : public ::testing::Test {
   fs::path dataDir_;
 };
 
+/// The time of the first event line that ends with `event`, −1 when none does.
+double TimeOf(const std::string& out, const std::string& event) {
+  const size_t at = out.find("] " + event + "\n");
+  if (at == std::string::npos) return -1.0;
+  const size_t open = out.rfind('[', at);
+  return std::stod(out.substr(open + 1, at - open - 1));
+}
+
 TEST_F(RaceCommandTest, HeadlessRaceOnTheTestLevelPrintsTheRaceEvents) {
   const GameRun run = RunGame("race --scene Scenes/Race --fresh-store --events --seed 3 --taps 3 --seconds 8");
   ASSERT_EQ(run.code, 0) << run.out;
-  // The matchmaking ends at once in frame 2; the countdown waits for that frame's end, then 3.5 s.
+  // The search begins in frame 2; the matchmaking names the three rivals 0.3 to 0.5 s apart and builds the level a
+  // second after the last; the countdown then takes 3.5 s.
   EXPECT_NE(run.out.find("[   0.033] StartSearching\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("] LevelCreated TestLevel(Clone)\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("[   3.550] GameStarted\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("[   6.550] tap 1\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("] panel Search\n"), std::string::npos) << run.out;
+  const double built = TimeOf(run.out, "LevelCreated TestLevel(Clone)");
+  EXPECT_GE(built - 0.033, 1.0 / 60 + 3 * 0.3 + 1.0 - 1e-3) << run.out;
+  EXPECT_LE(built - 0.033, 1.0 / 60 + 3 * (0.5 + 1.0 / 60) + 1.0 + 1.0 / 60 + 1e-3) << run.out;
+  EXPECT_NEAR(TimeOf(run.out, "GameStarted") - built, 3.5, 1.0 / 60 + 1e-3) << run.out;
+  EXPECT_NEAR(TimeOf(run.out, "tap 1") - TimeOf(run.out, "GameStarted"), 3.0, 1.0 / 60 + 1e-3) << run.out;
   EXPECT_NE(run.out.find("Player1 OnGround -> OnAir"), std::string::npos) << "the tap jumped: " << run.out;
   // The jump clears the hurdle, so the player reaches the finish first; the computer racers, with no hint before the
   // hurdle, stand at it until their brain taps again, and follow.
-  EXPECT_NE(run.out.find("] LapFinished Player1 lap 1\n"), std::string::npos) << run.out;
+  const size_t playerLap = run.out.find("] LapFinished Player1 lap 1\n");
+  EXPECT_NE(playerLap, std::string::npos) << run.out;
   EXPECT_NE(run.out.find("] Player1 laps=1"), std::string::npos) << run.out;
-  EXPECT_LT(run.out.find("] LapFinished Player1 lap 1\n"), run.out.find("] LapFinished Rival 1 lap 1\n")) << run.out;
-  EXPECT_NE(run.out.find("] LapFinished Rival 1 lap 1\n"), std::string::npos) << run.out;
+  const size_t rivalLap = run.out.find(" lap 1\n", playerLap + 1);
+  EXPECT_NE(rivalLap, std::string::npos) << "a rival completes the lap after the player: " << run.out;
   EXPECT_NE(run.out.find("result: none, stopped 8 s after GO\n"), std::string::npos) << run.out;
 }
 
@@ -207,18 +220,18 @@ TEST_F(RaceCommandTest, ASecondRunContinuesTheProgressOfTheFirst) {
     engine::KeyValueStore store(StoreFile());
     store.SetString("nickname", "Tess");
   }
-  const GameRun first = RunGame("race --seed 15");
+  const GameRun first = RunGame("race --seed 9");
   ASSERT_EQ(first.code, 0) << first.out;
-  ASSERT_EQ(first.out.rfind("map 1 (Map01), battle royale, 4 racers, computer-racer level 10, seed 15\n", 0), 0u)
+  ASSERT_EQ(first.out.rfind("map 1 (Map01), battle royale, 4 racers, computer-racer level 10, seed 9\n", 0), 0u)
       << first.out;
   ASSERT_NE(first.out.find("\nresult: Tess won with rank 1 of 4\n"), std::string::npos)
       << "the autopilot wins this race, which completes season 1 (one stage): " << first.out;
 
-  const GameRun second = RunGame("race --seed 15");
+  const GameRun second = RunGame("race --seed 9");
   ASSERT_EQ(second.code, 0) << second.out;
   // Season 2 races the next map; the computer racers' level rose by 5 with the win, then dropped by the session's 10
   // (to its floor of 10) since a race was already counted.
-  EXPECT_EQ(second.out.rfind("map 2 (Map02), battle royale, 4 racers, computer-racer level 10, seed 15\n", 0), 0u)
+  EXPECT_EQ(second.out.rfind("map 2 (Map02), battle royale, 4 racers, computer-racer level 10, seed 9\n", 0), 0u)
       << second.out;
   EXPECT_NE(second.out.find("\nresult: Tess "), std::string::npos) << second.out;
 
