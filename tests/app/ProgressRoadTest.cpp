@@ -2,13 +2,16 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RoadFixture.h"
 #include "core/promises/Error.h"
 #include "core/serialization/JsonSerializator.h"
+#include "packages/backend_client/Transport.h"
 #include "rewards/progress/ProgressTracker.h"
 #include "services/wallet/WalletManager.h"
 
@@ -38,8 +41,41 @@ const char* const kSettings = R"({
 
 // The progress tracker's whole road: the tracker over the server-function module and the wallet, over the game's
 // client, HTTP on loopback, the embedded server with the game's own functions and a real SQLite file.
+// Passes calls on to the backend, except the server function it is told to hold: those wait for `Release`, so a
+// test can act while such a call is on its way, whatever the machine's speed.
+class HoldingTransport : public Transport {
+ public:
+  explicit HoldingTransport(std::unique_ptr<Transport> inner) : inner(std::move(inner)) {}
+
+  void Send(TransportRequest request, Completion done) override {
+    if (!heldFunction.empty() && request.body.find("\"" + heldFunction + "\"") != std::string::npos) {
+      held.emplace_back(std::move(request), std::move(done));
+      return;
+    }
+    inner->Send(std::move(request), std::move(done));
+  }
+  /// Sends every held call and holds no more.
+  void Release() {
+    heldFunction.clear();
+    for (auto& [request, done] : held) inner->Send(std::move(request), std::move(done));
+    held.clear();
+  }
+
+  std::string heldFunction;
+  std::vector<std::pair<TransportRequest, Completion>> held;
+
+ private:
+  std::unique_ptr<Transport> inner;
+};
+
 class ProgressRoadTest : public app_testing::GameRoadFixture {
  protected:
+  std::unique_ptr<Transport> WrapTransport(std::unique_ptr<Transport> http) override {
+    auto holding = std::make_unique<HoldingTransport>(std::move(http));
+    transport = holding.get();
+    return holding;
+  }
+
   void SetUp() override {
     OpenRoad("progress");
     if (HasFatalFailure()) return;
@@ -89,6 +125,7 @@ class ProgressRoadTest : public app_testing::GameRoadFixture {
   }
 
   Corvane::LocalCacheManager::JsonSerializator cache;
+  HoldingTransport* transport = nullptr;
   std::unique_ptr<Corvane::WalletManager::WalletManager> wallet;
 };
 
@@ -158,11 +195,12 @@ TEST_F(ProgressRoadTest, ASecondDeviceDownloadsAndKeepsWhatWasCountedMeanwhile) 
   Corvane::LocalCacheManager::JsonSerializator otherCache;
   engine::PlayerPrefs::SetCurrent(&otherPrefs);
   auto second = MakeTracker(&otherCache, &otherClock);
-  engine::LogCapture logs;
+  transport->heldFunction = "GetProgress";
   auto init = second->Init();
-  UpdateUntil([&] { return logs.Contains("Getting progress from cloud..."); });
+  UpdateUntil([&] { return !transport->held.empty(); });
   ASSERT_EQ(init->CurrentState(), PromiseState::Pending);
   second->IncrementAchievement("runner", 3);  // counted while the download is on its way
+  transport->Release();
   Settle(init);
   engine::PlayerPrefs::SetCurrent(prefs.get());
 

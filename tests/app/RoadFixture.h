@@ -37,8 +37,14 @@ class RoadFixture : public Base {
     options.databaseFile = folder + "/backend.db";
     server = backend::EmbeddedServer::Start(std::move(options));
     client = std::make_unique<packages::backend_client::BackendClient>(
-        std::make_unique<packages::backend_client::HttpTransport>(
-            packages::backend_client::HttpTransportSettings{server->BaseUrl()}));
+        WrapTransport(std::make_unique<packages::backend_client::HttpTransport>(
+            packages::backend_client::HttpTransportSettings{server->BaseUrl()})));
+  }
+
+  /// The transport the client speaks through: the HTTP one, or a test's own wrapped around it.
+  virtual std::unique_ptr<packages::backend_client::Transport> WrapTransport(
+      std::unique_ptr<packages::backend_client::Transport> http) {
+    return http;
   }
 
   /// Stops the client and the server, then removes the folder; a test's own parts on the road go first.
