@@ -124,6 +124,7 @@ Ref<Core::Promise<>> ProgressTracker::GetInitPromise() {
       localData = std::move(*stored);
     } else {
       AddMissingRecords(true);
+      RestoreCountedProgress();
     }
     SyncData()->Done([this, alive, init] {
       if (alive.expired()) return;
@@ -164,6 +165,30 @@ void ProgressTracker::RebuildSettingsMaps() {
       WriteError("Multiple achievement with same id: " + achievement.id);
     }
   }
+}
+
+void ProgressTracker::RestoreCountedProgress() {
+  if (services.restoreHandler != nullptr) {
+    // Copies of the ids: an increment may add records.
+    std::vector<std::pair<std::string, std::int32_t>> achievements;
+    for (const AchievementData& achievement : localData.achievements) {
+      const auto step = static_cast<std::size_t>(std::max(achievement.currentStep, 0));
+      achievements.emplace_back(achievement.id, step < achievement.steps.size() ? achievement.steps[step].progress : 0);
+    }
+    std::vector<std::pair<std::string, std::int32_t>> quests;
+    for (const QuestData& quest : localData.quests) quests.emplace_back(quest.id, quest.progress);
+    for (const auto& [id, current] : achievements) {
+      std::int32_t pending = 0;
+      services.restoreHandler->RestoreAchievements(id, current, pending);
+      ApplyAchievementIncrement(id, pending);
+    }
+    for (const auto& [id, current] : quests) {
+      std::int32_t pending = 0;
+      services.restoreHandler->RestoreQuests(id, current, pending);
+      ApplyQuestIncrement(id, pending);
+    }
+  }
+  lastSyncTime = 0;
 }
 
 void ProgressTracker::AddMissingRecords(bool everyQuest) {

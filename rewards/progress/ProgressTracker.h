@@ -5,6 +5,7 @@
 #include "core/interfaces/ICloudConfigManager.h"
 #include "core/interfaces/ICloudScriptManager.h"
 #include "core/interfaces/INotificationsManager.h"
+#include "core/interfaces/IProgressRestoreHandler.h"
 #include "core/interfaces/IProgressTracker.h"
 #include "core/interfaces/ISerializator.h"
 #include "core/interfaces/ITimer.h"
@@ -32,6 +33,9 @@ struct ProgressTrackerServices {
   Core::ISerializator* cache = nullptr;
   Core::ITimer* timer = nullptr;
   Core::INotificationsManager* notifications = nullptr;
+  /// Hands over progress the game counted before the tracker existed, asked once on a device with no saved records;
+  /// none by default.
+  Core::IProgressRestoreHandler* restoreHandler = nullptr;
   /// Seconds of real time since the app started; the engine's clock when empty.
   std::function<double()> realtime;
   /// The server's Unix time in seconds; the server-time module's when empty.
@@ -107,6 +111,9 @@ class ProgressTracker : public Core::Module, public Core::IProgressTracker {
 
   Core::Ref<Core::IPromise<>> SyncSettings();
   void RebuildSettingsMaps();
+  /// Asks the restore handler, when there is one, for the progress counted before this install had records, then
+  /// lets the next data sync run at once.
+  void RestoreCountedProgress();
   void AddMissingRecords(bool everyQuest);
   void Download(const Core::Ref<Core::Promise<>>& done);
   void Upload(const Core::Ref<Core::Promise<>>& done);

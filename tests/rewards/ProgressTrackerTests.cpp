@@ -95,6 +95,7 @@ class ProgressTrackerTests : public testing_support::EngineFixture {
     services.bundle = "com.leaprun.game";
     services.buildNumber = 41;
     services.appVersion = std::move(appVersion);
+    services.restoreHandler = restoreHandler;
     return std::make_unique<ProgressTracker>(settings, services);
   }
 
@@ -113,7 +114,21 @@ class ProgressTrackerTests : public testing_support::EngineFixture {
   std::shared_ptr<ProgressTrackerConfig> settings;
   HeldCloudScript server;
   RecordingWallet wallet;
+  Corvane::Core::IProgressRestoreHandler* restoreHandler = nullptr;
   double clock = 100;
+};
+
+// Hands over progress the game counted before the tracker existed, and notes what it was asked.
+struct CountedBeforeHandler : Corvane::Core::IProgressRestoreHandler {
+  void RestoreAchievements(const std::string& id, std::int32_t current, std::int32_t& pending) override {
+    asked.push_back("achievement " + id + " at " + std::to_string(current));
+    pending = 2;
+  }
+  void RestoreQuests(const std::string& id, std::int32_t current, std::int32_t& pending) override {
+    asked.push_back("quest " + id + " at " + std::to_string(current));
+    pending = 4;
+  }
+  std::vector<std::string> asked;
 };
 
 TEST_F(ProgressTrackerTests, AClaimTakesTheServersRecordOrFailsWithItsReason) {
@@ -274,6 +289,26 @@ TEST_F(ProgressTrackerTests, ANewInstallGetsEveryQuestAndLaterSyncsOnlyAutoStart
   auto restarted = Started();
   EXPECT_TRUE(restarted->FindQuestData("automatic").has_value());
   EXPECT_FALSE(restarted->FindQuestData("manual").has_value());
+}
+
+TEST_F(ProgressTrackerTests, ANewInstallTakesOverWhatTheGameCountedBeforeAndAsksOnlyOnce) {
+  AchievementConfig runner;
+  runner.id = "runner";
+  runner.steps = {{5, 0, 10}};
+  settings->achievements = {runner};
+  CountedBeforeHandler handler;
+  restoreHandler = &handler;
+
+  auto tracker = Started();
+  EXPECT_EQ(handler.asked, (std::vector<std::string>{"achievement runner at 0", "quest daily at 0"}));
+  EXPECT_EQ(std::get<0>(tracker->GetAchievementProgress("runner")), 2);
+  EXPECT_EQ(tracker->FindQuestData("daily")->progress, 4);
+
+  tracker->OnPaused();
+  server.calls.clear();
+  auto restarted = Started();
+  EXPECT_EQ(handler.asked.size(), 2u) << "a device with saved records is not asked again";
+  EXPECT_EQ(restarted->FindQuestData("daily")->progress, 4);
 }
 
 }  // namespace
