@@ -50,6 +50,9 @@ ScreensFixture::ScreensFixture() {
   engine::Instantiate(*engine::Resources::LoadChecked<engine::Template>("Scenes/Race"));
   engine::GameObject* screensRoot =
       engine::Instantiate(*engine::Resources::LoadChecked<engine::Template>("Ui/GameScreens"));
+  // The screens carry the game's text table; these tests read their own small one, so that a change of the shipped
+  // wording does not move them (the shipped table has a content test of its own).
+  Bridge<IMultiLanguageControl>::Install(&texts);
   if (auto* manager = GameUI::UiManagerNew::Instance()) {
     engine::GameObject* canvas = screensRoot->GetTransform()->Find("Screens")->GetGameObject();
     auto standIn = [&](const char* name) {
