@@ -8,6 +8,7 @@
 #include "engine/diagnostics/LogLevel.h"
 #include "packages/analytics/AnalyticsLog.h"
 #include "packages/analytics/AppMetrica.h"
+#include "packages/analytics/FirebaseAnalytics.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -65,6 +66,36 @@ TEST_F(AnalyticsLogTest, AFileThatCannotBeWrittenDropsTheEventsAndSaysSoOnce) {
   EXPECT_EQ(Logs().Count(engine::LogLevel::Error), 1u);
   EXPECT_TRUE(Logs().Contains(engine::LogLevel::Error, "Cannot write the analytics file"));
   EXPECT_TRUE(AnalyticsLog::ReadAll().empty());
+}
+
+TEST_F(AnalyticsLogTest, FirebaseWritesItsEventsAndUserOnlyWhileCollectionIsEnabled) {
+  using packages::analytics::DependencyStatus;
+  using packages::analytics::FirebaseAnalytics;
+  FirebaseAnalytics& firebase = FirebaseAnalytics::Instance();
+  DependencyStatus status = DependencyStatus::Other;
+  firebase.CheckDependencies([&status](DependencyStatus answer) { status = answer; });
+  EXPECT_EQ(status, DependencyStatus::Available);
+
+  firebase.SetUserId("player-1");
+  firebase.SetUserProperty("sign_up_method", "Google");
+  firebase.LogEvent("level_win", "level", "3");
+  firebase.SetAnalyticsCollectionEnabled(false);
+  firebase.LogEvent("level_lose", "level", "4");
+  firebase.SetUserId("player-2");
+  firebase.SetAnalyticsCollectionEnabled(true);
+
+  std::vector<engine::Json> written;
+  for (engine::Json line : AnalyticsLog::ReadAll()) {
+    EXPECT_EQ(line["backend"], "firebase");
+    line.erase("time");
+    line.erase("backend");
+    written.push_back(line);
+  }
+  EXPECT_EQ(written, (std::vector<engine::Json>{
+                         {{"event", "user_id"}, {"params", {{"id", "player-1"}}}},
+                         {{"event", "user_property"}, {"params", {{"name", "sign_up_method"}, {"value", "Google"}}}},
+                         {{"event", "level_win"}, {"params", {{"level", "3"}}}},
+                     }));
 }
 
 }  // namespace
