@@ -22,6 +22,8 @@
 #include "services/consent/PrivacyPolicyProvider.h"
 #include "services/login/PlayfabAuthManager.h"
 #include "services/login/PlayfabConfig.h"
+#include "services/rateus/RateUsConfig.h"
+#include "services/rateus/RateUsManager.h"
 #include "services/referrer/AndroidReferrerProvider.h"
 #include "services/referrer/ReferrerProviderIOS.h"
 
@@ -60,5 +62,8 @@ void ServiceTypes::Register(engine::TypeRegistry& registry) {
                                                                                                    "FacebookAnalytics");
   Core::CoreModuleTypes::RegisterModule<Analytics::TenjinManager, Analytics::AnalyticsBackend>(registry,
                                                                                                "TenjinManager");
+  Core::CoreModuleTypes::RegisterModule<RateUsManager::RateUsManager, Core::Module, Core::IRateUsManager>(
+      registry, "RateUsManager");
+  registry.Register<RateUsManager::RateUsConfig>().Base<Core::ModuleConfig>();
 }
 }  // namespace Corvane
