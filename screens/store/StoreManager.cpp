@@ -77,6 +77,7 @@ void StoreManager::OnEnable() {
 
 void StoreManager::OnDisable() {
   gold_ = {};
+  if (instance_.Get() != this) return;
   if (StoreModelScript* model = storeModel.Get()) model->GetGameObject()->SetActive(false);
 }
 
