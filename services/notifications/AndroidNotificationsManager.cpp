@@ -113,9 +113,9 @@ Core::Ref<Core::Promise<>> AndroidNotificationsManager::GetInitPromise() {
 void AndroidNotificationsManager::Unload() { cancelOnArrival.Reset(); }
 
 std::optional<std::int64_t> AndroidNotificationsManager::CanSchedule(std::int64_t secondsDelay) const {
-  if (!Enabled()) return std::nullopt;
-  const std::int64_t minimum =
-      config ? config->MinSecondsUntilFirstNotification() : NotificationsConfig{}.minSecondsUntilFirstNotification;
+  // Nothing is scheduled before the module has started: the minimum and the channel come with its configuration.
+  if (!config || !Enabled()) return std::nullopt;
+  const std::int64_t minimum = config->MinSecondsUntilFirstNotification();
   return engine::Application::DeviceUnixTime() + std::max(secondsDelay, minimum);
 }
 
