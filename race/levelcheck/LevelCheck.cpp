@@ -19,6 +19,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "packages/spline/Spline.h"
+#include "race/level/CourseMeshCache.h"
 #include "race/levelcheck/ComponentFields.h"
 #include "race/racer/RaceLayers.h"
 
@@ -258,7 +259,7 @@ class Checker {
 
   void CheckReachability() {
     if (!startPoint_ || !finishPoint_) return;
-    std::shared_ptr<engine::NavMesh> mesh = engine::NavMesh::Build(obstacles_);
+    std::shared_ptr<engine::NavMesh> mesh = CourseMeshCache::Get(obstacles_);
     if (!mesh) {
       Add("", "Level", "", "no navigation mesh can be built from the level's ground");
       return;
