@@ -6,7 +6,7 @@
 class IMyBrickly {
  public:
   /// The game events the bridge reports; `Win` goes out as "win", `Lose` as "lose".
-  enum class Event { Win, Lose, Interstitial };
+  enum class Event { Win, Lose, Interstitial, Buy };
 
   virtual ~IMyBrickly() = default;
 
