@@ -19,6 +19,7 @@ RenderMode Canvas::GetRenderMode() const {
 
 void Canvas::SetRenderMode(RenderMode mode) {
   renderMode_ = mode;
+  MarkLayoutDirty();
   UpdateRootRect();
 }
 
@@ -40,6 +41,7 @@ void Canvas::SetScaleFactor(float factor) {
   }
   if (factor == scaleFactor_) return;
   scaleFactor_ = factor;
+  MarkLayoutDirty();
   UpdateRootRect();
 }
 
@@ -116,10 +118,16 @@ void Canvas::Awake() {
   CanvasSystem::Current().Register(this);
 }
 
-void Canvas::OnEnable() { UpdateRootRect(); }
+void Canvas::OnEnable() {
+  MarkLayoutDirty();
+  UpdateRootRect();
+}
+
+void Canvas::OnDisable() { MarkLayoutDirty(); }
 
 void Canvas::Describe(FieldVisitor& visitor) {
   Behaviour::Describe(visitor);
+  MarkLayoutDirty();  // the visitor may write the settings
   visitor.Field("renderMode", renderMode_);
   visitor.Field("worldCamera", worldCamera_);
   visitor.Field("planeDistance", planeDistance_);

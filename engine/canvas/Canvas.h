@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/canvas/LayoutDirty.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
@@ -31,15 +32,27 @@ class Canvas final : public Behaviour {
   void SetRenderMode(RenderMode mode);
   /// The object whose camera draws a ScreenSpaceCamera or WorldSpace canvas (the renderer finds its camera).
   GameObject* WorldCamera() const { return worldCamera_.Get(); }
-  void SetWorldCamera(GameObject* camera) { worldCamera_ = camera; }
+  void SetWorldCamera(GameObject* camera) {
+    worldCamera_ = camera;
+    MarkLayoutDirty();
+  }
   float PlaneDistance() const { return planeDistance_; }
-  void SetPlaneDistance(float distance) { planeDistance_ = distance; }
+  void SetPlaneDistance(float distance) {
+    planeDistance_ = distance;
+    MarkLayoutDirty();
+  }
 
   /// Higher draws later (on top) and receives the pointer first. A nested canvas uses it only when it overrides.
   int SortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order) {
+    sortingOrder_ = order;
+    MarkLayoutDirty();
+  }
   bool OverrideSorting() const { return overrideSorting_; }
-  void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+  void SetOverrideSorting(bool value) {
+    overrideSorting_ = value;
+    MarkLayoutDirty();
+  }
   /// The sorting order this canvas draws with: its own when it sorts on its own, else its parent canvas's.
   int EffectiveSortingOrder() const;
 
@@ -48,7 +61,10 @@ class Canvas final : public Behaviour {
   float ScaleFactor() const;
   void SetScaleFactor(float factor);
   float ReferencePixelsPerUnit() const { return referencePixelsPerUnit_; }
-  void SetReferencePixelsPerUnit(float value) { referencePixelsPerUnit_ = value; }
+  void SetReferencePixelsPerUnit(float value) {
+    referencePixelsPerUnit_ = value;
+    MarkLayoutDirty();
+  }
 
   bool IsRootCanvas() const;
   /// The top-most canvas above (or this one).
@@ -73,6 +89,7 @@ class Canvas final : public Behaviour {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

@@ -55,11 +55,15 @@ void CanvasScaler::Handle() {
 }
 
 void CanvasScaler::OnEnable() {
+  MarkLayoutDirty();
   if (Canvas* canvas = GetComponent<Canvas>()) canvas->UpdateRootRect();
 }
 
+void CanvasScaler::OnDisable() { MarkLayoutDirty(); }
+
 void CanvasScaler::Describe(FieldVisitor& visitor) {
   Behaviour::Describe(visitor);
+  MarkLayoutDirty();  // the visitor may write the settings
   visitor.Field("uiScaleMode", scaleMode_);
   visitor.Field("scaleFactor", scaleFactor_);
   visitor.Field("referenceResolution", referenceResolution_);

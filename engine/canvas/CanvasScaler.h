@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/canvas/LayoutDirty.h"
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector2.h"
 
@@ -14,23 +15,44 @@ class CanvasScaler final : public Behaviour {
   enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
   ScaleMode UiScaleMode() const { return scaleMode_; }
-  void SetUiScaleMode(ScaleMode mode) { scaleMode_ = mode; }
+  void SetUiScaleMode(ScaleMode mode) {
+    scaleMode_ = mode;
+    MarkLayoutDirty();
+  }
   /// The factor of ConstantPixelSize.
   float ScaleFactor() const { return scaleFactor_; }
-  void SetScaleFactor(float factor) { scaleFactor_ = factor; }
+  void SetScaleFactor(float factor) {
+    scaleFactor_ = factor;
+    MarkLayoutDirty();
+  }
   /// The resolution the layout was authored for (ScaleWithScreenSize).
   Vector2 ReferenceResolution() const { return referenceResolution_; }
-  void SetReferenceResolution(Vector2 resolution) { referenceResolution_ = resolution; }
+  void SetReferenceResolution(Vector2 resolution) {
+    referenceResolution_ = resolution;
+    MarkLayoutDirty();
+  }
   ScreenMatchMode GetScreenMatchMode() const { return matchMode_; }
-  void SetScreenMatchMode(ScreenMatchMode mode) { matchMode_ = mode; }
+  void SetScreenMatchMode(ScreenMatchMode mode) {
+    matchMode_ = mode;
+    MarkLayoutDirty();
+  }
   /// 0 matches the width, 1 the height, between them a blend in log space.
   float MatchWidthOrHeight() const { return match_; }
-  void SetMatchWidthOrHeight(float match) { match_ = match; }
+  void SetMatchWidthOrHeight(float match) {
+    match_ = match;
+    MarkLayoutDirty();
+  }
   /// Dots per inch assumed for sprites and when the screen reports none (ConstantPhysicalSize).
   float DefaultSpriteDpi() const { return defaultSpriteDpi_; }
-  void SetDefaultSpriteDpi(float dpi) { defaultSpriteDpi_ = dpi; }
+  void SetDefaultSpriteDpi(float dpi) {
+    defaultSpriteDpi_ = dpi;
+    MarkLayoutDirty();
+  }
   float FallbackScreenDpi() const { return fallbackScreenDpi_; }
-  void SetFallbackScreenDpi(float dpi) { fallbackScreenDpi_ = dpi; }
+  void SetFallbackScreenDpi(float dpi) {
+    fallbackScreenDpi_ = dpi;
+    MarkLayoutDirty();
+  }
 
   /// The factor this scaler gives for a screen of `screenSize` pixels and `dpi`. A screen or reference without
   /// area gives 1 rather than a zero or infinite factor.
@@ -40,6 +62,7 @@ class CanvasScaler final : public Behaviour {
 
   void Describe(FieldVisitor& visitor) override;
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   ScaleMode scaleMode_ = ScaleMode::ConstantPixelSize;

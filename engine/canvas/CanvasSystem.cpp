@@ -18,6 +18,10 @@ ObjectRef<CanvasSystem>& Instance() {
 }
 }  // namespace
 
+void MarkLayoutDirty() {
+  if (CanvasSystem* system = Instance().Get()) system->layoutDirty_ = true;
+}
+
 CanvasSystem::CanvasSystem()
     : screenWidth_(Screen::defaultWidth),
       screenHeight_(Screen::defaultHeight),
@@ -65,6 +69,7 @@ void CanvasSystem::SetScreenSize(int width, int height) {
   } else {
     SetScreenSafeArea(safeArea_);
   }
+  layoutDirty_ = true;
   for (Canvas* canvas : DrawOrder()) canvas->UpdateRootRect();
 }
 
@@ -74,6 +79,7 @@ void CanvasSystem::SetScreenSafeArea(const Rect& area) {
   const float xMax = std::clamp(area.XMax(), xMin, static_cast<float>(screenWidth_));
   const float yMax = std::clamp(area.YMax(), yMin, static_cast<float>(screenHeight_));
   safeArea_ = Rect::MinMaxRect(xMin, yMin, xMax, yMax);
+  layoutDirty_ = true;
 }
 
 void CanvasSystem::SetShaper(std::unique_ptr<TextShaper> shaper) {
@@ -113,6 +119,9 @@ std::vector<Canvas*> CanvasSystem::DrawOrder() {
 }
 
 void CanvasSystem::UpdateLayout() {
+  if (!layoutDirty_) return;
+  // Cleared first: what the pass itself moves asks for one more pass, which finds everything in place.
+  layoutDirty_ = false;
   const std::vector<Canvas*> canvases = DrawOrder();
   for (Canvas* canvas : canvases) canvas->UpdateRootRect();
   for (Canvas* canvas : canvases) {

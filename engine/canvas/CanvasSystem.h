@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/canvas/EventSystem.h"
+#include "engine/canvas/LayoutDirty.h"
 #include "engine/canvas/TextShaper.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -16,7 +17,8 @@ class Canvas;
 
 /// The UI's per-engine state, on a persistent object named "CanvasSystem" created with the first use: the screen,
 /// the text shaper, the registry of canvases, the pointer event system (run in this behaviour's Update) and the
-/// layout pass (run in the engine's layout phase: canvas sizes, then dirty layout groups, top-down).
+/// layout pass (run in the engine's layout phase: canvas sizes, then dirty layout groups, top-down, in the frames after
+/// something asked for it with `MarkLayoutDirty`).
 class CanvasSystem final : public Behaviour {
   ENGINE_TYPE(CanvasSystem)
 
@@ -33,7 +35,10 @@ class CanvasSystem final : public Behaviour {
   /// Negative sizes count as 0. Root canvases follow at once.
   void SetScreenSize(int width, int height);
   void SetScreenSafeArea(const Rect& area);
-  void SetScreenDpi(float dpi) { dpi_ = dpi; }
+  void SetScreenDpi(float dpi) {
+    dpi_ = dpi;
+    MarkLayoutDirty();
+  }
 
   const TextShaper& Shaper() const { return *shaper_; }
   /// Replaces the shaper (the renderer installs its font shaper); null restores the fixed-advance one.
@@ -48,8 +53,11 @@ class CanvasSystem final : public Behaviour {
   /// in draw order: by sorting order, then by registration.
   std::vector<Canvas*> DrawOrder();
 
-  /// Sizes every root canvas and lays out what changed, as the frame's layout phase does.
+  /// Sizes every root canvas and lays out what changed, as the frame's layout phase does, when something asked for
+  /// a layout since the last one.
   void UpdateLayout();
+  /// True when the next layout phase will lay out.
+  bool LayoutDirty() const { return layoutDirty_; }
 
   void Update() override;
   void OnDestroy() override;
@@ -68,6 +76,9 @@ class CanvasSystem final : public Behaviour {
   EventSystem events_;
   FrameHookToken layoutHook_;
   bool hooked_ = false;
+  bool layoutDirty_ = true;
+
+  friend void MarkLayoutDirty();
 };
 
 }  // namespace engine

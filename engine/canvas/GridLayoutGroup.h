@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/canvas/LayoutDirty.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/math/Vector2.h"
 
@@ -15,18 +16,36 @@ class GridLayoutGroup final : public LayoutGroup {
   enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
   Vector2 CellSize() const { return cellSize_; }
-  void SetCellSize(Vector2 size) { cellSize_ = size; }
+  void SetCellSize(Vector2 size) {
+    cellSize_ = size;
+    MarkLayoutDirty();
+  }
   Vector2 Spacing() const { return spacing_; }
-  void SetSpacing(Vector2 spacing) { spacing_ = spacing; }
+  void SetSpacing(Vector2 spacing) {
+    spacing_ = spacing;
+    MarkLayoutDirty();
+  }
   Corner StartCorner() const { return startCorner_; }
-  void SetStartCorner(Corner corner) { startCorner_ = corner; }
+  void SetStartCorner(Corner corner) {
+    startCorner_ = corner;
+    MarkLayoutDirty();
+  }
   Axis StartAxis() const { return startAxis_; }
-  void SetStartAxis(Axis axis) { startAxis_ = axis; }
+  void SetStartAxis(Axis axis) {
+    startAxis_ = axis;
+    MarkLayoutDirty();
+  }
   Constraint GetConstraint() const { return constraint_; }
-  void SetConstraint(Constraint constraint) { constraint_ = constraint; }
+  void SetConstraint(Constraint constraint) {
+    constraint_ = constraint;
+    MarkLayoutDirty();
+  }
   /// Columns or rows of a fixed constraint; at least 1.
   int ConstraintCount() const { return constraintCount_; }
-  void SetConstraintCount(int count) { constraintCount_ = count < 1 ? 1 : count; }
+  void SetConstraintCount(int count) {
+    constraintCount_ = count < 1 ? 1 : count;
+    MarkLayoutDirty();
+  }
 
   void Describe(FieldVisitor& visitor) override;
 

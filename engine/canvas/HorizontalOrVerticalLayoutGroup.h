@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/canvas/LayoutDirty.h"
 #include "engine/canvas/LayoutGroup.h"
 
 namespace engine {
@@ -10,15 +11,30 @@ namespace engine {
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
   float Spacing() const { return spacing_; }
-  void SetSpacing(float spacing) { spacing_ = spacing; }
+  void SetSpacing(float spacing) {
+    spacing_ = spacing;
+    MarkLayoutDirty();
+  }
   bool ChildControlWidth() const { return childControlWidth_; }
-  void SetChildControlWidth(bool value) { childControlWidth_ = value; }
+  void SetChildControlWidth(bool value) {
+    childControlWidth_ = value;
+    MarkLayoutDirty();
+  }
   bool ChildControlHeight() const { return childControlHeight_; }
-  void SetChildControlHeight(bool value) { childControlHeight_ = value; }
+  void SetChildControlHeight(bool value) {
+    childControlHeight_ = value;
+    MarkLayoutDirty();
+  }
   bool ChildForceExpandWidth() const { return childForceExpandWidth_; }
-  void SetChildForceExpandWidth(bool value) { childForceExpandWidth_ = value; }
+  void SetChildForceExpandWidth(bool value) {
+    childForceExpandWidth_ = value;
+    MarkLayoutDirty();
+  }
   bool ChildForceExpandHeight() const { return childForceExpandHeight_; }
-  void SetChildForceExpandHeight(bool value) { childForceExpandHeight_ = value; }
+  void SetChildForceExpandHeight(bool value) {
+    childForceExpandHeight_ = value;
+    MarkLayoutDirty();
+  }
 
   void Describe(FieldVisitor& visitor) override;
 

@@ -102,6 +102,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float positi
 
 void LayoutGroup::Describe(FieldVisitor& visitor) {
   Behaviour::Describe(visitor);
+  MarkLayoutDirty();  // the visitor may write the settings
   visitor.Field("padding", padding_);
   visitor.Field("childAlignment", childAlignment_);
 }

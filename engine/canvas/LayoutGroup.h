@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <vector>
+#include "engine/canvas/LayoutDirty.h"
 
 #include "engine/canvas/TextAnchor.h"
 #include "engine/core/Behaviour.h"
@@ -32,9 +33,15 @@ struct RectOffset {
 class LayoutGroup : public Behaviour {
  public:
   const RectOffset& Padding() const { return padding_; }
-  void SetPadding(const RectOffset& padding) { padding_ = padding; }
+  void SetPadding(const RectOffset& padding) {
+    padding_ = padding;
+    MarkLayoutDirty();
+  }
   TextAnchor ChildAlignment() const { return childAlignment_; }
-  void SetChildAlignment(TextAnchor alignment) { childAlignment_ = alignment; }
+  void SetChildAlignment(TextAnchor alignment) {
+    childAlignment_ = alignment;
+    MarkLayoutDirty();
+  }
 
   /// Lays out now when anything changed since the last layout; the layout phase calls it.
   void LayoutIfChanged();
@@ -43,7 +50,10 @@ class LayoutGroup : public Behaviour {
 
   void Describe(FieldVisitor& visitor) override;
   void Awake() override;
-  void OnEnable() override { signature_ = 0; }
+  void OnEnable() override {
+    signature_ = 0;
+    MarkLayoutDirty();
+  }
   void OnDestroy() override;
 
  protected:

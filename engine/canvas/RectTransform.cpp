@@ -4,6 +4,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Graphic.h"
+#include "engine/canvas/LayoutDirty.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/Mask.h"
 #include "engine/core/GameObject.h"
@@ -118,6 +119,7 @@ void RectTransform::SetGeometry(const RectGeometry& geometry) {
 
 void RectTransform::Describe(FieldVisitor& visitor) {
   Transform::Describe(visitor);
+  MarkLayoutDirty();  // the visitor may write the anchoring
   visitor.Field("anchorMin", geometry_.anchorMin);
   visitor.Field("anchorMax", geometry_.anchorMax);
   visitor.Field("pivot", geometry_.pivot);
@@ -173,15 +175,18 @@ bool RectTransform::ContainsWorldPoint(Vector2 point) const {
 }
 
 void RectTransform::Apply() {
+  bool changed = !(geometry_ == appliedGeometry_);
   appliedGeometry_ = geometry_;
   const Vector3 local = LocalPosition();
   const Vector2 position = geometry_.ReferencePoint(ParentRect()) + geometry_.anchoredPosition;
   writtenLocal_ = {position.x, position.y, local.z};
   if (!(writtenLocal_ == local)) {
+    changed = true;
     applying_ = true;
     SetLocalPosition(writtenLocal_);
     applying_ = false;
   }
+  if (changed) MarkLayoutDirty();
   UpdateChildren();
 }
 
@@ -192,6 +197,7 @@ void RectTransform::UpdateChildren() {
 }
 
 void RectTransform::Adopt(const Vector3& local) {
+  MarkLayoutDirty();
   geometry_.anchoredPosition = Vector2(local.x, local.y) - geometry_.ReferencePoint(ParentRect());
   appliedGeometry_ = geometry_;
   writtenLocal_ = local;
@@ -208,9 +214,15 @@ void RectTransform::OnTransformChanged() {
   if (!(local == writtenLocal_)) Adopt(local);
 }
 
-void RectTransform::OnChildrenChanged() {}
+void RectTransform::OnChildrenChanged() { MarkLayoutDirty(); }
+
+void RectTransform::InvalidateParts() {
+  partsValid_ = false;
+  MarkLayoutDirty();
+}
 
 void RectTransform::OnParentChanged() {
+  MarkLayoutDirty();
   ParentRectTransform();  // refresh the cache
   const Vector3 local = LocalPosition();
   if (local == writtenLocal_ || !(geometry_ == appliedGeometry_)) {

@@ -88,7 +88,7 @@ class RectTransform : public Transform {
     std::vector<ObjectRef<LayoutGroup>> layoutGroups;
   };
   const Parts& UiParts() const;
-  void InvalidateParts() { partsValid_ = false; }
+  void InvalidateParts();
   /// The parts of the object's rect transform, if it has one (null otherwise).
   static void InvalidatePartsOf(Transform* transform);
 

@@ -418,7 +418,10 @@ void Engine::DestroyObjectTree(GameObject* root) {
       }
     }
   }
-  root->GetTransform()->DetachFromParent();
+  if (Transform* parent = root->GetTransform()->Parent()) {
+    root->GetTransform()->DetachFromParent();
+    parent->OnChildrenChanged();
+  }
   // Children first, so no transform outlives its parent's bookkeeping.
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     GameObject* object = it->Get();

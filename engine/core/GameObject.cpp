@@ -80,6 +80,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  if (Transform* parent = transform_->Parent()) parent->OnChildrenChanged();
   const bool nowActive = ActiveInHierarchy();
   if (wasActive == nowActive) return;
   Engine& engine = Engine::Current();

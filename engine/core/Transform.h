@@ -89,7 +89,8 @@ class Transform : public Component {
  protected:
   /// Called after any change that moves this transform in the world (its own or an ancestor's).
   virtual void OnTransformChanged() {}
-  /// Called after this transform's children were added, removed or reordered.
+  /// Called after this transform's children were added, removed or reordered, or one of them was activated or
+  /// deactivated.
   virtual void OnChildrenChanged() {}
   /// Called after this transform moved to another parent.
   virtual void OnParentChanged() {}

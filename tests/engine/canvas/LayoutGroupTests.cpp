@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/canvas/CanvasScaler.h"
+#include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/GridLayoutGroup.h"
 #include "engine/canvas/HorizontalLayoutGroup.h"
 #include "engine/canvas/VerticalLayoutGroup.h"
@@ -137,6 +141,46 @@ TEST_F(LayoutGroupTest, ADisabledGroupLeavesItsChildrenAlone) {
   group->SetEnabled(true);
   Step();
   EXPECT_EQ(TopLeft("Canvas/List/B"), Vector2(0, 100));
+}
+
+TEST_F(LayoutGroupTest, TheLayoutPhaseWorksOnlyAfterAChangeAndSeesEveryKindOfChange) {
+  GameObject* list = Container();
+  auto* group = list->AddComponent<VerticalLayoutGroup>();
+  MakeNode("A", list, {100, 100});
+  GameObject* b = MakeNode("B", list, {100, 50});
+  MakeNode("C", list, {100, 80});
+  Step(2);  // the second pass finds what the first one placed in place
+  EXPECT_FALSE(CanvasSystem::Current().LayoutDirty()) << "nothing changed: the next layout phase does nothing";
+  EXPECT_EQ(TopLeft("Canvas/List/C").y, 150);
+
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    float top;  // of C, from the container's top
+  } cases[] = {
+      {"padding",
+       [&] {
+         group->SetPadding({0, 0, 10, 0});
+       },
+       160},
+      {"spacing", [&] { group->SetSpacing(5); }, 170},
+      {"a child's size",
+       [&] {
+         RectOf("Canvas/List/B")->SetSizeDelta({100, 60});
+       },
+       180},
+      {"a child made inactive", [&] { b->SetActive(false); }, 115},
+      {"a child destroyed", [&] { Object::Destroy(Find("Canvas/List/A")); }, 10},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    Step();
+    EXPECT_EQ(TopLeft("Canvas/List/C").y, c.top) << c.change;
+  }
+
+  Find("Canvas")->GetComponent<CanvasScaler>()->SetReferenceResolution({540, 960});
+  Step();
+  EXPECT_EQ(ScreenRect("Canvas/List").Size(), Vector2(800, 1200)) << "the scaler's settings";
 }
 
 }  // namespace
