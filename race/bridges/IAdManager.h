@@ -12,4 +12,9 @@ class IAdManager {
   virtual void showInterstitial(std::function<void()> closeCallback) = 0;
   /// Interstitials can be shown at all.
   virtual bool _interstitialAvailable() const = 0;
+  /// Shows a rewarded advert and runs `rewardAction` only when it was watched to its reward; a refused, cancelled
+  /// or missing advert runs nothing.
+  virtual void showRewarded(std::function<void()> rewardAction) = 0;
+  /// Rewarded buttons are offered only while this answers true.
+  virtual bool isRewardedReady() const = 0;
 };

@@ -7,7 +7,10 @@
 #include "race/coins/CoinManager.h"
 #include "race/flow/GameManager.h"
 #include "race/progress/Values.h"
+#include "screens/bonus/BonusFinishUi.h"
+#include "screens/bonus/BonusLoadingUi.h"
 #include "screens/hud/GamePlayUi.h"
+#include "screens/menu/MainMenuUi.h"
 #include "screens/search/SearchUi.h"
 
 namespace GameUI {
@@ -19,6 +22,8 @@ void UiManagerNew::Describe(engine::FieldVisitor& visitor) {
   visitor.Field("searchUi", searchUi);
   visitor.Field("gamePlayUi", gamePlayPanel);
   visitor.Field("worldRecordUi", worldRecordPanel);
+  visitor.Field("uiCamera", uiCamera);
+  visitor.Field("bonusLoadingUi", bonusLoadingScreen);
   visitor.Field("rateusPanel", rateusPanel);
   visitor.Field("bonusFinishUi", bonusFinishUi);
   visitor.Field("searchPlatform", searchPlatform);
@@ -73,6 +78,10 @@ void UiManagerNew::SetEliminatePlayer(int playerID, const std::string& playerNam
 
 IGamePlayUi* UiManagerNew::gamePlayUi() { return gamePlayPanel.Get(); }
 
+IMainMenuUi* UiManagerNew::mainMenuUi() { return dynamic_cast<MainMenuUi*>(mainMenuPanel.Get()); }
+
+IBonusLoadingUi* UiManagerNew::bonusLoadingUi() { return bonusLoadingScreen.Get(); }
+
 void UiManagerNew::OnStartSearching() {
   ShowPanel(UiPanelType::Search);
   SearchUi* search = searchUi.Get();
@@ -94,7 +103,13 @@ void UiManagerNew::OnGameFinished(GameMode /*gameMode*/, int /*rank*/) {
   GameManager* manager = GameManager::Instance();
   if (manager && manager->isBonusMode) {
     ShowPanel(UiPanelType::Empty);
-    if (engine::GameObject* result = bonusFinishUi.Get()) result->SetActive(true);
+    engine::GameObject* result = bonusFinishUi.Get();
+    if (BonusFinishUi* screen = result ? result->GetComponent<BonusFinishUi>() : nullptr) {
+      const CoinManager* coins = CoinManager::instance();
+      screen->SetupPanel(coins ? coins->collectedCoinCountInOneLevel : 0);
+    } else if (result) {
+      result->SetActive(true);
+    }
     return;
   }
   if (manager && manager->isRecordMode) {
@@ -107,6 +122,11 @@ void UiManagerNew::OnGameFinished(GameMode /*gameMode*/, int /*rank*/) {
 
 void UiManagerNew::ShowRateUsPanel() {
   if (engine::GameObject* panel = rateusPanel.Get()) panel->SetActive(true);
+}
+
+void UiManagerNew::NoAdsBuy() {
+  MainMenuUi* menu = dynamic_cast<MainMenuUi*>(mainMenuPanel.Get());
+  if (engine::Button* button = menu ? menu->noAdsButton.Get() : nullptr) button->GetGameObject()->SetActive(false);
 }
 
 void UiManagerNew::GoToStorePage() {

@@ -60,7 +60,6 @@ ScreensFixture::ScreensFixture() {
       panel->AddComponent<engine::CanvasGroup>();
       return engine::ObjectRef<GameUI::UiPanelBase>(panel->AddComponent<GameUI::UiPanelBase>());
     };
-    manager->mainMenuPanel = standIn("MainMenu");
     manager->finishPanel = standIn("Finish");
     manager->worldRecordPanel = standIn("WorldRecord");
   }
@@ -85,8 +84,6 @@ void ScreensFixture::TearDown() {
 
 GameUI::UiPanelBase* ScreensFixture::StandInPanel(UiPanelType type) const {
   switch (type) {
-    case UiPanelType::MainMenu:
-      return screens->mainMenuPanel.Get();
     case UiPanelType::Finish:
       return screens->finishPanel.Get();
     case UiPanelType::WorldRecord:
