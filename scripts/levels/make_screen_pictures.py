@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the game screens' pictures: under assets/Ui/Maps/ one side view per map of the map order, its solid boxes
 drawn in the colour of the map's slot over a sky that fades to a lighter tone at the horizon; and the season bar's
-part (assets/Ui/SeasonBarPart.png), white with rounded ends, tinted by the bar.
+part (assets/Ui/SeasonBarPart.png), white with rounded ends, tinted by the bar; and the matchmaking's English title
+pictures (assets/Ui/Titles/), the English texts of "classicMode" and "lastManStanding" in blocky gold capitals with a
+dark outline.
 
     python3 scripts/levels/make_screen_pictures.py
 """
@@ -10,6 +12,7 @@ import json
 import os
 import struct
 import zlib
+from xml.etree import ElementTree
 
 ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 WIDTH, HEIGHT = 256, 144
@@ -17,8 +20,8 @@ MARGIN = 10
 
 
 def write_png(path, width, height, pixel):
-    """An RGBA image; `pixel(x, y)` gives (r, g, b) in 0..255, y from the top."""
-    rows = b"".join(b"\x00" + b"".join(bytes((*pixel(x, y), 255)) for x in range(width)) for y in range(height))
+    """An RGBA image; `pixel(x, y)` gives (r, g, b) or (r, g, b, a) in 0..255, y from the top."""
+    rows = b"".join(b"\x00" + b"".join(bytes(opaque(pixel(x, y))) for x in range(width)) for y in range(height))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
@@ -27,6 +30,10 @@ def write_png(path, width, height, pixel):
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
                   + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def opaque(colour):
+    return (*colour, 255) if len(colour) == 3 else colour
 
 
 def solid_boxes(node, origin=(0.0, 0.0)):
@@ -82,7 +89,60 @@ def season_bar_part(x, y, width=16, height=24, radius=5):
     return (255, 255, 255) if dx * dx + dy * dy <= radius * radius else (28, 36, 64)
 
 
+# Capitals 5 wide and 7 high, one string per row ("#" set).
+GLYPHS = {
+    "A": [" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"],
+    "B": ["#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "],
+    "C": [" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "],
+    "D": ["#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "],
+    "E": ["#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"],
+    "G": [" ### ", "#   #", "#    ", "# ###", "#   #", "#   #", " ####"],
+    "I": ["#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "#####"],
+    "L": ["#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"],
+    "M": ["#   #", "## ##", "# # #", "# # #", "#   #", "#   #", "#   #"],
+    "N": ["#   #", "##  #", "# # #", "#  ##", "#   #", "#   #", "#   #"],
+    "S": [" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "],
+    "T": ["#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "],
+    " ": ["     "] * 7,
+}
+TITLE_CELL = 6
+TITLE_HEIGHT = 90
+
+
+def english_text(key):
+    with open(os.path.join(ASSETS, "LangTexts.xml"), encoding="utf-8") as table:
+        for entry in ElementTree.parse(table).getroot().iter("TextKey"):
+            if entry.get("name") == key:
+                return entry.find("EN").text
+    raise KeyError(key)
+
+
+def write_title(path, text):
+    """`text` in capitals of cells `TITLE_CELL` pixels wide, gold over a one-cell dark outline, on transparent."""
+    text = text.upper()
+    cells = set()
+    for index, letter in enumerate(text):
+        for row, line in enumerate(GLYPHS[letter]):
+            cells.update((index * 6 + column + 1, row + 1) for column, mark in enumerate(line) if mark == "#")
+    columns = len(text) * 6 + 1
+    width = columns * TITLE_CELL
+    top = (TITLE_HEIGHT - 9 * TITLE_CELL) // 2
+    outline = {(x + dx, y + dy) for x, y in cells for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+
+    def pixel(x, y):
+        cell = (x // TITLE_CELL, (y - top) // TITLE_CELL)
+        if y >= top and cell in cells:
+            return (255, 209, 41, 255) if (y - top) % TITLE_CELL < TITLE_CELL - 1 else (232, 160, 20, 255)
+        if y >= top and cell in outline:
+            return (26, 26, 51, 255)
+        return (0, 0, 0, 0)
+
+    write_png(path, width, TITLE_HEIGHT, pixel)
+
+
 def main():
+    write_title(os.path.join(ASSETS, "Ui", "Titles", "ClassicMode.png"), english_text("classicMode"))
+    write_title(os.path.join(ASSETS, "Ui", "Titles", "LastManStanding.png"), english_text("lastManStanding"))
     write_png(os.path.join(ASSETS, "Ui", "SeasonBarPart.png"), 16, 24, season_bar_part)
     with open(os.path.join(ASSETS, "Scenes", "MapsRace.json")) as scene:
         order = next(o for o in json.load(scene)["overrides"] if o["path"] == "GameManager")

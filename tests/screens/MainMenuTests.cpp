@@ -150,6 +150,34 @@ TEST_F(MainMenuTest, TheSearchNamesThePlayerAsTheNicknameFieldReadsEvenUnsaved) 
   EXPECT_EQ(manager->GetPlayerName(), "Player1");
 }
 
+// The screens' fixed labels are written from the text table in the player's language.
+TEST_F(MainMenuTest, TheScreensFixedLabelsReadTheTable) {
+  const std::pair<const char*, const char*> labels[] = {
+      {"MainMenu/Content/Play/Label", "tapToStart"},
+      {"MainMenu/NewMap/Window/Title", "newMapUnlocked"},
+      {"MainMenu/Content/BonusTitleForeign/Bonus", "bonus"},
+      {"MainMenu/Content/BonusTitleForeign/Level", "level"},
+      {"GamePlay/FinalLap/Foreign", "finalLap"},
+      {"BonusLoading/TitleForeign", "bonus"},
+      {"BonusLoading/Tip", "collectCoins"},
+      {"BonusFinish/Earned", "youEarned"},
+      {"BonusFinish/Double/Label", "doubleReward"},
+      {"BonusFinish/RaceAgain/Label", "playAgain"},
+      {"BonusFinish/Next/Label", "nextRace"},
+  };
+  MultiLanguageControl* table = MultiLanguageControl::Instance();
+  for (Languages language : {Languages::EN, Languages::DE}) {
+    table->ChangeLanguage(language);
+    for (const auto& [path, key] : labels) {
+      engine::GameObject* label = Find(std::string("GameScreens(Clone)/Screens/") + path);
+      ASSERT_TRUE(label) << path;
+      EXPECT_EQ(label->GetComponent<engine::Text>()->GetText(), table->GetText(key)) << path;
+    }
+  }
+  EXPECT_EQ(Find("GameScreens(Clone)/Screens/BonusLoading/Loading")->GetComponent<engine::Text>()->GetText(),
+            table->GetText("loading") + "...");
+}
+
 TEST_F(MainMenuTest, TheStoreSwitchesTheMenuAndTheSceneCameraOff) {
   engine::GameObject* store = MakeNode("Store", Menu()->GetGameObject());
   Menu()->storePanel = store;
