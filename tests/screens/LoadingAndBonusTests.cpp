@@ -158,6 +158,9 @@ TEST_F(LoadingAndBonusTest, TheBonusLoadingFillsInASecondAndStartsTheLevelAfterT
 
 // Each start restarts the title's animations instead of adding more; a translated title grows at half speed.
 TEST_F(LoadingAndBonusTest, TheBonusTitleRestartsEachTimeInThePlayersLanguage) {
+  Loading()->GetGameObject()->SetActive(true);
+  Layout();
+  const engine::Vector3 rest = Loading()->levelText->Position();
   for (Languages language : {Languages::EN, Languages::DE, Languages::EN}) {
     MultiLanguageControl::Instance()->SetCurrentLanguage(language);
     Loading()->StartLoading({});
@@ -172,8 +175,11 @@ TEST_F(LoadingAndBonusTest, TheBonusTitleRestartsEachTimeInThePlayersLanguage) {
     EXPECT_EQ(title->animations.size(), english ? Loading()->bonusLetters.size() : 1u);
     EXPECT_FLOAT_EQ(title->animations.back().delayOnStart, english ? 2.2f : 0.2f);
   }
+  const float below = Loading()->levelText->Position().y;
+  EXPECT_LT(below, rest.y) << "the second line starts below the view";
   Step(300);
   for (const auto& letter : Loading()->bonusLetters) EXPECT_FLOAT_EQ(letter->LocalScale().x, 1.0f);
+  EXPECT_NEAR(Loading()->levelText->Position().y, rest.y, 0.5f) << "and comes up to where it rests";
 }
 
 TEST_F(LoadingAndBonusTest, TheBonusResultOffersRaceAgainOnlyWhileRewardedAdvertsAre) {
