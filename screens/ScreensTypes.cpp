@@ -3,6 +3,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "screens/animation/AnimationScript.h"
 #include "screens/panels/PanelTypes.h"
+#include "screens/store/StoreTypes.h"
 #include "screens/texts/MultiLanguageControl.h"
 #include "screens/touch/TouchManager.h"
 
@@ -11,4 +12,5 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
   registry.Register<ToolScripts::AnimationScript>();
   registry.Register<GameUI::Tools::TouchManager>();
   GameUI::RegisterPanelTypes(registry);
+  GameUI::RegisterStoreTypes(registry);
 }

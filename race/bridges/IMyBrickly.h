@@ -7,7 +7,7 @@ class IMyBrickly {
  public:
   /// The game events the bridge reports; `Win` goes out as "win", `Lose` as "lose", `SecondChance` and `Money2X`
   /// when the bonus result's race-again and double-reward adverts paid out.
-  enum class Event { Win, Lose, Interstitial, SecondChance, Money2X };
+  enum class Event { Win, Lose, Interstitial, Buy, SecondChance, Money2X };
 
   virtual ~IMyBrickly() = default;
 
