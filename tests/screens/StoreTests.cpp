@@ -15,6 +15,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "race/racer/CharacterBase.h"
 #include "race/racer/Controller.h"
+#include "screens/menu/MainMenuUi.h"
 #include "screens/store/PlayerPrefKeys.h"
 #include "screens/store/StoreManager.h"
 
@@ -34,20 +35,18 @@ std::shared_ptr<engine::Texture2D> Look(const std::string& name) {
   return engine::Resources::Load<engine::Texture2D>("Racers/Looks/" + name);
 }
 
-/// The shipped screens with the shipped store, woken as the game's menu finds it when the scene starts.
+/// The shipped screens with the shipped store, prepared by the game's menu when the scene started and opened from it.
 class StoreTest : public ScreensFixture {
  protected:
   StoreTest() {
-    Find(storePath)->SetActive(true);
+    auto* menu = dynamic_cast<GameUI::MainMenuUi*>(screens->mainMenuPanel.Get());
+    if (menu) menu->OpenStore();
     store = StoreManager::Instance();
-    // The menu hides itself while the store is open.
-    if (GameUI::UiPanelBase* menu = StandInPanel(UiPanelType::MainMenu)) menu->Show(false);
   }
 
-  /// Prepares the store with `gold` to spend, as the menu does at its start.
+  /// The store open with `gold` to spend.
   void Prepare(int gold) {
     manager->SetGoldCount(gold);
-    store->InitializeStore();
     Step();
   }
 
@@ -217,7 +216,8 @@ TEST_F(StoreTest, AnUnknownStoredItemInUseReadsAsTheDefault) {
   EXPECT_EQ(store->TshirtInUse(), Look("Color02"));
   EXPECT_EQ(store->CharacterInUse(), 0);
   EXPECT_EQ(store->AnimationInUse(), 0);
-  Prepare(0);
+  store->SelectTab(0);  // the menu prepared the store before these were stored: the first tab opens again
+  Step();
   EXPECT_EQ(store->TshirtInUse(), Look("Color02"));
   EXPECT_EQ(store->CharacterInUse(), 0);
   EXPECT_EQ(store->AnimationInUse(), 0);
