@@ -13,7 +13,6 @@
 #include "race/tuning/FirebaseController.h"
 #include "screens/panels/PanelTexts.h"
 #include "screens/panels/UiManagerNew.h"
-#include "screens/store/StoreManager.h"
 
 namespace GameUI {
 
@@ -66,9 +65,6 @@ void MainMenuUi::Start() {
       if (MainMenuUi* menu = self.Get()) menu->CloseStore();
     });
   }
-  // The store wakes once to be prepared, then closes until its button opens it.
-  if (engine::GameObject* store = storePanel.Get()) store->SetActive(true);
-  if (StoreManager* store = StoreManager::Instance()) store->InitializeStore();
   CloseStore();
   loaded_ = GameManager::LoadingFinishedEvent.SubscribeScoped([self] {
     if (MainMenuUi* menu = self.Get()) menu->GameManager_LoadingFinishedEvent();

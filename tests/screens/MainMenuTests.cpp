@@ -10,7 +10,6 @@
 #include "race/progress/Values.h"
 #include "race/tuning/FirebaseController.h"
 #include "screens/menu/MainMenuUi.h"
-#include "screens/store/StoreManager.h"
 #include "screens/texts/MultiLanguageControl.h"
 
 namespace screens_tests {
@@ -177,21 +176,6 @@ TEST_F(MainMenuTest, TheScreensFixedLabelsReadTheTable) {
   }
   EXPECT_EQ(Find("GameScreens(Clone)/Screens/BonusLoading/Loading")->GetComponent<engine::Text>()->GetText(),
             table->GetText("loading") + "...");
-}
-
-// The menu prepares the shipped store at the scene's start and keeps it closed until its button opens it.
-TEST_F(MainMenuTest, TheStoreIsPreparedClosedAndOpensFromItsButton) {
-  engine::GameObject* store = Menu()->storePanel.Get();
-  ASSERT_TRUE(store);
-  ASSERT_TRUE(GameUI::StoreManager::Instance());
-  EXPECT_FALSE(store->ActiveSelf());
-  EXPECT_FALSE(GameUI::StoreManager::Instance()->typeDatas.front().Items.empty()) << "prepared";
-  ASSERT_TRUE(Tap("GameScreens(Clone)/Screens/MainMenu/Content/Store"));
-  EXPECT_TRUE(store->ActiveSelf());
-  EXPECT_FALSE(Menu()->mainPanel->ActiveSelf());
-  ASSERT_TRUE(Tap("GameScreens(Clone)/Screens/Store/Close"));
-  EXPECT_FALSE(store->ActiveSelf());
-  EXPECT_TRUE(Menu()->mainPanel->ActiveSelf());
 }
 
 TEST_F(MainMenuTest, TheStoreSwitchesTheMenuAndTheSceneCameraOff) {

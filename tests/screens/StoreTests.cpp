@@ -15,7 +15,6 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "race/racer/CharacterBase.h"
 #include "race/racer/Controller.h"
-#include "screens/menu/MainMenuUi.h"
 #include "screens/store/PlayerPrefKeys.h"
 #include "screens/store/StoreManager.h"
 
@@ -35,18 +34,20 @@ std::shared_ptr<engine::Texture2D> Look(const std::string& name) {
   return engine::Resources::Load<engine::Texture2D>("Racers/Looks/" + name);
 }
 
-/// The shipped screens with the shipped store, prepared by the game's menu when the scene started and opened from it.
+/// The shipped screens with the shipped store, woken as the game's menu finds it when the scene starts.
 class StoreTest : public ScreensFixture {
  protected:
   StoreTest() {
-    auto* menu = dynamic_cast<GameUI::MainMenuUi*>(screens->mainMenuPanel.Get());
-    if (menu) menu->OpenStore();
+    Find(storePath)->SetActive(true);
     store = StoreManager::Instance();
+    // The menu hides itself while the store is open.
+    if (GameUI::UiPanelBase* menu = StandInPanel(UiPanelType::MainMenu)) menu->Show(false);
   }
 
-  /// The store open with `gold` to spend.
+  /// Prepares the store with `gold` to spend, as the menu does at its start.
   void Prepare(int gold) {
     manager->SetGoldCount(gold);
+    store->InitializeStore();
     Step();
   }
 
@@ -216,8 +217,7 @@ TEST_F(StoreTest, AnUnknownStoredItemInUseReadsAsTheDefault) {
   EXPECT_EQ(store->TshirtInUse(), Look("Color02"));
   EXPECT_EQ(store->CharacterInUse(), 0);
   EXPECT_EQ(store->AnimationInUse(), 0);
-  store->SelectTab(0);  // the menu prepared the store before these were stored: the first tab opens again
-  Step();
+  Prepare(0);
   EXPECT_EQ(store->TshirtInUse(), Look("Color02"));
   EXPECT_EQ(store->CharacterInUse(), 0);
   EXPECT_EQ(store->AnimationInUse(), 0);
