@@ -121,9 +121,10 @@ bool Near(engine::Color32 pixel, engine::Color32 expected, int tolerance = 3) {
          std::abs(pixel.b - expected.b) <= tolerance;
 }
 
-/// The player's row carries a gold outline: the top edge of row `row` (0-based) in the 540 x 960 layout.
-bool Outlined(const engine::Texture2D& frame, int row) {
-  return Near(frame.GetPixel(131, 49 + 46 * row), engine::Color32{255, 209, 41, 255});
+/// Whether the finish panel's leaderboard row `row` (0 on top) wears the player's gold, sampled left of its place
+/// number.
+bool PlayersBoardRow(const engine::Texture2D& frame, int row) {
+  return Near(frame.GetPixel(63, 115 + 34 * row), engine::Color32{255, 204, 64, 255});
 }
 
 std::filesystem::path OutputDir() {
@@ -242,8 +243,9 @@ TEST(RaceWindowTest, TheCountdownIsDrawnBeforeGo) {
   EXPECT_GT(edge, 100) << "the count's outline";
 }
 
-// Two racers finish level; whatever the tie-break gave, the rows read as the result, and a win puts the player first.
-TEST(RaceWindowTest, AfterTheFinishTheRankingRowsReadAsTheResult) {
+// Two racers finish level; whatever the tie-break gave, the ranking rows read as the result, and so does the finish
+// panel's leaderboard drawn over them, with the player's row in gold; a win puts the player first.
+TEST(RaceWindowTest, AfterTheFinishTheRowsReadAsTheResult) {
   ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << "build the leaprun target first";
   const OwnXvfb xvfb;
   if (xvfb.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
@@ -266,8 +268,8 @@ TEST(RaceWindowTest, AfterTheFinishTheRankingRowsReadAsTheResult) {
     EXPECT_NE(shot.out.find(own), std::string::npos) << "seed " << seed << ": " << shot.out;
     const std::shared_ptr<engine::Texture2D> frame = ReadPicture(png);
     ASSERT_TRUE(frame) << png;
-    EXPECT_TRUE(Outlined(*frame, rank - 1)) << "seed " << seed << ": the outlined row is the player's";
-    EXPECT_FALSE(Outlined(*frame, 2 - rank)) << "seed " << seed;
+    EXPECT_TRUE(PlayersBoardRow(*frame, rank - 1)) << "seed " << seed << ": the gold row is the player's";
+    EXPECT_FALSE(PlayersBoardRow(*frame, 2 - rank)) << "seed " << seed;
     if (rank == 1) {
       won = true;
       break;
