@@ -14,6 +14,8 @@
 #include "services/consent/PrivacyPolicyProvider.h"
 #include "services/login/PlayfabAuthManager.h"
 #include "services/login/PlayfabConfig.h"
+#include "services/rateus/RateUsConfig.h"
+#include "services/rateus/RateUsManager.h"
 #include "services/referrer/AndroidReferrerProvider.h"
 #include "services/referrer/ReferrerProviderIOS.h"
 
@@ -38,5 +40,8 @@ void ServiceTypes::Register(engine::TypeRegistry& registry) {
                                                                                                "AdmobAdsManager");
   registry.Register<Ads::AdmobConfig>().Base<Core::ModuleConfig>();
   Core::CoreModuleTypes::RegisterModule<Ads::AdsLogger, Core::Module, Core::IAdsLogger>(registry, "AdsLogger");
+  Core::CoreModuleTypes::RegisterModule<RateUsManager::RateUsManager, Core::Module, Core::IRateUsManager>(
+      registry, "RateUsManager");
+  registry.Register<RateUsManager::RateUsConfig>().Base<Core::ModuleConfig>();
 }
 }  // namespace Corvane
