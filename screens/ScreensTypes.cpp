@@ -5,6 +5,7 @@
 #include "screens/finish/FinishTypes.h"
 #include "screens/panels/PanelTypes.h"
 #include "screens/record/RecordTypes.h"
+#include "screens/store/StoreTypes.h"
 #include "screens/texts/MultiLanguageControl.h"
 #include "screens/touch/TouchManager.h"
 
@@ -15,4 +16,5 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
   GameUI::RegisterPanelTypes(registry);
   GameUI::RegisterFinishTypes(registry);
   GameUI::RegisterRecordTypes(registry);
+  GameUI::RegisterStoreTypes(registry);
 }
