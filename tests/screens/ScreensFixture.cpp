@@ -84,6 +84,10 @@ void ScreensFixture::TearDown() {
   store.reset();
 }
 
+GameUI::UiPanelBase* ScreensFixture::StandInPanel(UiPanelType type) const {
+  return type == UiPanelType::MainMenu ? screens->mainMenuPanel.Get() : nullptr;
+}
+
 bool ScreensFixture::RunMatchmaking(double seconds) {
   const int before = levelsBuilt;
   return Engine().RunUntil([&] { return levelsBuilt > before; }, static_cast<int>(seconds * 60.0));

@@ -38,6 +38,9 @@ class ScreensFixture : public testing_support::CanvasFixture {
   /// The panel whose canvas group shows, by its place; −1 when none shows.
   int ShownPanel() const;
 
+  /// The stand-in panel of `type`: the main menu's while the screens have none; null for every other type.
+  GameUI::UiPanelBase* StandInPanel(UiPanelType type) const;
+
   GameUI::SearchUi* Search() const { return screens->searchUi.Get(); }
   GameUI::GamePlayUi* Hud() const { return screens->gamePlayPanel.Get(); }
 
