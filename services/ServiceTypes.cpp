@@ -8,12 +8,26 @@
 #include "services/ads/AdsLogger.h"
 #include "services/ads/AdsMediator.h"
 #include "services/ads/AdsMediatorConfig.h"
+#include "services/ads/AppLovinMaxConfig.h"
+#include "services/ads/IronSourceConfig.h"
+#include "services/analytics/AnalyticsBackend.h"
+#include "services/analytics/AnalyticsHub.h"
+#include "services/analytics/AppMetricaManager.h"
+#include "services/analytics/AppsflyerManager.h"
+#include "services/analytics/FacebookAnalytics.h"
+#include "services/analytics/TenjinManager.h"
 #include "services/config/PlayfabConfigManager.h"
 #include "services/config/PlayfabConfigManagerConfig.h"
 #include "services/consent/PrivacyPolicyConfig.h"
 #include "services/consent/PrivacyPolicyProvider.h"
 #include "services/login/PlayfabAuthManager.h"
 #include "services/login/PlayfabConfig.h"
+#include "services/notifications/AndroidNotificationsManager.h"
+#include "services/notifications/Notification.h"
+#include "services/notifications/NotificationChannel.h"
+#include "services/notifications/NotificationsConfig.h"
+#include "services/rateus/RateUsConfig.h"
+#include "services/rateus/RateUsManager.h"
 #include "services/referrer/AndroidReferrerProvider.h"
 #include "services/referrer/ReferrerProviderIOS.h"
 
@@ -38,5 +52,27 @@ void ServiceTypes::Register(engine::TypeRegistry& registry) {
                                                                                                "AdmobAdsManager");
   registry.Register<Ads::AdmobConfig>().Base<Core::ModuleConfig>();
   Core::CoreModuleTypes::RegisterModule<Ads::AdsLogger, Core::Module, Core::IAdsLogger>(registry, "AdsLogger");
+  registry.Register<Ads::AppLovinMaxConfig>().Base<Core::ModuleConfig>();
+  registry.Register<Ads::IronSourceConfig>().Base<Core::ModuleConfig>();
+  Core::CoreModuleTypes::RegisterModule<Analytics::AnalyticsHub, Core::CompositeModule, Core::IAnalyticsManager>(
+      registry, "AnalyticsHub");
+  Core::CoreModuleTypes::RegisterModule<Analytics::AnalyticsBackend, Core::BehaviourModule, Core::IAnalyticsManager>(
+      registry, "AnalyticsBackend");
+  Core::CoreModuleTypes::RegisterModule<Analytics::AppMetricaManager, Analytics::AnalyticsBackend>(registry,
+                                                                                                   "AppMetricaManager");
+  Core::CoreModuleTypes::RegisterModule<Analytics::AppsflyerManager, Analytics::AnalyticsBackend>(registry,
+                                                                                                  "AppsflyerManager");
+  Core::CoreModuleTypes::RegisterModule<Analytics::FacebookAnalytics, Analytics::AnalyticsBackend>(registry,
+                                                                                                   "FacebookAnalytics");
+  Core::CoreModuleTypes::RegisterModule<Analytics::TenjinManager, Analytics::AnalyticsBackend>(registry,
+                                                                                               "TenjinManager");
+  Core::CoreModuleTypes::RegisterModule<RateUsManager::RateUsManager, Core::Module, Core::IRateUsManager>(
+      registry, "RateUsManager");
+  registry.Register<RateUsManager::RateUsConfig>().Base<Core::ModuleConfig>();
+  Core::CoreModuleTypes::RegisterModule<Notifications::AndroidNotificationsManager, Core::Module,
+                                        Core::INotificationsManager>(registry, "AndroidNotificationsManager");
+  registry.Register<Notifications::NotificationsConfig>().Base<Core::ModuleConfig>();
+  registry.Register<Notifications::Notification>();
+  registry.Register<Notifications::NotificationChannel>();
 }
 }  // namespace Corvane

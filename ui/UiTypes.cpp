@@ -29,6 +29,7 @@
 #include "ui/messages/PopUpWindow.h"
 #include "ui/messages/ProcessWindow.h"
 #include "ui/privacy/PrivacyPolicyWindow.h"
+#include "ui/rateus/RateUsWindow.h"
 #include "ui/widgets/AsyncButton.h"
 #include "ui/widgets/BounceAnimation.h"
 #include "ui/widgets/ButtonClickBounce.h"
@@ -65,6 +66,7 @@ void UiTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<LanguageSelectorWindow>().Base<Window>();
   registry.Register<AdLoadingWindow>().Base<Window>();
   registry.Register<PrivacyPolicyWindow>().Base<Window>();
+  registry.Register<RateUsManager::RateUsWindow>().Base<Window>();
   registry.Register<BounceAnimation>();
   registry.Register<ButtonClickBounce>();
   registry.Register<Physics2DButton>();

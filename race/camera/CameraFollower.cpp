@@ -40,9 +40,8 @@ void CameraFollower::Start() {
 Vector3 CameraFollower::FollowTarget() const {
   const Controller* racer = player.Get();
   if (!racer) return GetTransform()->Position();
-  Vector3 target = racer->GetTransform()->Position() + offset;
-  if (racer->GetState() != PlayerState::OnAirBoots) target = target + racer->GetCamDirection() * moveDistance;
-  return target;
+  return Framing().FollowPosition(racer->GetTransform()->Position(), racer->GetCamDirection(),
+                                  racer->GetState() != PlayerState::OnAirBoots);
 }
 
 float CameraFollower::SmoothTime(float distance) const {
@@ -58,7 +57,7 @@ void CameraFollower::LateUpdate() {
   if (!racer) return;
   engine::Transform* transform = GetTransform();
   const float distance = Vector3::Distance(transform->Position(), racer->GetTransform()->Position());
-  offset = -worldForward * zDistance + worldUp * height;
+  offset = Framing().Offset();
   const Vector3 target = FollowTarget();
   transform->SetPosition(Vector3::SmoothDamp(transform->Position(), target, velocity, SmoothTime(distance),
                                              engine::Mathf::Infinity, engine::Time::DeltaTime()));
@@ -68,9 +67,9 @@ void CameraFollower::SetCamera() {
   followPlayer = false;
   if (finishFx_) StopCoroutine(finishFx_);
   finishFx_ = {};
-  offset = -worldForward * zDistance + worldUp * height;
+  offset = Framing().Offset();
   const Controller* racer = player.Get();
-  const Vector3 target = racer ? racer->GetTransform()->Position() + offset + racer->GetCamDirection() * moveDistance
+  const Vector3 target = racer ? Framing().FollowPosition(racer->GetTransform()->Position(), racer->GetCamDirection())
                                : GetTransform()->Position();
   engine::Transform* transform = GetTransform();
   transform->SetEulerAngles(camDefultEuler);

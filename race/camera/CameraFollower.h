@@ -5,6 +5,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
 #include "packages/tween/Sequence.h"
+#include "race/camera/CameraFraming.h"
 
 class Controller;
 
@@ -27,11 +28,11 @@ class CameraFollower : public engine::Behaviour {
   /// 0.1 to 0.3).
   float speed = 0.2f;
   /// Distance behind the race plane in metres; the race flow sets it from the tuning at start-up.
-  float zDistance = 30.0f;
+  float zDistance = CameraFraming{}.zDistance;
   /// Height above the racer in metres.
-  float height = 5.0f;
+  float height = CameraFraming{}.height;
   /// Lead along the racer's camera direction in metres.
-  float moveDistance = 4.0f;
+  float moveDistance = CameraFraming{}.moveDistance;
   /// Beyond this distance from the racer the camera catches up with `snapSpeed`.
   float snapDistance = 40.0f;
   float snapSpeed = 0.1f;
@@ -65,6 +66,7 @@ class CameraFollower : public engine::Behaviour {
   float SmoothTime(float distance) const;
 
  private:
+  CameraFraming Framing() const { return {zDistance, height, moveDistance}; }
   engine::Routine FinishFx(engine::Vector3 target);
 
   engine::RoutineHandle finishFx_;

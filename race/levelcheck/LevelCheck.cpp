@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
@@ -19,7 +21,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "packages/spline/Spline.h"
+#include "race/level/CourseMeshCache.h"
+#include "race/levelcheck/CameraSightCheck.h"
 #include "race/levelcheck/ComponentFields.h"
+#include "race/levelcheck/LevelBox.h"
 #include "race/racer/RaceLayers.h"
 
 using engine::Vector3;
@@ -106,13 +111,15 @@ bool Contains(const List& list, std::string_view name) {
 
 class Checker {
  public:
-  Checker(engine::GameObject& root, std::string_view levelName) : root_(root), level_(levelName) {}
+  Checker(engine::GameObject& root, std::string_view levelName, const CameraFraming& camera)
+      : root_(root), level_(levelName), camera_(camera) {}
 
   std::vector<LevelIssue> Run() {
     CheckRoot();
-    Walk(*root_.GetTransform(), "");
+    Walk(*root_.GetTransform(), "", root_.ActiveSelf());
     if (finishCount_ == 0) Add("", "", "", "the level has no LevelFinish");
     CheckReachability();
+    CheckCameraSight();
     return std::move(issues_);
   }
 
@@ -135,19 +142,22 @@ class Checker {
     if (const Vector3* direction = fields.Find<Vector3>("startDirection")) {
       if (direction->x == 0.0f && direction->SqrMagnitude() > 0.0f)
         Add("", "Level", "startDirection", "racers run along x; " + Text(*direction) + " has no x part");
+      else if (direction->x < 0.0f)
+        courseDirection_ = -Vector3::right;
     }
   }
 
-  void Walk(engine::Transform& transform, const std::string& path) {
-    CheckObject(*transform.GetGameObject(), path);
+  /// `active`: the object is active in the level's hierarchy, so it takes part in a race.
+  void Walk(engine::Transform& transform, const std::string& path, bool active) {
+    CheckObject(*transform.GetGameObject(), path, active);
     for (int i = 0; i < transform.ChildCount(); ++i) {
       engine::Transform* child = transform.GetChild(i);
       const std::string& name = child->GetGameObject()->Name();
-      Walk(*child, path.empty() ? name : path + "/" + name);
+      Walk(*child, path.empty() ? name : path + "/" + name, active && child->GetGameObject()->ActiveSelf());
     }
   }
 
-  void CheckObject(engine::GameObject& object, const std::string& path) {
+  void CheckObject(engine::GameObject& object, const std::string& path, bool active) {
     const Vector3 scale = object.GetTransform()->LocalScale();
     if (!Finite(scale) || scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f)
       Add(path, "Transform", "localScale", Text(scale) + " has a zero or non-finite axis");
@@ -157,7 +167,7 @@ class Checker {
     bool hasGroundSolid = false;
     for (engine::Component* component : object.Components()) {
       if (auto* collider = dynamic_cast<engine::Collider*>(component)) {
-        CheckCollider(*collider, object, path);
+        CheckCollider(*collider, object, path, active);
         if (collider->IsTrigger())
           hasTrigger = true;
         else if (object.Layer() == RaceLayers::ground)
@@ -171,6 +181,8 @@ class Checker {
       CheckFields(*component, path);
       if (Contains(triggerPieces, type) && !hasTrigger) Add(path, type, "", "needs a trigger collider on its object");
       if (type == "CoinPath") CheckCoinPath(object, path);
+      if (active && (type == "LadderPlatform" || type == "Zipline")) AddCourseSpan(*component, type);
+      if (active && (type == "Teleport" || type == "LevelFinish")) AddTeleport(*component, object, type);
       if (Contains(groundPieces, type) && !hasGroundSolid)
         Add(path, type, "", fmt::format("needs a solid collider on the ground layer ({})", RaceLayers::ground));
     }
@@ -184,14 +196,20 @@ class Checker {
       Add(path, "Spline", "points", "a coin path needs at least two points");
   }
 
-  void CheckCollider(engine::Collider& collider, engine::GameObject& object, const std::string& path) {
+  void CheckCollider(engine::Collider& collider, engine::GameObject& object, const std::string& path, bool active) {
     if (auto* box = dynamic_cast<engine::BoxCollider*>(&collider)) {
       const Vector3 size = box->Size();
-      if (!Finite(size) || size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f)
+      const bool ground = object.Layer() == RaceLayers::ground;
+      if (!Finite(size) || size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f) {
         Add(path, "BoxCollider", "size", Text(size) + " must be positive on every axis");
-      else if (!collider.IsTrigger() && object.Layer() == RaceLayers::ground)
+        return;
+      }
+      if (collider.IsTrigger()) return;
+      if (ground)
         obstacles_.push_back(engine::NavMeshBuildSource::Box(object.GetTransform()->LocalToWorldMatrix(), box->Center(),
                                                              size, engine::NavMeshArea::NotWalkable));
+      if (active && Finite(object.GetTransform()->Position()) && Finite(object.GetTransform()->LossyScale()))
+        boxes_.emplace_back(path, *object.GetTransform(), box->Center(), size, ground);
     } else if (auto* sphere = dynamic_cast<engine::SphereCollider*>(&collider)) {
       if (!Finite(sphere->Radius()) || sphere->Radius() <= 0.0f)
         Add(path, "SphereCollider", "radius", fmt::format("{} must be positive", sphere->Radius()));
@@ -258,7 +276,7 @@ class Checker {
 
   void CheckReachability() {
     if (!startPoint_ || !finishPoint_) return;
-    std::shared_ptr<engine::NavMesh> mesh = engine::NavMesh::Build(obstacles_);
+    std::shared_ptr<engine::NavMesh> mesh = CourseMeshCache::Get(obstacles_);
     if (!mesh) {
       Add("", "Level", "", "no navigation mesh can be built from the level's ground");
       return;
@@ -273,8 +291,59 @@ class Checker {
           "the finish cannot be reached from the start (the path ends at " + Text(path.Corners().back()) + ")");
   }
 
+  /// The markers a racer is carried between on a ladder or a zipline.
+  void AddCourseSpan(engine::Component& piece, std::string_view type) {
+    ComponentFields fields(piece);
+    engine::Transform* from = fields.ReferencedTransform("startPosition");
+    engine::Transform* to = fields.ReferencedTransform("finishPosition");
+    if (!from || !to) return;  // reported by the reference rules
+    (type == "LadderPlatform" ? ladders_ : ziplines_).push_back({from->Position(), to->Position()});
+  }
+
+  /// A gate moves the racer from its volume; a finish that sends the racer back for the next lap from the level's
+  /// finish point, where racers cross it.
+  void AddTeleport(engine::Component& piece, engine::GameObject& object, std::string_view type) {
+    ComponentFields fields(piece);
+    if (type == "LevelFinish") {
+      const bool* teleport = fields.Find<bool>("isTeleportFinish");
+      if (!teleport || !*teleport) return;
+    }
+    engine::Transform* to = fields.ReferencedTransform("teleportPosition");
+    if (!to) return;  // reported by the reference rules
+    const bool lap = type == "LevelFinish" && finishPoint_;
+    teleports_.push_back({lap ? *finishPoint_ : object.GetTransform()->Position(), to->Position()});
+  }
+
+  void CheckCameraSight() {
+    if (!startPoint_) return;
+    CameraSightCheck sight(*startPoint_, courseDirection_, camera_);
+    for (LevelBox& box : boxes_) sight.AddBox(std::move(box));
+    for (const auto& [bottom, top] : ladders_) sight.AddLadder(bottom, top);
+    for (const auto& [from, to] : ziplines_) sight.AddZipline(from, to);
+    for (const auto& [from, to] : teleports_) sight.AddTeleport(from, to);
+    for (const CameraSightCheck::Blocker& blocker : sight.Run()) {
+      const LevelBox& box = sight.Boxes()[blocker.box];
+      const std::string stretch = blocker.from == blocker.to
+                                      ? fmt::format("{:.1f} m", blocker.from)
+                                      : fmt::format("{:.1f} to {:.1f} m", blocker.from, blocker.to);
+      Add(box.Piece(), "BoxCollider", "",
+          fmt::format("the box at {} stands between the race camera and the racer {} along the course{} (first with "
+                      "the racer at {} and the camera at {})",
+                      Text(box.WorldCenter()), stretch,
+                      blocker.catchingUp ? ", while the camera flies after the teleported racer" : "",
+                      Text(blocker.racer), Text(blocker.camera)));
+    }
+  }
+
   engine::GameObject& root_;
   std::string level_;
+  CameraFraming camera_;
+  Vector3 courseDirection_ = Vector3::right;
+  std::vector<LevelBox> boxes_;
+  std::vector<std::pair<Vector3, Vector3>> ladders_;
+  std::vector<std::pair<Vector3, Vector3>> ziplines_;
+  /// From where to where a teleport or a lap's finish moves a racer.
+  std::vector<std::pair<Vector3, Vector3>> teleports_;
   std::vector<LevelIssue> issues_;
   std::vector<engine::NavMeshBuildSource> obstacles_;
   std::optional<Vector3> startPoint_;
@@ -299,7 +368,7 @@ std::vector<std::string> LevelCheck::ShippedLevelPaths() {
   return paths;
 }
 
-std::vector<LevelIssue> LevelCheck::CheckTemplate(std::string_view resourcePath) {
+std::vector<LevelIssue> LevelCheck::CheckTemplate(std::string_view resourcePath, const CameraFraming& camera) {
   const std::string name(resourcePath);
   std::vector<LevelIssue> issues;
   std::shared_ptr<engine::Template> level;
@@ -319,10 +388,11 @@ std::vector<LevelIssue> LevelCheck::CheckTemplate(std::string_view resourcePath)
     if (issues.empty()) issues.push_back({name, "", "", "", "does not load"});
     return issues;
   }
-  for (LevelIssue& issue : Check(*root, resourcePath)) issues.push_back(std::move(issue));
+  for (LevelIssue& issue : Check(*root, resourcePath, camera)) issues.push_back(std::move(issue));
   return issues;
 }
 
-std::vector<LevelIssue> LevelCheck::Check(engine::GameObject& root, std::string_view levelName) {
-  return Checker(root, levelName).Run();
+std::vector<LevelIssue> LevelCheck::Check(engine::GameObject& root, std::string_view levelName,
+                                          const CameraFraming& camera) {
+  return Checker(root, levelName, camera).Run();
 }

@@ -439,8 +439,10 @@ MAPS = [
     ("Wall jumps: tap against a wall to bounce off it, up a chimney.",
      ["lane", ("run", 4), "chimney", ("run", 6), ("drop", 4.0), "hurdle", ("chimney", 7.0), ("run", 6), ("drop", 5.0),
       "chimney", "lane", "lane", "lane"]),
+    # The run before the first lane keeps the lane out of the camera's sight line when it flies back from the high
+    # finish to a racer starting its next lap.
     ("Double jumps: a second tap in the air clears the high steps.",
-     ["lane", ("step", 3.0), ("run", 4), ("drop", 2.0), ("step", 3.0), "pit", ("step", 1.5), ("drop", 3.0), ("step", 3.0),
+     [("run", 10), "lane", ("step", 3.0), ("run", 4), ("drop", 2.0), ("step", 3.0), "pit", ("step", 1.5), ("drop", 3.0), ("step", 3.0),
       "chimney", "lane", "lane", "lane"]),
     ("Trampolines and speed areas.",
      ["lane", "hurdle", "trampoline", ("run", 4), ("drop", 5.0), ("speed_area", 1.3), "hurdle", ("trampoline", 30, 7.0),

@@ -20,6 +20,9 @@ class PrivacyPolicyProvider : public Core::Module, public Core::IPrivacyPolicyPr
   /// The key-value store's key of an acceptance, written as 1.
   static constexpr std::string_view PRIVACY_POLICY_ACCEPTED_KEY = "privacy_policy_accepted";
 
+  /// With the settings of `configLink`; without one it asks with the defaults.
+  explicit PrivacyPolicyProvider(const Core::ModuleConfigLink& configLink = {}) { SetConfig(configLink); }
+
   /// The store holds the key, whatever its value.
   bool IsInCompliance() const override;
   /// Resolves true once the player has answered (or at once when accepted before or when not asked at all); an

@@ -208,6 +208,105 @@ TEST_F(LevelCheckTest, EachFaultIsReportedByPieceAndField) {
   }
 }
 
+// The race camera follows a racer from 30 m in front of the race plane, 5 m above it and 4 m ahead along the
+// course (back down the course for a climber). A box is reported when it stands on that sight line from a place on
+// the racing line; a box or volume the camera does not look through there is not.
+Json Scenery(float x, float y, float z, float w, float h, float d) {
+  return {
+      {"name", "Pillar"},
+      {"transform", {{"localPosition", {{"x", x}, {"y", y}, {"z", z}}}}},
+      {"components", Json::array({{{"type", "BoxCollider"}, {"fields", {{"size", {{"x", w}, {"y", h}, {"z", d}}}}}}})}};
+}
+void AddTrack(Json& level, Json box) { Child(level, "Track")["children"].push_back(std::move(box)); }
+Json& LastTrackPiece(Json& level) { return Child(level, "Track")["children"].back(); }
+void AddLadder(Json& level) {
+  Child(level, "Pieces")["children"].push_back(
+      {{"name", "Ladder"},
+       {"transform", {{"localPosition", {{"x", 30}, {"y", 5}, {"z", 0}}}}},
+       {"components",
+        Json::array(
+            {{{"type", "LadderPlatform"},
+              {"fields", {{"startPosition", "Pieces/Ladder/Bottom"}, {"finishPosition", "Pieces/Ladder/Top"}}}}})},
+       {"children",
+        Json::array({{{"name", "Bottom"}, {"transform", {{"localPosition", {{"x", 0}, {"y", -5}, {"z", 0}}}}}},
+                     {{"name", "Top"}, {"transform", {{"localPosition", {{"x", 0}, {"y", 5}, {"z", 0}}}}}}})}});
+}
+
+struct SightCase {
+  const char* name;
+  std::function<void(Json&)> change;
+  /// The piece reported, or null for none.
+  const char* hidingPiece;
+  const char* messagePart;
+};
+
+TEST_F(LevelCheckTest, ABoxOnTheCamerasSightLineToTheRacingLineIsReported) {
+  const char* const hides = "stands between the race camera and the racer";
+  const std::vector<SightCase> cases = {
+      {"BetweenCameraAndRunner", [](Json& l) { AddTrack(l, Scenery(20, 3, -10, 1, 4, 2)); }, "Track/Pillar", hides},
+      {"OnTheGroundLayerToo",
+       [](Json& l) {
+         AddTrack(l, Scenery(20, 3, -10, 1, 4, 2));
+         LastTrackPiece(l)["layer"] = 9;
+       },
+       "Track/Pillar", hides},
+      {"BehindTheRacer", [](Json& l) { AddTrack(l, Scenery(20, 3, 10, 1, 4, 2)); }, nullptr, ""},
+      {"BesideTheCourse", [](Json& l) { AddTrack(l, Scenery(70, 3, -10, 1, 4, 2)); }, nullptr, ""},
+      {"BelowTheSightLines", [](Json& l) { AddTrack(l, Scenery(20, -4, -10, 1, 4, 2)); }, nullptr, ""},
+      {"ATriggerVolume",
+       [](Json& l) {
+         AddTrack(l, Scenery(20, 3, -10, 1, 4, 2));
+         LastTrackPiece(l)["components"][0]["fields"]["isTrigger"] = true;
+       },
+       nullptr, ""},
+      {"SwitchedOff",
+       [](Json& l) {
+         AddTrack(l, Scenery(20, 3, -10, 1, 4, 2));
+         LastTrackPiece(l)["active"] = false;
+       },
+       nullptr, ""},
+      // High up and ahead of the ladder: only the camera of a climber, which leads back down the course, looks
+      // through it.
+      {"HidesTheClimber",
+       [](Json& l) {
+         AddLadder(l);
+         AddTrack(l, Scenery(27.8f, 9, -10, 1, 2, 2));
+       },
+       "Track/Pillar", hides},
+      {"NoClimberToHide", [](Json& l) { AddTrack(l, Scenery(27.8f, 9, -10, 1, 2, 2)); }, nullptr, ""},
+      // The finish sends the racer back to the start for the next lap, and the camera flies there from high above
+      // the start: a shelf the runners pass under cuts its sight line.
+      {"HidesTheRacerBackAtTheStart",
+       [](Json& l) {
+         Child(l, "FinishPoint")["transform"]["localPosition"]["y"] = 11;
+         Json& finish = Piece(l, "Pieces", "Finish");
+         finish["transform"]["localPosition"]["y"] = 13;
+         Fields(finish, "LevelFinish")["isTeleportFinish"] = true;
+         Fields(finish, "LevelFinish")["teleportPosition"] = "Start";
+         AddTrack(l, Box(41, 5, 10, 10));
+         AddTrack(l, Box(5, 2.4f, 2, 0.4f));
+         LastTrackPiece(l)["name"] = "Shelf";
+       },
+       "Track/Shelf", "while the camera flies after the teleported racer"},
+  };
+  for (const SightCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<LevelIssue> issues = CheckVariant(c.name, c.change);
+    std::vector<LevelIssue> sightIssues;
+    for (const LevelIssue& issue : issues)
+      if (issue.message.find(hides) != std::string::npos) sightIssues.push_back(issue);
+    if (!c.hidingPiece) {
+      EXPECT_TRUE(issues.empty()) << Describe(issues);
+      continue;
+    }
+    ASSERT_EQ(sightIssues.size(), 1u) << Describe(issues);
+    EXPECT_EQ(sightIssues[0].piece, c.hidingPiece);
+    EXPECT_EQ(sightIssues[0].component, "BoxCollider");
+    EXPECT_NE(sightIssues[0].message.find(c.messagePart), std::string::npos) << sightIssues[0].message;
+    EXPECT_NE(sightIssues[0].message.find(" m along the course"), std::string::npos) << sightIssues[0].message;
+  }
+}
+
 TEST_F(LevelCheckTest, ALevelThatDoesNotLoadIsOneIssue) {
   std::ofstream(root / "Levels" / "Garbled.json")
       << "{ \"$type\": \"Template\", \"components\": [ { \"type\": \"Nope\" } ] }";

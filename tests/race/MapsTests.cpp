@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,15 +22,20 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/random/Random.h"
 #include "packages/spline/SplineTypes.h"
 #include "race/ai/AILevels.h"
 #include "race/ai/AIPlayerNew.h"
 #include "race/ai/AiSkinManager.h"
+#include "race/camera/CameraFollower.h"
 #include "race/flow/GameManager.h"
 #include "race/level/Level.h"
 #include "race/levelcheck/LevelCheck.h"
 #include "race/racer/Controller.h"
+#include "race/racer/RaceLayers.h"
+#include "race/tuning/TuningValues.h"
 
 namespace race_tests {
 namespace {
@@ -65,6 +71,19 @@ TEST_F(MapsTest, EveryMapAndBonusLevelPassesTheLevelCheck) {
     for (const LevelIssue& issue : LevelCheck::CheckTemplate(path)) problems += "\n  " + issue.ToString();
     EXPECT_TRUE(problems.empty()) << problems;
   }
+}
+
+// The level check places the camera as the race does: its framing is the race scene's camera, at the distance the
+// tuning sets when the game starts.
+TEST_F(MapsTest, TheLevelCheckFramesTheCameraAsTheRaceSceneDoes) {
+  auto scene = engine::Resources::Load<engine::Template>("Scenes/Race");
+  ASSERT_TRUE(scene && scene->Root());
+  const std::vector<CameraFollower*> cameras = scene->Root()->GetComponentsInChildren<CameraFollower>(true);
+  ASSERT_EQ(cameras.size(), 1u);
+  const CameraFraming framing;
+  EXPECT_EQ(cameras[0]->height, framing.height);
+  EXPECT_EQ(cameras[0]->moveDistance, framing.moveDistance);
+  EXPECT_EQ(TuningValues{}.CameraDistance, framing.zDistance);
 }
 
 TEST_F(MapsTest, EveryObstacleKindAppearsInAtLeastTwoMapsAndTheFirstMapsTeachOnlyJumps) {
@@ -179,6 +198,8 @@ struct RaceSetup {
   int racers = 0;
   /// Ends the event log with where every racer stands after the race, which shows any drift between two runs.
   bool recordPlaces = false;
+  /// Called after every frame of the race, from GO to its end.
+  std::function<void()> eachFrame;
 };
 
 /// Races of the race scene taking part last longer than this only when something is wrong.
@@ -250,7 +271,14 @@ class MapRaceHarness : public RaceFixture {
 
     std::map<Controller*, std::pair<engine::Vector3, double>> lastMove;
     while (record.finishedEvents == 0 && engine::Time::CurrentTimeAsDouble() - start < maxRaceSeconds) {
-      Step(15);
+      if (setup.eachFrame) {
+        for (int frame = 0; frame < 15; ++frame) {
+          Step();
+          setup.eachFrame();
+        }
+      } else {
+        Step(15);
+      }
       const double now = engine::Time::CurrentTimeAsDouble();
       for (size_t i = 0; i < manager->players.size(); ++i) {
         Controller* racer = manager->players[i].Get();
@@ -357,6 +385,38 @@ INSTANTIATE_TEST_SUITE_P(Maps, MapRaceTest, ::testing::ValuesIn(AllMapsInBothMod
   return fmt::format("Map{:02}{}", param.param.mapId,
                      param.param.mode == GameMode::battleRoyale ? "BattleRoyale" : "FixedLap");
 });
+
+// The race camera looks at the player through no level geometry, in whole races of the maps: every frame from GO to
+// the end, the sight line from the camera to the player's centre meets no solid collider. Under the sanitizers a
+// slice: the map with the highest finish (the camera's flight back to the start for the next lap) and the ladder map.
+TEST(MapRaceCameraTest, TheCameraSeesThePlayerEveryFrameOfARace) {
+  const std::vector<int> maps =
+      sanitized ? std::vector<int>{4, 11} : std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  for (const int id : maps) {
+    std::map<std::string, int> hidden;
+    int frames = 0;
+    RaceSetup setup{fmt::format("Levels/Map{:02}", id), GameMode::fixedLap, 50, 1, 0};
+    setup.eachFrame = [&] {
+      const CameraFollower* camera = CameraFollower::FindOnMainCamera();
+      const Controller* player = camera ? camera->player.Get() : nullptr;
+      if (!player) return;
+      ++frames;
+      const engine::Vector3 from = camera->GetTransform()->Position();
+      const engine::Vector3 to = player->GetTransform()->Position();
+      engine::RaycastHit hit;
+      if (engine::Physics::Raycast(from, to - from, hit, engine::Vector3::Distance(from, to), ~(1 << RaceLayers::racer),
+                                   engine::QueryTriggerInteraction::Ignore)) {
+        ++hidden[fmt::format("{} hides the player at ({:.1f}, {:.1f}) in state {}",
+                             hit.collider->GetGameObject()->Name(), to.x, to.y, static_cast<int>(player->GetState()))];
+      }
+    };
+    RaceOnce(setup);
+    std::string text;
+    for (const auto& [what, count] : hidden) text += fmt::format("\n  {} ({} frames)", what, count);
+    EXPECT_GT(frames, 60 * 20) << setup.level;
+    EXPECT_TRUE(hidden.empty()) << setup.level << ":" << text;
+  }
+}
 
 TEST(MapRaceRepeatTest, OneSeedGivesOneRace) {
   for (const char* path : {"Levels/Map05", "Levels/Map15"}) {

@@ -6,6 +6,8 @@
 
 #include "ShippedWindowsApp.h"
 #include "core/promises/Error.h"
+#include "engine/canvas/Button.h"
+#include "engine/canvas/Text.h"
 #include "engine/diagnostics/LogCapture.h"
 #include "engine/diagnostics/LogLevel.h"
 #include "packages/install_referrer/InstallReferrerClient.h"
@@ -174,6 +176,54 @@ TEST_F(ConsentTest, AStoredKeyOfAnyValueCountsAsAccepted) {
   Settle();
   EXPECT_EQ(ValueOf(result), std::optional<bool>(true));
   EXPECT_FALSE(Get<Corvane::Windows::PrivacyPolicyWindow>()->IsShown());
+}
+
+/// The consent module with its shipped configuration.
+class ShippedConsentTest : public ShippedWindowsApp {
+ protected:
+  void SetUp() override {
+    Corvane::Core::ModuleLink link = Link("PrivacyPolicyProvider", "IPrivacyPolicyProvider");
+    link.configLink = Corvane::Core::ModuleConfigLink("Configs/PrivacyPolicyConfig");
+    ASSERT_NE(Boot({link}), nullptr);
+    consent = Corvane::Core::App<>::Core()->GetModule<Corvane::Core::IPrivacyPolicyProvider>();
+    ASSERT_NE(consent, nullptr);
+    // The module reads the one loaded copy of its configuration, which the tests below change in place.
+    config = engine::Resources::Load<Corvane::PrivacyPolicy::PrivacyPolicyConfig>("Configs/PrivacyPolicyConfig");
+    ASSERT_NE(config, nullptr);
+  }
+
+  engine::Transform* InWindow(std::string_view path) {
+    return Get<Corvane::Windows::PrivacyPolicyWindow>()->GetTransform()->Find(path);
+  }
+
+  Corvane::Core::IPrivacyPolicyProvider* consent = nullptr;
+  std::shared_ptr<Corvane::PrivacyPolicy::PrivacyPolicyConfig> config;
+};
+
+TEST_F(ShippedConsentTest, AsksWithTheConfiguredMessageAndTheAgreementSwitchedOff) {
+  EXPECT_TRUE(config->showOnLoad);
+  EXPECT_FALSE(config->enableToggleByDefault);
+  config->privacyLink = "https://example.org/privacy";
+  config->termsOfServiceLink = "https://example.org/terms";
+  Ref<IPromise<bool>> result = consent->Comply();
+  Settle();
+  ASSERT_TRUE(Get<Corvane::Windows::PrivacyPolicyWindow>()->IsShown());
+  // No text table holds the key, so the message is the key, formatted with the two addresses.
+  EXPECT_EQ(InWindow("Panel/Policy")->GetGameObject()->GetComponent<engine::Text>()->GetText(),
+            Corvane::Core::App<>::Core()->Local()->GetText(config->localizationKey, config->privacyLink,
+                                                           config->termsOfServiceLink));
+  EXPECT_FALSE(InWindow("Panel/Accept")->GetGameObject()->GetComponent<engine::Button>()->IsInteractable());
+  EXPECT_FALSE(ValueOf(result).has_value());
+}
+
+TEST_F(ShippedConsentTest, WhenNotAskedOnLoadConsentIsGrantedAtOnceAndNothingIsStored) {
+  config->showOnLoad = false;
+  Ref<IPromise<bool>> result = consent->Comply();
+  EXPECT_EQ(ValueOf(result), std::optional<bool>(true));
+  Settle();
+  EXPECT_FALSE(Get<Corvane::Windows::PrivacyPolicyWindow>()->IsShown());
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(PrivacyPolicyProvider::PRIVACY_POLICY_ACCEPTED_KEY));
+  EXPECT_FALSE(consent->IsInCompliance());
 }
 
 }  // namespace

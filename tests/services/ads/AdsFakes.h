@@ -70,6 +70,10 @@ class FakeAdsManager : public Corvane::Core::Module, public Corvane::Core::IAdsM
   void RaiseLoadingFailed() { loadingFailed.Raise(); }
   void RaiseClosed(const std::string& placement) { closed.Raise(placement); }
   void RaiseError(const Corvane::Core::RewardedAdErrorArgs& args) { error.Raise(args); }
+  void RaiseShowStarted(const std::string& placement) { showStarted.Raise(placement); }
+  void RaiseSuccessfully(const std::string& placement) { successfully.Raise(placement); }
+  void RaiseAttemptToShow(const std::string& placement) { attempt.Raise(placement); }
+  void RaiseInterstitialWatched() { watched.Raise(); }
 
  private:
   Corvane::Core::EventSource<const std::string&> showStarted, successfully, closed, attempt;
