@@ -9,8 +9,10 @@
 #include "race/progress/Values.h"
 #include "screens/bonus/BonusFinishUi.h"
 #include "screens/bonus/BonusLoadingUi.h"
+#include "screens/finish/FinishUi.h"
 #include "screens/hud/GamePlayUi.h"
 #include "screens/menu/MainMenuUi.h"
+#include "screens/record/WorldRecordUi.h"
 #include "screens/search/SearchUi.h"
 
 namespace GameUI {
@@ -43,8 +45,9 @@ void UiManagerNew::Awake() {
 
 void UiManagerNew::Start() {
   if (instance_.Get() != this) return;
-  _uiPanels = {mainMenuPanel, finishPanel, engine::ObjectRef<UiPanelBase>(searchUi.Get()),
-               engine::ObjectRef<UiPanelBase>(gamePlayPanel.Get()), worldRecordPanel};
+  _uiPanels = {mainMenuPanel, engine::ObjectRef<UiPanelBase>(finishPanel.Get()),
+               engine::ObjectRef<UiPanelBase>(searchUi.Get()), engine::ObjectRef<UiPanelBase>(gamePlayPanel.Get()),
+               engine::ObjectRef<UiPanelBase>(worldRecordPanel.Get())};
   ShowPanel(UiPanelType::MainMenu);
   started_ = GameManager::GameStartedEvent.SubscribeScoped([this](Level* level) { OnGameStarted(level); });
   finished_ =
@@ -81,6 +84,9 @@ IGamePlayUi* UiManagerNew::gamePlayUi() { return gamePlayPanel.Get(); }
 IMainMenuUi* UiManagerNew::mainMenuUi() { return dynamic_cast<MainMenuUi*>(mainMenuPanel.Get()); }
 
 IBonusLoadingUi* UiManagerNew::bonusLoadingUi() { return bonusLoadingScreen.Get(); }
+IFinishUi* UiManagerNew::finishUi() { return finishPanel.Get(); }
+
+IWorldRecordUi* UiManagerNew::worldRecordUi() { return worldRecordPanel.Get(); }
 
 void UiManagerNew::OnStartSearching() {
   ShowPanel(UiPanelType::Search);
@@ -99,7 +105,7 @@ void UiManagerNew::OnStartSearching() {
 
 void UiManagerNew::OnGameStarted(Level* /*level*/) { ShowPanel(UiPanelType::GamePlay); }
 
-void UiManagerNew::OnGameFinished(GameMode /*gameMode*/, int /*rank*/) {
+void UiManagerNew::OnGameFinished(GameMode gameMode, int rank) {
   GameManager* manager = GameManager::Instance();
   if (manager && manager->isBonusMode) {
     ShowPanel(UiPanelType::Empty);
@@ -114,10 +120,12 @@ void UiManagerNew::OnGameFinished(GameMode /*gameMode*/, int /*rank*/) {
   }
   if (manager && manager->isRecordMode) {
     ShowPanel(UiPanelType::WorldRecord);
+    if (WorldRecordUi* record = worldRecordPanel.Get()) record->SetEndPanel();
     return;
   }
   Values::SetGameCount(Values::GameCount() + 1);
   ShowPanel(UiPanelType::Finish);
+  if (FinishUi* finish = finishPanel.Get()) finish->UpdateFinishUi(gameMode, rank);
 }
 
 void UiManagerNew::ShowRateUsPanel() {
