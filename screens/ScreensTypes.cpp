@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "screens/animation/AnimationScript.h"
+#include "screens/bridge/BridgeTypes.h"
 #include "screens/panels/PanelTypes.h"
 #include "screens/store/StoreTypes.h"
 #include "screens/texts/MultiLanguageControl.h"
@@ -13,4 +14,5 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
   registry.Register<GameUI::Tools::TouchManager>();
   GameUI::RegisterPanelTypes(registry);
   GameUI::RegisterStoreTypes(registry);
+  RegisterBridgeTypes(registry);
 }
