@@ -22,6 +22,10 @@
 #include "services/consent/PrivacyPolicyProvider.h"
 #include "services/login/PlayfabAuthManager.h"
 #include "services/login/PlayfabConfig.h"
+#include "services/notifications/AndroidNotificationsManager.h"
+#include "services/notifications/Notification.h"
+#include "services/notifications/NotificationChannel.h"
+#include "services/notifications/NotificationsConfig.h"
 #include "services/rateus/RateUsConfig.h"
 #include "services/rateus/RateUsManager.h"
 #include "services/referrer/AndroidReferrerProvider.h"
@@ -65,5 +69,10 @@ void ServiceTypes::Register(engine::TypeRegistry& registry) {
   Core::CoreModuleTypes::RegisterModule<RateUsManager::RateUsManager, Core::Module, Core::IRateUsManager>(
       registry, "RateUsManager");
   registry.Register<RateUsManager::RateUsConfig>().Base<Core::ModuleConfig>();
+  Core::CoreModuleTypes::RegisterModule<Notifications::AndroidNotificationsManager, Core::Module,
+                                        Core::INotificationsManager>(registry, "AndroidNotificationsManager");
+  registry.Register<Notifications::NotificationsConfig>().Base<Core::ModuleConfig>();
+  registry.Register<Notifications::Notification>();
+  registry.Register<Notifications::NotificationChannel>();
 }
 }  // namespace Corvane

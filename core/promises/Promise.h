@@ -48,7 +48,8 @@ void RequireNoEmptyInput(Range& promises) {
 template <>
 class Promise<void> final : public detail::PromiseCore<void, Promise<void>> {
  public:
-  /// Fills the pool with POOL_CAPACITY promises. Call once at start-up, before the first scene; later calls
+  /// Makes the calling thread the pools' owner (the main thread), unless a promise was taken before, and fills the
+  /// pool with POOL_CAPACITY promises. Call once at start-up on the main thread, before the first scene; later calls
   /// do nothing (until ResetForTests).
   static void Init();
 
@@ -73,7 +74,8 @@ class Promise<void> final : public detail::PromiseCore<void, Promise<void>> {
   /// dispatcher's next processing.
   void ResolveOnMainThread();
 
-  /// Empties every promise pool of the process and restarts ids at 0; Init may run again. Tests only.
+  /// Empties every promise pool of the process, forgets the owner thread and restarts ids at 0; Init may run
+  /// again. Tests only, on the main thread.
   static void ResetForTests();
 
  private:

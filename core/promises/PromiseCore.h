@@ -225,7 +225,7 @@ class PromiseCore : public IPromise<T> {
     progress = 0.0f;
     ClearActions();
     state = PromiseState::Pending;
-    exception = nullptr;
+    if (exception) exception = nullptr;
     if constexpr (!std::is_void_v<T>) result = T{};
   }
 

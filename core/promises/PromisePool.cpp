@@ -6,6 +6,8 @@ namespace Corvane::Core::detail {
 namespace {
 std::atomic<std::int32_t> autoId{0};
 
+constexpr std::int32_t kOwnerIdBlock = 256;
+
 struct PoolRegistry {
   std::mutex lock;
   std::vector<std::function<void()>> clears;
@@ -17,9 +19,11 @@ PoolRegistry& Registry() {
 }
 }  // namespace
 
-std::int32_t NextPromiseId() {
-  // Wraps around after 2^32 promises, as a 32-bit counter does.
-  return autoId.fetch_add(1, std::memory_order_relaxed);
+std::int32_t NextSharedPromiseId() { return autoId.fetch_add(1, std::memory_order_relaxed); }
+
+void ReserveOwnerPromiseIds() {
+  ownerNextPromiseId = autoId.fetch_add(kOwnerIdBlock, std::memory_order_relaxed);
+  ownerEndPromiseId = static_cast<std::int32_t>(static_cast<std::uint32_t>(ownerNextPromiseId) + kOwnerIdBlock);
 }
 
 void RegisterPromisePool(std::function<void()> clear) {
@@ -29,6 +33,7 @@ void RegisterPromisePool(std::function<void()> clear) {
 }
 
 void ResetPromisePools() {
+  if (IsPromiseOwnerThread()) ReleaseHandedOverSharesIfAny();
   std::vector<std::function<void()>> clears;
   {
     PoolRegistry& registry = Registry();
@@ -37,5 +42,8 @@ void ResetPromisePools() {
   }
   for (const auto& clear : clears) clear();
   autoId.store(0, std::memory_order_relaxed);
+  ownerNextPromiseId = 0;
+  ownerEndPromiseId = 0;
+  promiseOwnerThread.store(nullptr, std::memory_order_relaxed);
 }
 }  // namespace Corvane::Core::detail

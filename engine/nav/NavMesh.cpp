@@ -1,11 +1,13 @@
 #include "engine/nav/NavMesh.h"
 
+#include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -169,8 +171,13 @@ std::shared_ptr<NavMesh> NavMesh::Build(const std::vector<NavMeshBuildSource>& s
     Log::Error("Navigation mesh not built: " + built.error);
     return nullptr;
   }
+  return WithQuery(settings, std::move(built.mesh), built.polygonCount);
+}
+
+std::shared_ptr<NavMesh> NavMesh::WithQuery(const NavMeshBuildSettings& settings, detail::DetourMeshPtr mesh,
+                                            int polygonCount) {
   auto detour = std::make_unique<Detour>();
-  detour->mesh = std::move(built.mesh);
+  detour->mesh = std::move(mesh);
   detour->query = dtAllocNavMeshQuery();
   if (!detour->query || dtStatusFailed(detour->query->init(detour->mesh.get(), kMaxSearchNodes))) {
     Log::Error("Navigation mesh not built: could not set up its query");
@@ -178,7 +185,37 @@ std::shared_ptr<NavMesh> NavMesh::Build(const std::vector<NavMeshBuildSource>& s
   }
   detour->filter.setIncludeFlags(0xffff);
   detour->filter.setExcludeFlags(0);
-  return std::shared_ptr<NavMesh>(new NavMesh(settings, std::move(detour), built.polygonCount));
+  return std::shared_ptr<NavMesh>(new NavMesh(settings, std::move(detour), polygonCount));
+}
+
+std::shared_ptr<NavMesh> NavMesh::FromData(const std::vector<unsigned char>& data,
+                                           const NavMeshBuildSettings& settings) {
+  if (data.size() < sizeof(dtMeshHeader) || data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    Log::Error("Navigation mesh not loaded: {} bytes cannot hold a mesh", data.size());
+    return nullptr;
+  }
+  const int size = static_cast<int>(data.size());
+  auto* copy = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+  if (!copy) {
+    Log::Error("Navigation mesh not loaded: out of memory");
+    return nullptr;
+  }
+  std::memcpy(copy, data.data(), data.size());
+  detail::DetourMeshPtr mesh(dtAllocNavMesh());
+  if (!mesh || dtStatusFailed(mesh->init(copy, size, DT_TILE_FREE_DATA))) {
+    dtFree(copy);
+    Log::Error("Navigation mesh not loaded: Detour refused its data");
+    return nullptr;
+  }
+  const dtMeshTile* tile = static_cast<const dtNavMesh&>(*mesh).getTile(0);
+  const int polygonCount = tile && tile->header ? tile->header->polyCount : 0;
+  return WithQuery(settings, std::move(mesh), polygonCount);
+}
+
+std::vector<unsigned char> NavMesh::Data() const {
+  const dtMeshTile* tile = static_cast<const dtNavMesh&>(*detour_->mesh).getTile(0);
+  if (!tile || !tile->data || tile->dataSize <= 0) return {};
+  return std::vector<unsigned char>(tile->data, tile->data + tile->dataSize);
 }
 
 NavMesh::NavMesh(const NavMeshBuildSettings& settings, std::unique_ptr<Detour> detour, int polygonCount)

@@ -9,13 +9,15 @@
 #include "engine/nav/NavMeshHit.h"
 #include "engine/nav/NavMeshPath.h"
 
+class dtNavMesh;
 class dtNavMeshQuery;
 
 namespace engine {
 
 namespace detail {
 struct DetourMeshDeleter;
-}
+using DetourMeshPtr = std::unique_ptr<dtNavMesh, DetourMeshDeleter>;
+}  // namespace detail
 
 /// A navigation mesh of the race plane (world x along the track, world y up) and the queries on it. Built once from
 /// the level's geometry; every point handed in is projected onto the plane along the depth axis, every point handed
@@ -26,6 +28,11 @@ class NavMesh {
   /// obstacles grown by `planeMargin`. Returns null, after logging why, when nothing walkable results.
   static std::shared_ptr<NavMesh> Build(const std::vector<NavMeshBuildSource>& sources,
                                         const NavMeshBuildSettings& settings = {});
+
+  /// A mesh from the bytes `Data` gave, which must be exactly those bytes (Detour checks only their header).
+  /// Returns null, after logging why, when Detour refuses them.
+  static std::shared_ptr<NavMesh> FromData(const std::vector<unsigned char>& data,
+                                           const NavMeshBuildSettings& settings = {});
 
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
@@ -38,12 +45,18 @@ class NavMesh {
   /// that ends at the nearest reachable point.
   bool CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path) const;
 
+  /// The built mesh as bytes, to be kept and loaded again with `FromData` by the same build of the program.
+  std::vector<unsigned char> Data() const;
+
   int PolygonCount() const { return polygonCount_; }
   const NavMeshBuildSettings& Settings() const { return settings_; }
 
  private:
   struct Detour;
   NavMesh(const NavMeshBuildSettings& settings, std::unique_ptr<Detour> detour, int polygonCount);
+  /// The mesh with its query set up; null, after logging why, when the query cannot be.
+  static std::shared_ptr<NavMesh> WithQuery(const NavMeshBuildSettings& settings, detail::DetourMeshPtr mesh,
+                                            int polygonCount);
 
   NavMeshBuildSettings settings_;
   std::unique_ptr<Detour> detour_;

@@ -54,15 +54,12 @@ void Level::Start() {
     engine::Transform* finish = finishPosition.Get();
     ranking->InitNavNesh(racers, finish ? finish->Position() : GetTransform()->Position());
   }
-  gameStarted_ = GameManager::GameStartedEvent.SubscribeScoped([this](Level*) { isGamePlaying = true; });
+  gameStarted_ = GameManager::GameStartedEvent.SubscribeScoped([this](Level*) {
+    isGamePlaying = true;
+    if (refresh_) StopCoroutine(refresh_);
+    refresh_ = StartCoroutine(SlowUpdate());
+  });
   gameFinished_ = GameManager::GameFinishedEvent.SubscribeScoped([this](GameMode, int) { isGamePlaying = false; });
-}
-
-void Level::Update() {
-  if (!isGamePlaying) return;
-  GameManager* manager = GameManager::Instance();
-  if (manager && manager->isBonusMode) return;
-  UpdateRanks();
 }
 
 void Level::OnDestroy() {
@@ -77,7 +74,8 @@ void Level::UpdateRanks() {
 
 engine::Routine Level::SlowUpdate() {
   while (isGamePlaying) {
-    UpdateRanks();
+    GameManager* manager = GameManager::Instance();
+    if (!manager || !manager->isBonusMode) UpdateRanks();
     co_await engine::WaitForSeconds{0.2f};
   }
 }

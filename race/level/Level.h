@@ -17,7 +17,7 @@
 class Controller;
 
 /// The root component of a race map: where the racers start and in which direction, where the finish is, and the
-/// level's coin-path groups. While a normal race runs it refreshes the live ranking every frame.
+/// level's coin-path groups. While a normal race runs it refreshes the live ranking every 0.2 s.
 class Level : public engine::Behaviour {
   ENGINE_TYPE(Level)
 
@@ -43,12 +43,10 @@ class Level : public engine::Behaviour {
   void OnEnable() override;
   /// Takes the racers, sets up the ranking and follows the race's start and finish.
   void Start() override;
-  /// The ranking's refresh rule, while a normal race runs.
-  void Update() override;
   void OnDestroy() override;
-  /// Forwards to the ranking; nothing calls it.
+  /// Forwards to the ranking.
   void UpdateRanks();
-  /// Refreshes the ranking every 0.2 s while the race runs; nothing starts it.
+  /// Refreshes the ranking every 0.2 s while the race runs, except in a bonus level; started with the race.
   engine::Routine SlowUpdate();
 
   /// Level data that the pieces would divide by: a distance-mode slide with coincident markers, a force area, a
@@ -75,4 +73,5 @@ class Level : public engine::Behaviour {
  private:
   engine::ScopedSubscription gameStarted_;
   engine::ScopedSubscription gameFinished_;
+  engine::RoutineHandle refresh_;
 };

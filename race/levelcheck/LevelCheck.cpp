@@ -21,6 +21,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "packages/spline/Spline.h"
+#include "race/level/CourseMeshCache.h"
 #include "race/levelcheck/CameraSightCheck.h"
 #include "race/levelcheck/ComponentFields.h"
 #include "race/levelcheck/LevelBox.h"
@@ -275,7 +276,7 @@ class Checker {
 
   void CheckReachability() {
     if (!startPoint_ || !finishPoint_) return;
-    std::shared_ptr<engine::NavMesh> mesh = engine::NavMesh::Build(obstacles_);
+    std::shared_ptr<engine::NavMesh> mesh = CourseMeshCache::Get(obstacles_);
     if (!mesh) {
       Add("", "Level", "", "no navigation mesh can be built from the level's ground");
       return;

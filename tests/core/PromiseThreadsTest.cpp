@@ -102,3 +102,55 @@ TEST_F(PromiseThreadsTest, SettlementsFromOtherThreadsHopToTheMainThread) {
   for (int i = 0; i < kProducers * kPerThread; ++i) ASSERT_EQ(results[i], i);
   EXPECT_EQ(Logs().Count(engine::LogLevel::Error), 0u);
 }
+
+// Promises made on the main thread count its references without atomics; other threads copy and drop references
+// to them, and drop the last reference of some. Whichever thread lets go last, every promise goes back to its pool
+// exactly once (after the main thread's next take for the releases handed over to it), and lets go of what its
+// callbacks captured.
+TEST_F(PromiseThreadsTest, ReferencesDroppedOnOtherThreadsReturnEveryPromiseOnce) {
+  constexpr int kWorkers = 4;
+  constexpr int kPerWorker = 300;
+  Promise<>::Init();
+  auto watched = std::make_shared<int>(0);
+  std::vector<std::vector<Ref<Promise<int>>>> handed(kWorkers);
+  std::vector<Ref<Promise<int>>> kept;
+  for (int t = 0; t < kWorkers; ++t) {
+    for (int i = 0; i < kPerWorker; ++i) {
+      auto promise = Promise<int>::Create();
+      promise->Done([watched](int) {});
+      handed[t].push_back(promise);
+      handed[t].push_back(promise);
+      // Every other promise the main thread keeps too, and drops while the workers still hold theirs.
+      if (i % 2 == 0) kept.push_back(promise);
+    }
+  }
+  std::atomic<int> ready{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < kWorkers; ++t) {
+    workers.emplace_back([&, t] {
+      ++ready;
+      while (ready.load() < kWorkers + 1) std::this_thread::yield();
+      std::vector<Ref<Promise<int>>>& mine = handed[t];
+      for (std::size_t i = 0; i < mine.size(); i += 2) {
+        Ref<Promise<int>> copy = mine[i];
+        mine[i].Reset();
+        copy->Resolve(static_cast<int>(i), true);
+        mine[i + 1].Reset();
+      }
+    });
+  }
+  ++ready;
+  kept.clear();
+  for (auto& worker : workers) worker.join();
+  Step();
+
+  EXPECT_EQ(watched.use_count(), 1);
+  EXPECT_EQ(Promise<int>::PooledCount(), Promise<int>::ConstructedCount());
+  EXPECT_EQ(Promise<int>::ConstructedCount(), static_cast<std::size_t>(kWorkers * kPerWorker));
+  // A pooled promise handed out again starts clean and counts from one.
+  auto again = Promise<int>::Create();
+  EXPECT_EQ(again->CurrentState(), PromiseState::Pending);
+  again.Reset();
+  EXPECT_EQ(Promise<int>::PooledCount(), Promise<int>::ConstructedCount());
+  EXPECT_EQ(Logs().Count(engine::LogLevel::Error), 0u);
+}

@@ -297,7 +297,7 @@ TEST_F(RankingTest, TheRealMeshMeasuresAroundTheBendOfAUShapedCourse) {
   EXPECT_LT(ranking->ranks.front().distance, 14.0f);
 }
 
-TEST_F(RankingTest, TheLevelRefreshesTheRankingOnlyWhileANormalRaceRuns) {
+TEST_F(RankingTest, TheLevelRefreshesTheRankingEveryFifthOfASecondOnlyWhileANormalRaceRuns) {
   for (int i = 0; i < 5; ++i) Racer(i)->isPlayerActive = i < 2;
   Racer(0)->isGamePlaying = true;
   Racer(1)->isGamePlaying = true;
@@ -324,11 +324,16 @@ TEST_F(RankingTest, TheLevelRefreshesTheRankingOnlyWhileANormalRaceRuns) {
   EXPECT_TRUE(probe->warps.empty()) << "before the start nothing is measured";
   manager->isBonusMode = true;
   GameManager::GameStartedEvent.Raise(level);
-  Step(3);
+  Step(15);
   EXPECT_TRUE(probe->warps.empty()) << "a bonus level has no ranking";
   manager->isBonusMode = false;
-  Step(3);
+  Step(12);
   EXPECT_FALSE(probe->warps.empty());
+  // A run measures each racer once and starts every 0.2 s (12 frames), not on every frame.
+  probe->warps.clear();
+  Step(60);
+  EXPECT_GE(probe->warps.size(), 8u);
+  EXPECT_LE(probe->warps.size(), 12u);
   GameManager::GameFinishedEvent.Raise(GameMode::fixedLap, 1);
   EXPECT_FALSE(level->isGamePlaying);
   Step(3);
