@@ -15,6 +15,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -100,10 +101,28 @@ void RaceView::LateUpdate() {
     if (shown) Place(it->second, *collider, *view);
     ++it;
   }
-  for (engine::Collider* collider : engine::Engine::Current().FindObjectsOfType<engine::Collider>()) {
-    if (!shapes_.contains(collider->GetInstanceID())) AddShape(collider);
-  }
+  AddEnteredShapes();
   UpdateSparkles();
+}
+
+void RaceView::AddEnteredShapes() {
+  engine::PhysicsWorld* world = engine::PhysicsWorld::Existing();
+  if (world != world_.Get()) {
+    world_ = world;
+    enteredUpTo_ = 0;
+  }
+  if (!world) return;
+  std::vector<engine::Collider*> entered;
+  enteredUpTo_ = world->VisitCollidersAfter(enteredUpTo_, [&](engine::Collider& collider) {
+    if (!shapes_.contains(collider.GetInstanceID())) entered.push_back(&collider);
+  });
+  // In the scene's order (objects as they were made, then their components), whatever order they entered in.
+  std::sort(entered.begin(), entered.end(), [](const engine::Collider* a, const engine::Collider* b) {
+    const engine::InstanceId objectA = a->GetGameObject()->GetInstanceID();
+    const engine::InstanceId objectB = b->GetGameObject()->GetInstanceID();
+    return objectA != objectB ? objectA < objectB : a->GetInstanceID() < b->GetInstanceID();
+  });
+  for (engine::Collider* collider : entered) AddShape(collider);
 }
 
 engine::GameObject* RaceView::ViewOf(const engine::Collider& collider) const {

@@ -9,12 +9,14 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/physics/bullet/SceneKeys.h"
 
 namespace engine {
 class Collider;
 class GameObject;
 class Material;
 class ParticleSystem;
+class PhysicsWorld;
 class Transform;
 }  // namespace engine
 
@@ -26,7 +28,8 @@ namespace leaprun_app {
 /// ground material, narrow pieces (hurdles, steps, walls) in the side-line material. The other pieces are drawn as
 /// what they are (`PieceModels`): ladders, poles, swings, ziplines, ropes, pads, marked floors, gates, trimmed
 /// platforms and coins, the coins spinning with their visual and glittering when collected. Racers draw their own
-/// models; hints and other trigger volumes stay invisible. Views of colliders that are gone are removed.
+/// models; hints and other trigger volumes stay invisible. Views of colliders that are gone are removed. A collider
+/// gets its view once it is in the physics world (enabled on an active object).
 class RaceView : public engine::Behaviour {
   ENGINE_TYPE(RaceView)
 
@@ -51,12 +54,16 @@ class RaceView : public engine::Behaviour {
     std::shared_ptr<engine::Material> material;
   };
 
+  /// Adds the views of the colliders that entered the physics world since the last frame.
+  void AddEnteredShapes();
   void AddShape(engine::Collider* collider);
   void UpdateSparkles();
   static void Place(const Shape& shape, engine::Collider& collider, engine::GameObject& view);
 
   PieceModels models_;
   std::unordered_map<engine::InstanceId, Shape> shapes_;
+  engine::ObjectRef<engine::PhysicsWorld> world_;
+  engine::ColliderKey enteredUpTo_ = 0;  // the last collider of `world_` looked at
   std::vector<Sparkle> sparkles_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/common/RacerView.h"
 
+#include <cmath>
+
 #include "app/common/RacerCharacter.h"
 #include "app/common/RacerFigure.h"
 #include "engine/anim/Rig.h"
@@ -8,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/diagnostics/Log.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "race/racer/CharacterBase.h"
@@ -18,6 +21,17 @@ namespace {
 
 const char* const charactersPath = "Racers/Characters/All";
 const char* const skinPath = "Racers/Materials/Head";
+
+/// A model whose forward is steeper than this faces along a ladder rather than along the track.
+constexpr float steepForward = 0.7f;
+
+/// Stands the figure upright facing into the race plane (+z, where the held pieces are drawn) while its model faces
+/// along a ladder; otherwise it turns with its model.
+void KeepUpright(const engine::Transform& model, engine::GameObject& figure) {
+  const bool steep = std::abs(model.Forward().y) > steepForward;
+  figure.GetTransform()->SetLocalRotation(steep ? engine::Quaternion::Inverse(model.Rotation())
+                                                : engine::Quaternion::identity);
+}
 
 /// Hides the stand-in shape named `name` under the model; returns its material.
 std::shared_ptr<engine::Material> HideStandIn(CharacterBase& model, const char* name) {
@@ -45,6 +59,7 @@ void RacerView::LateUpdate() {
       continue;
     }
     Dressed& dressed = found->second;
+    if (engine::GameObject* figure = dressed.figure.Get()) KeepUpright(*model->GetTransform(), *figure);
     if (dressed.shirt == model->material || !model->material) continue;
     dressed.shirt = model->material;
     for (const auto& part : dressed.shirtParts) {

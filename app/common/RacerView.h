@@ -23,8 +23,9 @@ struct RacerCharacters;
 /// Shows each racer as its character: the first time a racer's model shows, it gets its character's jointed figure
 /// (by the model's character id; "Racers/Characters/All" lists them) and a rig that poses the figure from the model's
 /// animator, and the model's own stand-in shapes ("Body" and "Head") are hidden. The figure's shirt follows the
-/// model's skin material, so the store's shirt and the computer racers' looks show on it. Nothing of the race changes:
-/// the figures are drawn, never simulated.
+/// model's skin material, so the store's shirt and the computer racers' looks show on it. A model turned to face
+/// straight up or down (a climber faces along its ladder) keeps its figure upright, facing the ladder, pole or rope
+/// drawn just behind the racer. Nothing of the race changes: the figures are drawn, never simulated.
 class RacerView : public engine::Behaviour {
   ENGINE_TYPE(RacerView)
 

@@ -110,8 +110,14 @@ class TypeRegistry {
     template <class B>
     Builder& Creates() {
       static_assert(std::is_base_of_v<B, T> && std::is_default_constructible_v<T>);
-      entry_.factories_.insert_or_assign(std::type_index(typeid(B)),
-                                         std::function<std::unique_ptr<B>()>([] { return std::make_unique<T>(); }));
+      std::function<std::unique_ptr<B>()> factory = [] {
+        if constexpr (std::is_base_of_v<Component, T>) {
+          return MakeComponent<T>();  // notes the hooks the class overrides
+        } else {
+          return std::make_unique<T>();
+        }
+      };
+      entry_.factories_.insert_or_assign(std::type_index(typeid(B)), std::move(factory));
       return *this;
     }
     const Entry& Get() const { return entry_; }

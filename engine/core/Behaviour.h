@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/BehaviourHooks.h"
 #include "engine/core/Component.h"
 #include "engine/core/InvokeTable.h"
 #include "engine/core/Routine.h"
@@ -12,11 +13,22 @@ namespace engine {
 class Collider;
 struct Collision;
 
+namespace detail {
+struct BehaviourHooksAccess;
+}
+
 /// A component with an enabled flag and the engine's life-cycle hooks. The engine calls the hooks in the order and
 /// at the points of the frame the engine loop documents; every call is contained: an exception is logged and the frame
 /// goes on.
+///
+/// The frame hooks (Update, LateUpdate, FixedUpdate) and the contact messages reach only behaviours whose class
+/// overrides them: `GameObject::AddComponent<T>` and the type registry's factories note the class's overrides when
+/// they build the behaviour (`HooksOverriddenBy`). A behaviour built any other way is called for every hook.
 class Behaviour : public Component {
  public:
+  /// The frame and contact hooks this behaviour's class overrides.
+  BehaviourHooks OverriddenHooks() const { return hooks_; }
+
   bool Enabled() const { return enabled_; }
   /// Disabling calls OnDisable at once but leaves the routines running; enabling calls OnEnable (and Awake first, if
   /// it never ran) when the object is active.
@@ -75,7 +87,9 @@ class Behaviour : public Component {
  private:
   friend class Engine;
   friend class GameObject;
+  friend struct detail::BehaviourHooksAccess;
 
+  BehaviourHooks hooks_ = BehaviourHooks::All();
   bool enabled_ = true;
   bool awakeCalled_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since

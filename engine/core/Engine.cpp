@@ -95,25 +95,13 @@ void Engine::Step(Ticks deltaTicks) {
   while (clock_.timeScale > 0.0f && clock_.fixedClockTicks + clock_.fixedTicks <= clock_.scaledTicks) FixedStep();
 
   CallStarts();
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = behaviours_[i];
-    if (behaviour && behaviour->startCalled_ && behaviour->enableCalled_) {
-      CallHook(behaviour, "Update", [behaviour] { behaviour->Update(); });
-    }
-  }
+  CallFrameHook(updaters_, &Behaviour::Update, "Update");
 
   routines_.ResumeFrameWaits();
   delayedCalls_.FireDue(clock_.scaledTicks);
   RunHooks(FramePhase::Animation);
 
-  const std::size_t lateCount = behaviours_.size();
-  for (std::size_t i = 0; i < lateCount; ++i) {
-    Behaviour* behaviour = behaviours_[i];
-    if (behaviour && behaviour->startCalled_ && behaviour->enableCalled_) {
-      CallHook(behaviour, "LateUpdate", [behaviour] { behaviour->LateUpdate(); });
-    }
-  }
+  CallFrameHook(lateUpdaters_, &Behaviour::LateUpdate, "LateUpdate");
 
   RunDeferredDestroys();
   LoadPendingScene();
@@ -127,16 +115,21 @@ void Engine::FixedStep() {
   clock_.fixedClockTicks += clock_.fixedTicks;
   clock_.inFixedStep = true;
   CallStarts();
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = behaviours_[i];
-    if (behaviour && behaviour->startCalled_ && behaviour->enableCalled_) {
-      CallHook(behaviour, "FixedUpdate", [behaviour] { behaviour->FixedUpdate(); });
-    }
-  }
+  CallFrameHook(fixedUpdaters_, &Behaviour::FixedUpdate, "FixedUpdate");
   RunHooks(FramePhase::Physics);
   routines_.ResumeFixedStepWaits();
   clock_.inFixedStep = false;
+}
+
+void Engine::CallFrameHook(const std::vector<Behaviour*>& list, void (Behaviour::*hook)(), const char* name) {
+  // By index over the length at the start: the list may grow during the walk, and destroyed entries read null.
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* behaviour = list[i];
+    if (behaviour && behaviour->startCalled_ && behaviour->enableCalled_) {
+      CallHook(behaviour, name, [behaviour, hook] { (behaviour->*hook)(); });
+    }
+  }
 }
 
 void Engine::RunFrames(int frames) {
@@ -261,7 +254,13 @@ GameObject* Engine::AddObject(std::unique_ptr<GameObject> object) {
   return raw;
 }
 
-void Engine::RegisterBehaviour(Behaviour* behaviour) { behaviours_.push_back(behaviour); }
+void Engine::RegisterBehaviour(Behaviour* behaviour) {
+  behaviours_.push_back(behaviour);
+  const BehaviourHooks hooks = behaviour->OverriddenHooks();
+  if (hooks.Has(BehaviourHook::Update)) updaters_.push_back(behaviour);
+  if (hooks.Has(BehaviourHook::LateUpdate)) lateUpdaters_.push_back(behaviour);
+  if (hooks.Has(BehaviourHook::FixedUpdate)) fixedUpdaters_.push_back(behaviour);
+}
 
 void Engine::OnAttached(GameObject* object, Component* component) {
   component->gameObject_ = object;
@@ -448,7 +447,14 @@ void Engine::TearDownBehaviour(Behaviour* behaviour) {
 }
 
 void Engine::Unlist(Behaviour* behaviour) {
-  std::replace(behaviours_.begin(), behaviours_.end(), behaviour, static_cast<Behaviour*>(nullptr));
+  auto unlistFrom = [behaviour](std::vector<Behaviour*>& list) {
+    std::replace(list.begin(), list.end(), behaviour, static_cast<Behaviour*>(nullptr));
+  };
+  unlistFrom(behaviours_);
+  const BehaviourHooks hooks = behaviour->OverriddenHooks();
+  if (hooks.Has(BehaviourHook::Update)) unlistFrom(updaters_);
+  if (hooks.Has(BehaviourHook::LateUpdate)) unlistFrom(lateUpdaters_);
+  if (hooks.Has(BehaviourHook::FixedUpdate)) unlistFrom(fixedUpdaters_);
   ForgetPendingStart(behaviour);
 }
 
@@ -464,6 +470,7 @@ void Engine::DestroyComponent(Component* component) {
   components.erase(std::remove_if(components.begin(), components.end(),
                                   [component](const auto& owned) { return owned.get() == component; }),
                    components.end());
+  object->ComponentsChanged();
   listsDirty_ = true;
 }
 
@@ -471,6 +478,9 @@ void Engine::CompactLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
   std::erase(behaviours_, nullptr);
+  std::erase(updaters_, nullptr);
+  std::erase(lateUpdaters_, nullptr);
+  std::erase(fixedUpdaters_, nullptr);
   std::erase_if(objects_, [](const auto& object) { return !object; });
 }
 

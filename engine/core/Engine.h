@@ -35,6 +35,10 @@ struct FrameHookToken {
 /// One frame (`Step`): input; the fixed steps that are due (FixedUpdate, physics, contacts, routines waiting for the
 /// fixed step); Update; routines and due delayed calls; animation; LateUpdate; deferred destruction and scene loads;
 /// layout and rendering; routines waiting for the end of the frame.
+///
+/// Update, LateUpdate and FixedUpdate walk lists of only the behaviours whose class overrides the hook (see
+/// `Behaviour`), in creation order. A walk calls the behaviours listed when it began: one added during the walk waits
+/// for the next, one destroyed or disabled during it is passed over.
 class Engine {
  public:
   struct Settings {
@@ -161,6 +165,8 @@ class Engine {
 
   // Frame.
   void FixedStep();
+  /// Calls `hook` on every started, enabled and active behaviour of `list`.
+  void CallFrameHook(const std::vector<Behaviour*>& list, void (Behaviour::*hook)(), const char* name);
   void RunHooks(FramePhase phase);
   void LoadPendingScene();
   void ReplaceScene(int index);
@@ -178,6 +184,9 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null slots are compacted after each frame
   std::vector<Behaviour*> behaviours_;                // creation order; null slots likewise
+  std::vector<Behaviour*> updaters_;                  // the behaviours that override Update, in creation order
+  std::vector<Behaviour*> lateUpdaters_;              // ... LateUpdate
+  std::vector<Behaviour*> fixedUpdaters_;             // ... FixedUpdate
   std::vector<Behaviour*> pendingStarts_;             // enabled, not started yet; null once destroyed
   std::vector<PendingDestroy> pendingDestroys_;
   RoutineScheduler routines_;

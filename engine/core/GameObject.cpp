@@ -23,6 +23,7 @@ void GameObject::AttachTransform(std::unique_ptr<Transform> transform, Transform
   transform_ = transform.get();
   transform->gameObject_ = this;
   components_.push_back(std::move(transform));
+  ComponentsChanged();
   if (parent) transform_->SetParent(parent, false);
 }
 
@@ -39,7 +40,26 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   }
   Component* raw = component.get();
   components_.push_back(std::move(component));
+  ComponentsChanged();
   Engine::Current().OnAttached(this, raw);
+}
+
+void GameObject::ComponentsChanged() {
+  lookups_.clear();
+  listenersStale_ = true;
+}
+
+void GameObject::RefreshListeners() const {
+  if (!listenersStale_ || listenerWalks_ > 0) return;
+  listenersStale_ = false;
+  listeners_.clear();
+  listenedHooks_ = {};
+  for (const auto& component : components_) {
+    auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+    if (!behaviour || !behaviour->OverriddenHooks().Any()) continue;
+    listeners_.push_back({behaviour, behaviour->OverriddenHooks()});
+    listenedHooks_.Add(behaviour->OverriddenHooks());
+  }
 }
 
 std::vector<Component*> GameObject::Components() const {

@@ -8,11 +8,36 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
+#include "engine/core/BehaviourHooks.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
+
+namespace detail {
+/// Sets the hooks a behaviour is called for; only `MakeComponent` does.
+struct BehaviourHooksAccess {
+  static void Set(Behaviour& behaviour, BehaviourHooks hooks) { behaviour.hooks_ = hooks; }
+};
+
+/// One address per class: the key of the component lookups a game object remembers.
+template <class T>
+inline constexpr char kComponentTypeKey = 0;
+}  // namespace detail
+
+/// Builds a component of class `T` from `args` for `GameObject::AddComponent`, noting which hooks its class
+/// overrides when it is a behaviour.
+template <class T, class... Args>
+requires std::is_base_of_v<Component, T> std::unique_ptr<T> MakeComponent(Args&&... args) {
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    detail::BehaviourHooksAccess::Set(*component, HooksOverriddenBy<T>());
+  }
+  return component;
+}
 
 /// An object in the scene: a name, tag and layer, an active flag, a transform and components. Owned by the engine;
 /// created with `Create` (or by instantiating a template) and removed with `Object::Destroy`.
@@ -37,7 +62,7 @@ class GameObject final : public Object {
   /// call (unless an AwakeBatch is open).
   template <class T, class... Args>
   requires std::is_base_of_v<Component, T> T* AddComponent(Args&&... args) {
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    auto component = MakeComponent<T>(std::forward<Args>(args)...);
     T* raw = component.get();
     Attach(std::move(component));
     return raw;
@@ -45,13 +70,20 @@ class GameObject final : public Object {
   /// Adds an already built component (templates and the type registry create components by name).
   Component* AddComponent(std::unique_ptr<Component> component);
 
-  /// The first component of type `T` (or derived from it), or null.
+  /// The first component of type `T` (or derived from it, or implementing it), or null. The answer is remembered
+  /// per type until the object's components change, so a repeated lookup costs a short scan of pointers.
   template <class T>
   T* GetComponent() const {
-    for (const auto& component : components_) {
-      if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+    const void* type = &detail::kComponentTypeKey<T>;
+    for (const Lookup& lookup : lookups_) {
+      if (lookup.type == type) return static_cast<T*>(lookup.found);
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& component : components_) {
+      if ((found = dynamic_cast<T*>(component.get()))) break;
+    }
+    lookups_.push_back({type, found});
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -97,6 +129,27 @@ class GameObject final : public Object {
   /// Every component, the transform first, in the order they were added.
   std::vector<Component*> Components() const;
 
+  /// The hooks that at least one behaviour of this object overrides.
+  BehaviourHooks ListenedHooks() const {
+    RefreshListeners();
+    return listenedHooks_;
+  }
+  /// Calls `call(behaviour)` on each behaviour of this object whose class overrides `hook`, in component order, as
+  /// they stood when the walk began: a behaviour destroyed by an earlier call is skipped, one added is not reached.
+  /// Disabled behaviours are called too (contact messages reach them).
+  template <class F>
+  void ForEachListener(BehaviourHook hook, F&& call) const {
+    RefreshListeners();
+    if (!listenedHooks_.Has(hook)) return;
+    ++listenerWalks_;
+    const std::size_t count = listeners_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!listeners_[i].hooks.Has(hook)) continue;
+      if (Behaviour* behaviour = listeners_[i].behaviour.Get()) call(*behaviour);
+    }
+    --listenerWalks_;
+  }
+
   bool ActiveSelf() const { return activeSelf_; }
   /// Active itself and every ancestor active.
   bool ActiveInHierarchy() const;
@@ -135,6 +188,10 @@ class GameObject final : public Object {
   static GameObject* CreateBare(std::string name);
   void AttachTransform(std::unique_ptr<Transform> transform, Transform* parent);
   void Attach(std::unique_ptr<Component> component);
+  /// Forgets the remembered lookups and listeners after a component was added or removed.
+  void ComponentsChanged();
+  /// Rebuilds the listeners when they are stale and no walk is under way.
+  void RefreshListeners() const;
 
   template <class F>
   void VisitHierarchy(bool includeInactive, F&& visit) const {
@@ -143,8 +200,23 @@ class GameObject final : public Object {
   // Depth-first; `visit` returns false to stop.
   bool VisitHierarchyImpl(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
 
+  struct Lookup {
+    const void* type;
+    void* found;  // a T* for the T of `type`, or null
+  };
+  struct Listener {
+    ObjectRef<Behaviour> behaviour;
+    BehaviourHooks hooks;
+  };
+
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;
+  // Behaviours that override a hook, in component order; kept while a walk is under way, rebuilt after it.
+  mutable std::vector<Listener> listeners_;
+  mutable BehaviourHooks listenedHooks_;
+  mutable bool listenersStale_ = true;
+  mutable int listenerWalks_ = 0;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

@@ -49,16 +49,12 @@ QueryFilter MakeFilter(int layerMask, QueryTriggerInteraction triggers, bool que
   return filter;
 }
 
-/// Every behaviour of `object` hears the message, in component order, each call contained; behaviours destroyed by
-/// an earlier call are skipped.
+/// The behaviours of `object` whose class overrides `hook` hear the message, in component order, each call
+/// contained; behaviours destroyed by an earlier call are skipped.
 template <class Call>
-void Broadcast(GameObject* object, std::string_view context, const Call& call) {
-  if (!object || !object->ActiveInHierarchy()) return;
-  std::vector<ObjectRef<Behaviour>> targets;
-  for (Behaviour* behaviour : object->GetComponents<Behaviour>()) targets.emplace_back(behaviour);
-  for (auto& target : targets) {
-    if (Behaviour* behaviour = target.Get()) SafeCall(context, [&] { call(*behaviour); });
-  }
+void Broadcast(GameObject* object, BehaviourHook hook, std::string_view context, const Call& call) {
+  if (!object || !object->ListenedHooks().Has(hook) || !object->ActiveInHierarchy()) return;
+  object->ForEachListener(hook, [&](Behaviour& behaviour) { SafeCall(context, [&] { call(behaviour); }); });
 }
 
 }  // namespace
@@ -77,6 +73,8 @@ struct PhysicsWorld::Impl {
   std::map<ColliderKey, ObjectRef<Collider>> colliders;
   std::vector<ObjectRef<Joint>> joints;
   bool dispatching = false;
+  /// The one solid contact being sent, reused so that sending allocates nothing once its contacts have room.
+  Collision collision;
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -428,31 +426,39 @@ Collider* PhysicsWorld::ColliderFor(ColliderKey key) const {
   return it == impl_->colliders.end() ? nullptr : it->second.Get();
 }
 
+ColliderKey PhysicsWorld::VisitCollidersAfter(ColliderKey after, const std::function<void(Collider&)>& visit) const {
+  // Looked up afresh after each visit: a visit may add colliders to the world (they are visited too) or take some out.
+  for (auto it = impl_->colliders.upper_bound(after); it != impl_->colliders.end();
+       it = impl_->colliders.upper_bound(after)) {
+    after = it->first;
+    if (Collider* collider = it->second.Get()) visit(*collider);
+  }
+  return after;
+}
+
 namespace {
 
-std::string_view TriggerContext(ContactPhase phase) {
+struct Message {
+  BehaviourHook hook;
+  std::string_view context;
+};
+
+Message MessageFor(bool trigger, ContactPhase phase) {
   switch (phase) {
     case ContactPhase::Enter:
-      return "OnTriggerEnter";
+      return trigger ? Message{BehaviourHook::TriggerEnter, "OnTriggerEnter"}
+                     : Message{BehaviourHook::CollisionEnter, "OnCollisionEnter"};
     case ContactPhase::Stay:
-      return "OnTriggerStay";
+      return trigger ? Message{BehaviourHook::TriggerStay, "OnTriggerStay"}
+                     : Message{BehaviourHook::CollisionStay, "OnCollisionStay"};
     case ContactPhase::Exit:
-      return "OnTriggerExit";
+      break;
   }
-  return "";
+  return trigger ? Message{BehaviourHook::TriggerExit, "OnTriggerExit"}
+                 : Message{BehaviourHook::CollisionExit, "OnCollisionExit"};
 }
 
-std::string_view CollisionContext(ContactPhase phase) {
-  switch (phase) {
-    case ContactPhase::Enter:
-      return "OnCollisionEnter";
-    case ContactPhase::Stay:
-      return "OnCollisionStay";
-    case ContactPhase::Exit:
-      return "OnCollisionExit";
-  }
-  return "";
-}
+bool Listens(const GameObject* object, BehaviourHook hook) { return object && object->ListenedHooks().Has(hook); }
 
 }  // namespace
 
@@ -471,29 +477,32 @@ void PhysicsWorld::Dispatch(const std::vector<ContactEvent>& events) {
   };
 
   for (const ContactEvent& event : events) {
+    const Message message = MessageFor(event.trigger, event.phase);
     for (int side = 0; side < 2; ++side) {
       // Either collider may have left the world in an earlier message of this step.
       Collider* self = ColliderFor(side == 0 ? event.a : event.b);
       Collider* other = ColliderFor(side == 0 ? event.b : event.a);
       if (!self || !other) break;
       auto [first, second] = receivers(self);
+      // Nothing is built for a side that nobody on either receiving object listens to.
+      if (!Listens(first, message.hook) && !Listens(second, message.hook)) continue;
       if (event.trigger) {
-        std::string_view context = TriggerContext(event.phase);
         auto call = [phase = event.phase, other](Behaviour& behaviour) {
           if (phase == ContactPhase::Enter) behaviour.OnTriggerEnter(other);
           if (phase == ContactPhase::Stay) behaviour.OnTriggerStay(other);
           if (phase == ContactPhase::Exit) behaviour.OnTriggerExit(other);
         };
-        Broadcast(first, context, call);
-        Broadcast(second, context, call);
+        Broadcast(first, message.hook, message.context, call);
+        Broadcast(second, message.hook, message.context, call);
         continue;
       }
-      Collision collision;
+      Collision& collision = impl_->collision;
       collision.collider = other;
       collision.rigidbody = other->attached_.Get();
       collision.gameObject = other->GetGameObject();
       collision.transform = collision.rigidbody ? collision.rigidbody->GetTransform() : other->GetTransform();
       collision.relativeVelocity = velocityOf(self) - velocityOf(other);
+      collision.contacts.clear();
       if (event.phase != ContactPhase::Exit) {
         if (const SceneContact* contact = scene.Contact(self->key_, other->key_)) {
           float sign = contact->a == self->key_ ? 1.0f : -1.0f;
@@ -504,14 +513,13 @@ void PhysicsWorld::Dispatch(const std::vector<ContactEvent>& events) {
           }
         }
       }
-      std::string_view context = CollisionContext(event.phase);
       auto call = [phase = event.phase, &collision](Behaviour& behaviour) {
         if (phase == ContactPhase::Enter) behaviour.OnCollisionEnter(collision);
         if (phase == ContactPhase::Stay) behaviour.OnCollisionStay(collision);
         if (phase == ContactPhase::Exit) behaviour.OnCollisionExit(collision);
       };
-      Broadcast(first, context, call);
-      Broadcast(second, context, call);
+      Broadcast(first, message.hook, message.context, call);
+      Broadcast(second, message.hook, message.context, call);
     }
   }
 }

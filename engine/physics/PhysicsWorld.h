@@ -8,6 +8,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/bullet/SceneKeys.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,8 +29,9 @@ struct ShapeDesc;
 /// step (after FixedUpdate) it pushes moved transforms into the simulation, makes pending joints, steps, writes the
 /// bodies' poses back to their transforms and sends the step's trigger and collision messages.
 ///
-/// Messages go, for each side of a pair, to every behaviour on the collider's object and, when the collider belongs
-/// to a body on another object, on the body's object; each call is contained by SafeCall. Within a step: trigger
+/// Messages go, for each side of a pair, to every behaviour (enabled or not) on the collider's object and, when the
+/// collider belongs to a body on another object, on the body's object, whose class overrides the message; each call
+/// is contained by SafeCall. A side whose objects hold no such behaviour costs no `Collision`. Within a step: trigger
 /// pairs, then solid pairs; enters and exits before stays; pairs in the order their colliders entered the world.
 /// Stay is sent on every step the pair touches, the first one included. A pair produces messages only when at
 /// least one side has a body, and a solid pair only when at least one side is not kinematic.
@@ -99,6 +101,10 @@ class PhysicsWorld final : public Behaviour {
   void ColliderChanged(Collider& collider);
   /// The collider in the world under `key`, or null.
   Collider* ColliderFor(ColliderKey key) const;
+  /// Calls `visit` with each collider that entered the world after the one under `after` and is still in it, in the
+  /// order they entered, and returns the largest key visited (`after` when none). A collider that leaves and enters
+  /// again does so under a new key, so a caller that passes back the key it got sees every collider entering since.
+  ColliderKey VisitCollidersAfter(ColliderKey after, const std::function<void(Collider&)>& visit) const;
 
   void OnDestroy() override;
 

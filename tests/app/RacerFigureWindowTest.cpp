@@ -125,9 +125,10 @@ std::string Text(engine::Color32 pixel) {
 }
 
 // The player's figure (the first character: skin hands, red shoes) drawn where its joints put it: running on map 1
-// with its hands and feet below its head, and hanging from the first rope of map 13 with its hands above its head (the
-// head may then hide behind the raised arms, so only the run looks for its colour).
-TEST(RacerFigureWindowTest, TheFigureShowsItsLimbsWhereTheRunAndTheHangPutThem) {
+// with its hands and feet below its head, hanging from the first rope of map 13 and climbing the first ladder of map
+// 11 upright with its hands above its head (the head may then hide behind the raised arms, so only the run looks for
+// its colour).
+TEST(RacerFigureWindowTest, TheFigureShowsItsLimbsWhereTheRunTheHangAndTheClimbPutThem) {
   ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << "build the leaprun target first";
   const testing_support::VirtualDisplay& display = testing_support::VirtualDisplay::Shared();
   if (!display.Available()) GTEST_SKIP() << display.Reason();
@@ -142,9 +143,10 @@ TEST(RacerFigureWindowTest, TheFigureShowsItsLimbsWhereTheRunAndTheHangPutThem) 
     bool handsUp;
   };
   const Case cases[] = {{"run", "--map 1 --seed 2 --screenshot-at 3", "OnGround", false},
-                        {"hang", "--map 13 --seed 16 --screenshot-at OnRope", "OnRope", true}};
-  // The rope is 20 s into its race; under the sanitizers only the run is drawn.
-  for (const Case& c : std::span(cases, sanitized ? 1 : 2)) {
+                        {"hang", "--map 13 --seed 16 --screenshot-at OnRope", "OnRope", true},
+                        {"climb", "--map 11 --screenshot-at OnLadder", "OnLadder", true}};
+  // The rope is 20 s into its race and the ladder 9 s; under the sanitizers only the run is drawn.
+  for (const Case& c : std::span(cases, sanitized ? 1 : std::size(cases))) {
     SCOPED_TRACE(c.name);
     const Shot shot = TakeScreenshot(c.name, c.options);
     if (shot.code != 0 && shot.out.find("cannot open a window") != std::string::npos) {
@@ -163,7 +165,8 @@ TEST(RacerFigureWindowTest, TheFigureShowsItsLimbsWhereTheRunAndTheHangPutThem) 
     const ScreenPoint& hand = shot.Nearer("LeftHand", "RightHand");
     const ScreenPoint& foot = shot.Nearer("LeftFoot", "RightFoot");
 
-    // Rows grow downwards: hands over the head on the zipline, under it on the run; the feet always lowest.
+    // Rows grow downwards: hands over the head on the rope and the ladder, under it on the run; the feet always
+    // lowest.
     if (c.handsUp) {
       EXPECT_LT(shot.limbs.at("LeftHand").y, head.y) << shot.out;
       EXPECT_LT(shot.limbs.at("RightHand").y, head.y) << shot.out;

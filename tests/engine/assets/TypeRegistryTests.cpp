@@ -41,6 +41,7 @@ class PlainService : public IService {
 
 class Mover : public engine::Behaviour {
   ENGINE_TYPE(Mover)
+  void Update() override {}
 };
 class AbstractPart : public engine::Behaviour {
   ENGINE_TYPE(AbstractPart)
@@ -85,7 +86,10 @@ TEST(TypeRegistryTest, KeepsOrderBasesInterfacesAndTraits) {
   EXPECT_NE(dynamic_cast<WalletService*>(made.get()), nullptr);
   EXPECT_EQ(registry.Find("ServiceBase")->Create<IService>(), nullptr);
   EXPECT_TRUE(registry.Find("Mover")->IsComponent());
-  EXPECT_NE(dynamic_cast<Mover*>(registry.Find("Mover")->Create<engine::Component>().get()), nullptr);
+  const std::unique_ptr<engine::Component> mover = registry.Find("Mover")->Create<engine::Component>();
+  ASSERT_NE(dynamic_cast<Mover*>(mover.get()), nullptr);
+  EXPECT_EQ(static_cast<Mover&>(*mover).OverriddenHooks(), engine::HooksOverriddenBy<Mover>())
+      << "made by name, a behaviour is still called only for the hooks its class overrides";
   EXPECT_FALSE(registry.Find("AbstractPart")->CanCreate<engine::Component>());
   EXPECT_TRUE(registry.Find("Transform")->IsTransform());
   EXPECT_EQ(registry.Find("Nope"), nullptr);

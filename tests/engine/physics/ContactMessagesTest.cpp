@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace physics_tests {
 namespace {
@@ -68,6 +71,8 @@ TEST_F(ContactMessagesTest, FallingBodyGetsCollisionEnterWithContactsThenExitWhe
   ASSERT_EQ(folded.size(), 3u);
   EXPECT_EQ(folded[1].rfind("CollisionStay Ground x", 0), 0u);
   EXPECT_EQ(folded[2], "CollisionExit Ground");
+  EXPECT_EQ(log->lastExit.collider, ground->GetComponent<Collider>());
+  EXPECT_EQ(log->lastExit.ContactCount(), 0) << "an exit carries no contacts";
 }
 
 /// Deactivates a given object when its own object enters a trigger.
@@ -106,6 +111,48 @@ TEST_F(ContactMessagesTest, ColliderSwitchedOffDuringAMessageGetsNoExitAndLaterH
   FixedSteps(1);
   EXPECT_THAT(racerLog->entries, ElementsAre("TriggerEnter Coin", "TriggerEnter Coin", "TriggerStay Coin"));
   EXPECT_THAT(coinLog->entries, ElementsAre("TriggerEnter Racer", "TriggerStay Racer"));
+}
+
+/// Notes "<label>:<message>" into a journal that outlives it.
+class Journal : public Behaviour {
+  ENGINE_TYPE(Journal)
+  Journal(std::vector<std::string>* journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+  void OnTriggerEnter(Collider*) override { Note("TriggerEnter"); }
+  void OnTriggerStay(Collider*) override { Note("TriggerStay"); }
+
+ protected:
+  void Note(const char* message) { journal_->push_back(label_ + ":" + message); }
+  std::vector<std::string>* journal_;
+
+ private:
+  std::string label_;
+};
+
+/// On its first trigger enter, destroys `victim` at once and adds a new journal to its own object.
+class Joiner final : public Journal {
+  ENGINE_TYPE(Joiner)
+  using Journal::Journal;
+  void OnTriggerEnter(Collider* other) override {
+    Journal::OnTriggerEnter(other);
+    if (!victim) return;
+    Object::DestroyImmediate(std::exchange(victim, nullptr));
+    GetGameObject()->AddComponent<Journal>(journal_, "joined");
+  }
+  Behaviour* victim = nullptr;
+};
+
+TEST_F(ContactMessagesTest, ListenersChangedDuringAMessageCountFromTheNextMessage) {
+  std::vector<std::string> journal;
+  Rigidbody* racer = CapsuleBody("Racer", {0, 0, 0});
+  StaticBox("Gate", {0.5f, 0, 0}, {1, 1, 1}, true);
+  auto* joiner = racer->GetGameObject()->AddComponent<Joiner>(&journal, "joiner");
+  joiner->victim = racer->GetGameObject()->AddComponent<Journal>(&journal, "victim");
+  racer->GetGameObject()->AddComponent<Journal>(&journal, "disabled")->SetEnabled(false);
+
+  FixedSteps(1);
+  // The victim was gone before its turn, the new journal joins from the stay on, and disabled behaviours hear too.
+  EXPECT_THAT(journal, ElementsAre("joiner:TriggerEnter", "disabled:TriggerEnter", "joiner:TriggerStay",
+                                   "disabled:TriggerStay", "joined:TriggerStay"));
 }
 
 TEST_F(ContactMessagesTest, ChildColliderReportsToItsObjectAndToTheBodyObject) {

@@ -30,14 +30,19 @@ class ContactLog final : public Behaviour {
     lastCollision = c;
   }
   void OnCollisionStay(const Collision& c) override { Add("CollisionStay", c.collider); }
-  void OnCollisionExit(const Collision& c) override { Add("CollisionExit", c.collider); }
+  void OnCollisionExit(const Collision& c) override {
+    Add("CollisionExit", c.collider);
+    lastExit = c;
+  }
 
   /// The messages with consecutive repeats folded: "TriggerStay x3".
   std::vector<std::string> Folded() const;
 
   std::vector<std::string> entries;
   std::vector<bool> inFixedStep;
+  /// Copies of the last enter and the last exit received.
   Collision lastCollision;
+  Collision lastExit;
 
  private:
   void Add(const char* message, Collider* other) {
