@@ -5,8 +5,10 @@
 /// The rewards bridge's game-event report.
 class IMyBrickly {
  public:
-  /// The game events the bridge reports; `Win` goes out as "win", `Lose` as "lose".
-  enum class Event { Win, Lose, Interstitial, Buy };
+  /// The game events the bridge reports; `Win` goes out as "win", `Lose` as "lose"; `GetMoreMoneyForAds` (gold
+  /// for a rewarded advert paid out) and `TryAgainForAds` (a race again after a rewarded advert) go out as "e_"
+  /// followed by their names.
+  enum class Event { Win, Lose, Interstitial, Buy, GetMoreMoneyForAds, TryAgainForAds };
 
   virtual ~IMyBrickly() = default;
 

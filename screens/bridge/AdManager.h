@@ -34,12 +34,12 @@ class AdManager : public engine::Behaviour, public IAdManager {
   void OnDestroy() override;
 
   /// Shows a rewarded advert; `rewardAction` runs only when the player earned the reward, which is then reported.
-  void showRewarded(std::function<void()> rewardAction);
+  void showRewarded(std::function<void()> rewardAction) override;
   /// Asks for an interstitial and runs `closeCallback` (which may be empty) exactly once: at once when the pacing
   /// skips the request, else when the SDK's interstitial settles, shown, refused or failed.
   void showInterstitial(std::function<void()> closeCallback) override;
   /// The stored no-ads flag; the SDK is not asked.
-  bool isRewardedReady() const;
+  bool isRewardedReady() const override;
   /// The pacing lets an interstitial through now.
   static bool canShowInterstitialAd();
   /// The SDK has an interstitial ready.

@@ -14,6 +14,10 @@ MyBrickly::Event ToBridgeEvent(IMyBrickly::Event eventType) {
       return MyBrickly::Event::Interstitial;
     case IMyBrickly::Event::Buy:
       return MyBrickly::Event::Buy;
+    case IMyBrickly::Event::GetMoreMoneyForAds:
+      return MyBrickly::Event::GetMoreMoneyForAds;
+    case IMyBrickly::Event::TryAgainForAds:
+      return MyBrickly::Event::TryAgainForAds;
   }
   return MyBrickly::Event::Win;
 }

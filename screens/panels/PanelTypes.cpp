@@ -7,6 +7,7 @@
 #include "screens/panels/UiPanelBase.h"
 #include "screens/search/SearchUi.h"
 #include "screens/search/SearchingPlayer.h"
+#include "screens/season/ProgressBarScript.h"
 
 namespace GameUI {
 
@@ -17,6 +18,7 @@ void RegisterPanelTypes(engine::TypeRegistry& registry) {
   registry.Register<SearchUi>().Base<UiPanelBase>();
   registry.Register<FinalLapTextAnim>();
   registry.Register<GamePlayUi>().Base<UiPanelBase>();
+  registry.Register<ProgressBarScript>();
 }
 
 }  // namespace GameUI

@@ -7,7 +7,9 @@
 #include "race/coins/CoinManager.h"
 #include "race/flow/GameManager.h"
 #include "race/progress/Values.h"
+#include "screens/finish/FinishUi.h"
 #include "screens/hud/GamePlayUi.h"
+#include "screens/record/WorldRecordUi.h"
 #include "screens/search/SearchUi.h"
 
 namespace GameUI {
@@ -38,8 +40,9 @@ void UiManagerNew::Awake() {
 
 void UiManagerNew::Start() {
   if (instance_.Get() != this) return;
-  _uiPanels = {mainMenuPanel, finishPanel, engine::ObjectRef<UiPanelBase>(searchUi.Get()),
-               engine::ObjectRef<UiPanelBase>(gamePlayPanel.Get()), worldRecordPanel};
+  _uiPanels = {mainMenuPanel, engine::ObjectRef<UiPanelBase>(finishPanel.Get()),
+               engine::ObjectRef<UiPanelBase>(searchUi.Get()), engine::ObjectRef<UiPanelBase>(gamePlayPanel.Get()),
+               engine::ObjectRef<UiPanelBase>(worldRecordPanel.Get())};
   ShowPanel(UiPanelType::MainMenu);
   started_ = GameManager::GameStartedEvent.SubscribeScoped([this](Level* level) { OnGameStarted(level); });
   finished_ =
@@ -73,6 +76,10 @@ void UiManagerNew::SetEliminatePlayer(int playerID, const std::string& playerNam
 
 IGamePlayUi* UiManagerNew::gamePlayUi() { return gamePlayPanel.Get(); }
 
+IFinishUi* UiManagerNew::finishUi() { return finishPanel.Get(); }
+
+IWorldRecordUi* UiManagerNew::worldRecordUi() { return worldRecordPanel.Get(); }
+
 void UiManagerNew::OnStartSearching() {
   ShowPanel(UiPanelType::Search);
   SearchUi* search = searchUi.Get();
@@ -90,7 +97,7 @@ void UiManagerNew::OnStartSearching() {
 
 void UiManagerNew::OnGameStarted(Level* /*level*/) { ShowPanel(UiPanelType::GamePlay); }
 
-void UiManagerNew::OnGameFinished(GameMode /*gameMode*/, int /*rank*/) {
+void UiManagerNew::OnGameFinished(GameMode gameMode, int rank) {
   GameManager* manager = GameManager::Instance();
   if (manager && manager->isBonusMode) {
     ShowPanel(UiPanelType::Empty);
@@ -99,10 +106,12 @@ void UiManagerNew::OnGameFinished(GameMode /*gameMode*/, int /*rank*/) {
   }
   if (manager && manager->isRecordMode) {
     ShowPanel(UiPanelType::WorldRecord);
+    if (WorldRecordUi* record = worldRecordPanel.Get()) record->SetEndPanel();
     return;
   }
   Values::SetGameCount(Values::GameCount() + 1);
   ShowPanel(UiPanelType::Finish);
+  if (FinishUi* finish = finishPanel.Get()) finish->UpdateFinishUi(gameMode, rank);
 }
 
 void UiManagerNew::ShowRateUsPanel() {

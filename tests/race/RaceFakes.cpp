@@ -52,6 +52,11 @@ struct FakeBridges::Ads final : IAdManager {
     }
   }
   bool _interstitialAvailable() const override { return owner.interstitialAvailable; }
+  void showRewarded(std::function<void()> rewardAction) override {
+    owner.journal.push_back("showRewarded");
+    if (owner.rewardedCompletes && rewardAction) rewardAction();
+  }
+  bool isRewardedReady() const override { return owner.rewardedReady; }
   FakeBridges& owner;
 };
 

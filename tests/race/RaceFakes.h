@@ -45,6 +45,9 @@ class FakeBridges {
   // Adverts.
   bool interstitialAvailable = true;
   bool holdAdverts = false;
+  /// A rewarded advert is watched through (its reward is paid at once); otherwise it pays nothing.
+  bool rewardedCompletes = true;
+  bool rewardedReady = false;
   /// Closes a held advert.
   void CloseAdvert();
 
