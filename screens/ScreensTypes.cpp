@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "screens/animation/AnimationScript.h"
+#include "screens/bridge/BridgeTypes.h"
 #include "screens/finish/FinishTypes.h"
 #include "screens/panels/PanelTypes.h"
 #include "screens/record/RecordTypes.h"
@@ -17,4 +18,5 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
   GameUI::RegisterFinishTypes(registry);
   GameUI::RegisterRecordTypes(registry);
   GameUI::RegisterStoreTypes(registry);
+  RegisterBridgeTypes(registry);
 }
