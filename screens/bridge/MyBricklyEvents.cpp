@@ -18,6 +18,10 @@ MyBrickly::Event ToBridgeEvent(IMyBrickly::Event eventType) {
       return MyBrickly::Event::GetMoreMoneyForAds;
     case IMyBrickly::Event::TryAgainForAds:
       return MyBrickly::Event::TryAgainForAds;
+    case IMyBrickly::Event::SecondChance:
+      return MyBrickly::Event::SecondChance;
+    case IMyBrickly::Event::Money2X:
+      return MyBrickly::Event::Money2X;
   }
   return MyBrickly::Event::Win;
 }
