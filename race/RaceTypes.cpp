@@ -9,7 +9,18 @@
 #include "race/coins/Coin.h"
 #include "race/coins/CoinManager.h"
 #include "race/coins/CoinPath.h"
+#include "race/decorations/AutoDestroyParticleSystem.h"
+#include "race/decorations/DirectionArrow.h"
+#include "race/decorations/DirectionArrowManager.h"
+#include "race/decorations/MoveBackground.h"
+#include "race/decorations/ScrollTexture.h"
+#include "race/devpanel/ClearSave.h"
+#include "race/devpanel/DeveloperTools.h"
 #include "race/devpanel/SettingsManager.h"
+#include "race/devtools/AnimTest.h"
+#include "race/devtools/ItemRotation.h"
+#include "race/devtools/OrvelSceneGec.h"
+#include "race/devtools/TimerOrvel.h"
 #include "race/flow/GameManager.h"
 #include "race/level/Level.h"
 #include "race/level/NavMeshManager.h"
@@ -66,7 +77,13 @@ void RegisterRaceTypes(engine::TypeRegistry& registry) {
   registry.Register<FirebaseController>();
   registry.Register<BasicCoroutineHandler>();
   registry.Register<GameManager>();
-  registry.Register<SettingsManager>();
+  if constexpr (developerToolsBuilt) {
+    registry.Register<SettingsManager>();
+    registry.Register<ClearSave>();
+    registry.Register<TimerOrvel>();
+    registry.Register<OrvelSceneGec>();
+    registry.Register<AnimTest>();
+  }
 
   // Racers.
   registry.Register<Controller>();
@@ -129,6 +146,14 @@ void RegisterRaceTypes(engine::TypeRegistry& registry) {
   registry.Register<CollisionCheck>();
   registry.Register<SimulateController>();
   registry.Register<DistanceHelper>();
+
+  // Decorations.
+  registry.Register<DirectionArrow>();
+  registry.Register<DirectionArrowManager>();
+  registry.Register<ScrollTexture>();
+  registry.Register<MoveBackground>();
+  registry.Register<AutoDestroyParticleSystem>();
+  registry.Register<ItemRotation>();
 
   engine::StateMachineBehaviourTypes::Register<MotionAnimation>(MotionAnimation::typeName);
 }

@@ -21,6 +21,7 @@
 #include "race/camera/CameraFollower.h"
 #include "race/flow/GameManager.h"
 #include "race/racer/Controller.h"
+#include "screens/bridge/BridgeProcessState.h"
 
 namespace leaprun_app {
 
@@ -33,6 +34,7 @@ RaceSession::RaceSession(RaceStore store)
 
 RaceSession::~RaceSession() {
   ResetRaceProcessState();
+  ResetBridgeProcessState();
   engine::Resources::ResetForTests();
   engine::StateMachineBehaviourTypes::ResetForTests();
   engine::TypeRegistry::SetCurrent(nullptr);
@@ -43,6 +45,7 @@ RaceSession::~RaceSession() {
 bool RaceSession::RegisterScene(const std::string& scene, bool drawn, std::string& error) {
   std::shared_ptr<engine::Template> sceneTemplate;
   std::shared_ptr<engine::Template> screensTemplate;
+  std::shared_ptr<engine::Template> bridgesTemplate;
   try {
     sceneTemplate = engine::Resources::LoadChecked<engine::Template>(scene);
   } catch (const std::exception& failure) {
@@ -55,10 +58,17 @@ bool RaceSession::RegisterScene(const std::string& scene, bool drawn, std::strin
     error = fmt::format("the game screens {} do not load: {}", gameScreens, failure.what());
     return false;
   }
+  try {
+    bridgesTemplate = engine::Resources::LoadChecked<engine::Template>(gameBridges);
+  } catch (const std::exception& failure) {
+    error = fmt::format("the game's bridges {} do not load: {}", gameBridges, failure.what());
+    return false;
+  }
   scene_ = scene;
-  engine::SceneManager::Register(0, "Race", [sceneTemplate, screensTemplate, drawn] {
+  engine::SceneManager::Register(0, "Race", [sceneTemplate, screensTemplate, bridgesTemplate, drawn] {
     engine::Instantiate(*sceneTemplate);
     engine::Instantiate(*screensTemplate);
+    engine::Instantiate(*bridgesTemplate);
     if (drawn) {
       DressRaceScene();
       DressRacers();

@@ -43,6 +43,8 @@ class RaceSession {
 
   /// The game screens' template, built into every race scene.
   static constexpr const char* gameScreens = "Ui/GameScreens";
+  /// The game's bridges to the rewards SDK and the analytics services, built into every race scene after the screens.
+  static constexpr const char* gameBridges = "Ui/Bridges";
 
   /// Loads the race scene template at resource path `scene` and registers it, with the game screens, as the current
   /// engine's scene 0; when `drawn`, each build also gets a camera, a sun and the collider view. False, with the

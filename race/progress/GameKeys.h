@@ -25,6 +25,8 @@ inline constexpr std::string_view rateUsShown = "RateUsShown";
 inline constexpr std::string_view gameCount = "GameCount";
 /// Map indices of the completed seasons, each preceded by "_".
 inline constexpr std::string_view completedMapIDs = "CompletedMapIDs";
+/// The no-ads purchase; nothing in the game writes it yet.
+inline constexpr std::string_view noAds = "NoAds";
 inline constexpr std::string_view oldUserCompletedMapIDsOperationFinished = "OldUserCompletedMapIDsOperationFinished";
 /// The personal records as JSON.
 inline constexpr std::string_view myRecords = "MyRecords";

@@ -24,6 +24,8 @@ void Values::SetOldUserCompletedMapIDsOperationFinished(bool finished) {
   PlayerPrefs::SetInt(GameKeys::oldUserCompletedMapIDsOperationFinished, finished ? 1 : 0);
 }
 
+bool Values::NoAds() { return PlayerPrefs::GetInt(GameKeys::noAds, 0) == 1; }
+
 std::vector<MapIndex> Values::GetCompletedMapIDs() {
   const std::string text = CompletedMapIDs();
   std::vector<MapIndex> ids;

@@ -19,6 +19,9 @@ class Values {
   static bool OldUserCompletedMapIDsOperationFinished();
   static void SetOldUserCompletedMapIDsOperationFinished(bool finished);
 
+  /// The stored no-ads flag, true only for 1; false on a new installation, and nothing in the game sets it yet.
+  static bool NoAds();
+
   /// Height of the advert banner in screen pixels; taps below it never jump. Not stored; nothing changes it.
   static inline float BannerHeight = 0.0f;
 

@@ -61,8 +61,11 @@ void FinalLapTextAnim::StartAnimation() {
 void FinalLapTextAnim::ResetAnimation() {
   if (playing_) StopCoroutine(playing_);
   playing_ = {};
-  for (const Part& part : Parts()) {
-    if (engine::GameObject* object = part.part.Get()) object->GetTransform()->SetLocalScale(engine::Vector3::zero);
+  // Both titles start from nothing, so the one of the other language never shows.
+  std::vector<engine::ObjectRef<engine::GameObject>> titles = letters;
+  titles.push_back(finalLapTextForeign);
+  for (const auto& title : titles) {
+    if (engine::GameObject* object = title.Get()) object->GetTransform()->SetLocalScale(engine::Vector3::zero);
   }
 }
 

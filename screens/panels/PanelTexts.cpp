@@ -2,6 +2,7 @@
 
 #include "race/bridges/Bridge.h"
 #include "race/bridges/IMultiLanguageControl.h"
+#include "screens/texts/MultiLanguageControl.h"
 
 namespace GameUI {
 
@@ -10,7 +11,10 @@ std::string PanelText(const std::string& key) {
   return texts ? texts->GetText(key) : key;
 }
 
-bool PanelLanguageIsEnglish() { return true; }
+bool PanelLanguageIsEnglish() {
+  const MultiLanguageControl* texts = MultiLanguageControl::Instance();
+  return !texts || texts->CurrentLanguage() == Languages::EN;
+}
 
 std::string ReplaceStars(std::string text, const std::string& value) {
   for (size_t at = text.find('*'); at != std::string::npos; at = text.find('*', at + value.size())) {

@@ -6,7 +6,8 @@ class TypeRegistry;
 
 namespace GameUI {
 
-/// Registers the panels, the matchmaking and the race HUD with the type registry, in a fixed order.
+/// Registers the panels, the matchmaking, the race HUD, the season bar, and the loading and bonus screens with the
+/// type registry, in a fixed order.
 void RegisterPanelTypes(engine::TypeRegistry& registry);
 
 }  // namespace GameUI

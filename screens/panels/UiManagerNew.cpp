@@ -7,7 +7,12 @@
 #include "race/coins/CoinManager.h"
 #include "race/flow/GameManager.h"
 #include "race/progress/Values.h"
+#include "screens/bonus/BonusFinishUi.h"
+#include "screens/bonus/BonusLoadingUi.h"
+#include "screens/finish/FinishUi.h"
 #include "screens/hud/GamePlayUi.h"
+#include "screens/menu/MainMenuUi.h"
+#include "screens/record/WorldRecordUi.h"
 #include "screens/search/SearchUi.h"
 
 namespace GameUI {
@@ -19,6 +24,8 @@ void UiManagerNew::Describe(engine::FieldVisitor& visitor) {
   visitor.Field("searchUi", searchUi);
   visitor.Field("gamePlayUi", gamePlayPanel);
   visitor.Field("worldRecordUi", worldRecordPanel);
+  visitor.Field("uiCamera", uiCamera);
+  visitor.Field("bonusLoadingUi", bonusLoadingScreen);
   visitor.Field("rateusPanel", rateusPanel);
   visitor.Field("bonusFinishUi", bonusFinishUi);
   visitor.Field("searchPlatform", searchPlatform);
@@ -38,8 +45,9 @@ void UiManagerNew::Awake() {
 
 void UiManagerNew::Start() {
   if (instance_.Get() != this) return;
-  _uiPanels = {mainMenuPanel, finishPanel, engine::ObjectRef<UiPanelBase>(searchUi.Get()),
-               engine::ObjectRef<UiPanelBase>(gamePlayPanel.Get()), worldRecordPanel};
+  _uiPanels = {mainMenuPanel, engine::ObjectRef<UiPanelBase>(finishPanel.Get()),
+               engine::ObjectRef<UiPanelBase>(searchUi.Get()), engine::ObjectRef<UiPanelBase>(gamePlayPanel.Get()),
+               engine::ObjectRef<UiPanelBase>(worldRecordPanel.Get())};
   ShowPanel(UiPanelType::MainMenu);
   started_ = GameManager::GameStartedEvent.SubscribeScoped([this](Level* level) { OnGameStarted(level); });
   finished_ =
@@ -73,6 +81,13 @@ void UiManagerNew::SetEliminatePlayer(int playerID, const std::string& playerNam
 
 IGamePlayUi* UiManagerNew::gamePlayUi() { return gamePlayPanel.Get(); }
 
+IMainMenuUi* UiManagerNew::mainMenuUi() { return dynamic_cast<MainMenuUi*>(mainMenuPanel.Get()); }
+
+IBonusLoadingUi* UiManagerNew::bonusLoadingUi() { return bonusLoadingScreen.Get(); }
+IFinishUi* UiManagerNew::finishUi() { return finishPanel.Get(); }
+
+IWorldRecordUi* UiManagerNew::worldRecordUi() { return worldRecordPanel.Get(); }
+
 void UiManagerNew::OnStartSearching() {
   ShowPanel(UiPanelType::Search);
   SearchUi* search = searchUi.Get();
@@ -90,23 +105,36 @@ void UiManagerNew::OnStartSearching() {
 
 void UiManagerNew::OnGameStarted(Level* /*level*/) { ShowPanel(UiPanelType::GamePlay); }
 
-void UiManagerNew::OnGameFinished(GameMode /*gameMode*/, int /*rank*/) {
+void UiManagerNew::OnGameFinished(GameMode gameMode, int rank) {
   GameManager* manager = GameManager::Instance();
   if (manager && manager->isBonusMode) {
     ShowPanel(UiPanelType::Empty);
-    if (engine::GameObject* result = bonusFinishUi.Get()) result->SetActive(true);
+    engine::GameObject* result = bonusFinishUi.Get();
+    if (BonusFinishUi* screen = result ? result->GetComponent<BonusFinishUi>() : nullptr) {
+      const CoinManager* coins = CoinManager::instance();
+      screen->SetupPanel(coins ? coins->collectedCoinCountInOneLevel : 0);
+    } else if (result) {
+      result->SetActive(true);
+    }
     return;
   }
   if (manager && manager->isRecordMode) {
     ShowPanel(UiPanelType::WorldRecord);
+    if (WorldRecordUi* record = worldRecordPanel.Get()) record->SetEndPanel();
     return;
   }
   Values::SetGameCount(Values::GameCount() + 1);
   ShowPanel(UiPanelType::Finish);
+  if (FinishUi* finish = finishPanel.Get()) finish->UpdateFinishUi(gameMode, rank);
 }
 
 void UiManagerNew::ShowRateUsPanel() {
   if (engine::GameObject* panel = rateusPanel.Get()) panel->SetActive(true);
+}
+
+void UiManagerNew::NoAdsBuy() {
+  MainMenuUi* menu = dynamic_cast<MainMenuUi*>(mainMenuPanel.Get());
+  if (engine::Button* button = menu ? menu->noAdsButton.Get() : nullptr) button->GetGameObject()->SetActive(false);
 }
 
 void UiManagerNew::GoToStorePage() {

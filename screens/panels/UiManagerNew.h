@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/events/ScopedSubscription.h"
+#include "engine/render/Camera.h"
 #include "race/bridges/IUiManagerNew.h"
 #include "race/bridges/UiPanelType.h"
 #include "race/flow/GameMode.h"
@@ -18,6 +19,9 @@ namespace GameUI {
 
 class SearchUi;
 class GamePlayUi;
+class BonusLoadingUi;
+class FinishUi;
+class WorldRecordUi;
 
 /// The game screens' manager: owns the panel list, shows exactly one panel at a time and turns the race flow's events
 /// into panel changes (search → matchmaking → race → result). It is the race's screens bridge while it lives. The
@@ -35,10 +39,14 @@ class UiManagerNew : public engine::Behaviour, public IUiManagerNew {
   // Panels, by their place in the panel list; a panel missing from the scene is skipped. In templates they are the
   // fields "mainMenuUi", "finishUi", "searchUi", "gamePlayUi" and "worldRecordUi".
   engine::ObjectRef<UiPanelBase> mainMenuPanel;
-  engine::ObjectRef<UiPanelBase> finishPanel;
+  engine::ObjectRef<FinishUi> finishPanel;
   engine::ObjectRef<SearchUi> searchUi;
   engine::ObjectRef<GamePlayUi> gamePlayPanel;
-  engine::ObjectRef<UiPanelBase> worldRecordPanel;
+  /// The UI camera, when the screens draw through one; the bonus loading screen reads its view height.
+  engine::ObjectRef<engine::Camera> uiCamera;
+  /// The bonus-level loading screen, outside the panel list (field "bonusLoadingUi").
+  engine::ObjectRef<BonusLoadingUi> bonusLoadingScreen;
+  engine::ObjectRef<WorldRecordUi> worldRecordPanel;
   /// The rate-us pop-up.
   engine::ObjectRef<engine::GameObject> rateusPanel;
   /// The 3D stage the matchmaking racers stand on; active exactly while the search panel shows.
@@ -60,18 +68,26 @@ class UiManagerNew : public engine::Behaviour, public IUiManagerNew {
   void SetLapCount(int currentLap, int maxLap) override;
   void SetEliminatePlayer(int playerID, const std::string& playerName, const engine::Color& color) override;
   IGamePlayUi* gamePlayUi() override;
+  /// The main menu panel, when the scene's has one.
+  IMainMenuUi* mainMenuUi() override;
+  IBonusLoadingUi* bonusLoadingUi() override;
+  IFinishUi* finishUi() override;
+  IWorldRecordUi* worldRecordUi() override;
 
   /// `StartSearchingEvent`: the search panel, then the matchmaking; its end starts the race on the chosen map and
   /// shows the in-race panel.
   void OnStartSearching();
   /// `GameStartedEvent`: the in-race panel.
   void OnGameStarted(Level* level);
-  /// `GameFinishedEvent`: no panel and the bonus result after a bonus level, the world-record panel after a record
-  /// run, else the race is counted in `Values.GameCount` and the finish panel shows.
+  /// `GameFinishedEvent`: no panel and the bonus result with the level's coins after a bonus level, the world-record
+  /// panel with the run's result after a record run, else the race is counted in `Values.GameCount` and the finish
+  /// panel shows, filled for the race.
   void OnGameFinished(GameMode gameMode, int rank);
 
   /// Bound to scene controls.
   void ShowRateUsPanel();
+  /// The no-ads purchase went through: the main menu's no-ads button goes.
+  void NoAdsBuy();
   /// Opens the game's page in the platform's app store; nothing on other platforms.
   void GoToStorePage();
 

@@ -12,7 +12,9 @@
 #include "engine/random/Random.h"
 #include "race/flow/GameManager.h"
 #include "race/scheduling/BasicCoroutineHandler.h"
+#include "screens/menu/MainMenuUi.h"
 #include "screens/panels/PanelTexts.h"
+#include "screens/panels/UiManagerNew.h"
 
 namespace GameUI {
 
@@ -99,9 +101,17 @@ void SearchUi::StartForSearching(std::function<void()> callback) {
 
   if (search_) StopCoroutine(search_);
   _searchFinished = std::move(callback);
-  if (!players.empty() && players.front() && manager) players.front()->SetPlayer(manager->GetPlayerName());
+  if (!players.empty() && players.front() && manager) players.front()->SetPlayer(PlayerNickname(*manager));
   SetBarWidth(count > 0 ? _loadingBarFullLength * (1.0f / static_cast<float>(count)) : 0.0f);
   search_ = StartCoroutine(TimedSequence(++searchCount_));
+}
+
+std::string SearchUi::PlayerNickname(const GameManager& manager) {
+  // The menu's field as it reads now, saved or not; the stored name when the scene has no menu.
+  const UiManagerNew* screens = UiManagerNew::Instance();
+  const auto* menu = screens ? dynamic_cast<const MainMenuUi*>(screens->mainMenuPanel.Get()) : nullptr;
+  if (const engine::InputField* field = menu ? menu->nicknameInputField.Get() : nullptr) return field->GetText();
+  return manager.GetPlayerName();
 }
 
 void SearchUi::ArrangeSlots() {

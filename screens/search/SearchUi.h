@@ -15,6 +15,8 @@
 #include "screens/panels/UiPanelBase.h"
 #include "screens/search/SearchingPlayer.h"
 
+class GameManager;
+
 namespace GameUI {
 
 /// The matchmaking panel: before every normal race it presents the race's racers as if they were found one by one.
@@ -68,6 +70,8 @@ class SearchUi : public UiPanelBase {
   bool Searching() const { return static_cast<bool>(search_); }
 
  private:
+  /// The name the player's slot gets.
+  static std::string PlayerNickname(const GameManager& manager);
   engine::Routine TimedSequence(std::uint64_t search);
   void SetBarWidth(float width);
   float BarWidth() const;

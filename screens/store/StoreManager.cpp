@@ -73,6 +73,8 @@ void StoreManager::OnEnable() {
   gold_ = GameManager::GoldCountChanged.SubscribeScoped([self](int) {
     if (StoreManager* store = self.Get()) store->UpdateUi();
   });
+  // The gold may have changed while the store was closed: the locks and the buy button read it again.
+  UpdateUi();
 }
 
 void StoreManager::OnDisable() {

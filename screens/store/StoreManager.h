@@ -47,7 +47,7 @@ class StoreManager : public engine::Behaviour, public IStoreManager {
   void Describe(engine::FieldVisitor& visitor) override;
   /// Becomes the store in use; a second store removes its own object.
   void Awake() override;
-  /// Shows the preview racer and follows the gold.
+  /// Shows the preview racer, refreshes the slots and follows the gold.
   void OnEnable() override;
   /// Hides the preview racer and stops following the gold.
   void OnDisable() override;

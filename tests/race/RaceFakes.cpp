@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
+
 #include "race/flow/GameManager.h"
 
 namespace race_tests {
@@ -52,6 +54,11 @@ struct FakeBridges::Ads final : IAdManager {
     }
   }
   bool _interstitialAvailable() const override { return owner.interstitialAvailable; }
+  void showRewarded(std::function<void()> rewardAction) override {
+    owner.journal.push_back("showRewarded");
+    if (owner.rewardedWatched && rewardAction) rewardAction();
+  }
+  bool isRewardedReady() const override { return owner.rewardedReady; }
   FakeBridges& owner;
 };
 
@@ -59,6 +66,9 @@ struct FakeBridges::Analytics final : IAnalyticsManager, IFireBase, IMyBrickly {
   explicit Analytics(FakeBridges& owner) : owner(owner) {}
   void CompletedLevel(int level) override { owner.journal.push_back(fmt::format("CompletedLevel {}", level)); }
   void PlayMapForWorldRecord() override { owner.journal.push_back("PlayMapForWorldRecord"); }
+  void WorldRecordButtonClicked() override { owner.journal.push_back("WorldRecordButtonClicked"); }
+  void BonusRewardedButtonClicked() override { owner.journal.push_back("BonusRewardedButtonClicked"); }
+  void BonusRewardedButtonCompleted() override { owner.journal.push_back("BonusRewardedButtonCompleted"); }
   void GameWinEvent(MapIndex mapID) override { owner.journal.push_back(fmt::format("GameWinEvent {}", mapID.value)); }
   void GameLoseEvent(MapIndex mapID) override { owner.journal.push_back(fmt::format("GameLoseEvent {}", mapID.value)); }
   void WinLevel(int level, GameMode mode) override {
@@ -78,6 +88,16 @@ struct FakeBridges::Rest final : IStoreManager, IZentavo, IMultiLanguageControl 
   std::shared_ptr<engine::Texture2D> TshirtInUse() override { return owner.shirt; }
   int CharacterInUse() override { return owner.characterInUse; }
   int AnimationInUse() override { return owner.animationInUse; }
+  void Init(std::function<void()> success, std::function<void(const std::exception&)> error) override {
+    owner.journal.push_back("Init");
+    if (owner.sdkStartError.empty()) {
+      if (success) success();
+    } else if (error) {
+      error(std::runtime_error(owner.sdkStartError));
+    }
+  }
+  bool IsConnected() const override { return owner.sdkConnected; }
+  void SetBannerShown(bool shown) override { owner.journal.push_back(fmt::format("SetBannerShown {}", shown)); }
   void ShowRateUsWindow() override { owner.journal.push_back("ShowRateUsWindow"); }
   std::string GetText(const std::string& key) override { return "text:" + key; }
   FakeBridges& owner;

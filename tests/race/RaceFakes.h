@@ -47,6 +47,13 @@ class FakeBridges {
   bool holdAdverts = false;
   /// Closes a held advert.
   void CloseAdvert();
+  /// Rewarded adverts: offered, and watched to their reward.
+  bool rewardedReady = false;
+  bool rewardedWatched = true;
+
+  // Rewards SDK: its start fails with this reason unless it is empty; its connection state.
+  std::string sdkStartError;
+  bool sdkConnected = false;
 
   // Store.
   int characterInUse = 0;

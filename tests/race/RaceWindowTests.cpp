@@ -121,9 +121,10 @@ bool Near(engine::Color32 pixel, engine::Color32 expected, int tolerance = 3) {
          std::abs(pixel.b - expected.b) <= tolerance;
 }
 
-/// The player's row carries a gold outline: the top edge of row `row` (0-based) in the 540 x 960 layout.
-bool Outlined(const engine::Texture2D& frame, int row) {
-  return Near(frame.GetPixel(131, 49 + 46 * row), engine::Color32{255, 209, 41, 255});
+/// Whether the finish panel's leaderboard row `row` (0 on top) wears the player's gold, sampled left of its place
+/// number.
+bool PlayersBoardRow(const engine::Texture2D& frame, int row) {
+  return Near(frame.GetPixel(63, 115 + 34 * row), engine::Color32{255, 204, 64, 255});
 }
 
 std::filesystem::path OutputDir() {
@@ -242,32 +243,49 @@ TEST(RaceWindowTest, TheCountdownIsDrawnBeforeGo) {
   EXPECT_GT(edge, 100) << "the count's outline";
 }
 
-// Two racers finish level; whatever the tie-break gave, the rows read as the result, and a win puts the player first.
-TEST(RaceWindowTest, AfterTheFinishTheRankingRowsReadAsTheResult) {
+/// Races two racers to the finish with `seed` and checks the rows after it: whatever the tie-break gave, the ranking
+/// rows read as the result, and so does the finish panel's leaderboard drawn over them, with the player's row in gold.
+/// The player's rank; 0 when the race or its picture failed, −1 when there is no GL window to draw in.
+int FinishRowsReadAsTheResult(const std::string& display, const char* seed) {
+  const std::filesystem::path png = OutputDir() / (std::string("finish-") + seed + ".png");
+  std::filesystem::remove(png);
+  const Shot shot = TakeScreenshot(display, png, std::string("--racers 2 --screenshot-at finish --seed ") + seed);
+  if (shot.code != 0 && shot.out.find("cannot open a window") != std::string::npos) return -1;
+  EXPECT_EQ(shot.code, 0) << shot.out;
+  int rank = 0;
+  const size_t finished = shot.out.find("] GameFinished battleRoyale rank ");
+  EXPECT_NE(finished, std::string::npos) << shot.out;
+  if (shot.code != 0 || finished == std::string::npos) return 0;
+  std::sscanf(shot.out.c_str() + finished, "] GameFinished battleRoyale rank %d", &rank);
+  EXPECT_TRUE(rank == 1 || rank == 2) << shot.out;
+  if (rank != 1 && rank != 2) return 0;
+  const std::string own = "] row " + std::to_string(rank) + ": " + std::to_string(rank) + ". Player1\n";
+  EXPECT_NE(shot.out.find(own), std::string::npos) << "seed " << seed << ": " << shot.out;
+  const std::shared_ptr<engine::Texture2D> frame = ReadPicture(png);
+  EXPECT_TRUE(frame) << png;
+  if (!frame) return 0;
+  EXPECT_TRUE(PlayersBoardRow(*frame, rank - 1)) << "seed " << seed << ": the gold row is the player's";
+  EXPECT_FALSE(PlayersBoardRow(*frame, 2 - rank)) << "seed " << seed;
+  return rank;
+}
+
+// Two racers finish level. One race per test, so that each stays well inside the test time-out on a loaded machine.
+TEST(RaceWindowTest, AfterTheFinishTheRowsReadAsTheResult) {
+  ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << "build the leaprun target first";
+  const OwnXvfb xvfb;
+  if (xvfb.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  if (FinishRowsReadAsTheResult(xvfb.Display(), "2") < 0) GTEST_SKIP() << "no GL window on the virtual display";
+}
+
+// A win puts the player first, on the ranking rows and on the finish panel's leaderboard.
+TEST(RaceWindowTest, AfterAWinThePlayersRowsComeFirst) {
   ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << "build the leaprun target first";
   const OwnXvfb xvfb;
   if (xvfb.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
   bool won = false;
-  for (const char* seed : {"2", "3", "4"}) {
-    const std::filesystem::path png = OutputDir() / (std::string("finish-") + seed + ".png");
-    std::filesystem::remove(png);
-    const Shot shot =
-        TakeScreenshot(xvfb.Display(), png, std::string("--racers 2 --screenshot-at finish --seed ") + seed);
-    if (shot.code != 0 && shot.out.find("cannot open a window") != std::string::npos) {
-      GTEST_SKIP() << "no GL window on the virtual display: " << shot.out;
-    }
-    ASSERT_EQ(shot.code, 0) << shot.out;
-    int rank = 0;
-    const size_t finished = shot.out.find("] GameFinished battleRoyale rank ");
-    ASSERT_NE(finished, std::string::npos) << shot.out;
-    std::sscanf(shot.out.c_str() + finished, "] GameFinished battleRoyale rank %d", &rank);
-    ASSERT_TRUE(rank == 1 || rank == 2) << shot.out;
-    const std::string own = "] row " + std::to_string(rank) + ": " + std::to_string(rank) + ". Player1\n";
-    EXPECT_NE(shot.out.find(own), std::string::npos) << "seed " << seed << ": " << shot.out;
-    const std::shared_ptr<engine::Texture2D> frame = ReadPicture(png);
-    ASSERT_TRUE(frame) << png;
-    EXPECT_TRUE(Outlined(*frame, rank - 1)) << "seed " << seed << ": the outlined row is the player's";
-    EXPECT_FALSE(Outlined(*frame, 2 - rank)) << "seed " << seed;
+  for (const char* seed : {"3", "4"}) {
+    const int rank = FinishRowsReadAsTheResult(xvfb.Display(), seed);
+    if (rank < 0) GTEST_SKIP() << "no GL window on the virtual display";
     if (rank == 1) {
       won = true;
       break;

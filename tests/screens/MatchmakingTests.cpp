@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/random/Random.h"
 #include "race/racer/Controller.h"
+#include "screens/texts/MultiLanguageControl.h"
 
 namespace screens_tests {
 namespace {
@@ -146,6 +147,26 @@ TEST_F(MatchmakingTest, TheSearchLeavesTheGamesRandomSequenceUntouched) {
   screens->ShowPanel(UiPanelType::Search);  // the tip is drawn too
   ASSERT_TRUE(Engine().RunUntil([&] { return ended; }, 240));
   EXPECT_EQ(engine::Random::Current().NextUInt32(), untouched.NextUInt32());
+}
+
+// In English the title is the mode's picture; in every other language it is the mode's name from the text table.
+TEST_F(MatchmakingTest, TheTitleIsTheModesPictureInEnglishAndItsTranslatedNameOtherwise) {
+  for (Languages language : {Languages::EN, Languages::DE}) {
+    MultiLanguageControl::Instance()->SetCurrentLanguage(language);
+    for (GameMode mode : {GameMode::battleRoyale, GameMode::fixedLap}) {
+      manager->gameMode = mode;
+      screens->ShowPanel(UiPanelType::Search);
+      const bool english = language == Languages::EN;
+      const bool fixedLap = mode == GameMode::fixedLap;
+      const std::string what = std::string(LanguageName(language)) + (fixedLap ? " laps" : " battle royale");
+      EXPECT_EQ(Search()->titleImage->GetGameObject()->ActiveSelf(), english) << what;
+      EXPECT_EQ(Search()->titleText->GetGameObject()->ActiveSelf(), !english) << what;
+      ASSERT_TRUE(Search()->titleImage->GetSprite()) << what;
+      EXPECT_EQ(Search()->titleImage->GetSprite(), fixedLap ? Search()->classicModeTitle : Search()->battleRoyaleTitle)
+          << what;
+      EXPECT_EQ(Search()->titleText->GetText(), fixedLap ? "[classicMode]" : "[lastManStanding]") << what;
+    }
+  }
 }
 
 }  // namespace

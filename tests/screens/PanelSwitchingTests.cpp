@@ -3,6 +3,7 @@
 #include "ScreensFixture.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "race/bridges/Bridge.h"
+#include "race/level/RankingManager.h"
 #include "race/progress/Values.h"
 
 namespace screens_tests {
@@ -83,14 +84,25 @@ TEST_F(PanelSwitchingTest, AFinishedRaceRoutesByItsKind) {
 
 // The whole road through the screens: Play starts the search, the matchmaking's end builds the level once and shows
 // the race HUD, GO shows it again, and the finish of a normal race shows the finish panel and counts the race.
+// The ranking rows belong to the race: none shows through the menu or the matchmaking's shade before it.
 TEST_F(PanelSwitchingTest, ARaceGoesFromSearchToRaceToFinish) {
+  auto shownRows = [] {
+    int shown = 0;
+    for (const auto& row : RankingManager::Instance()->rankItems) shown += row->GetGameObject()->ActiveInHierarchy();
+    return shown;
+  };
+  ASSERT_TRUE(RankingManager::Instance());
+  EXPECT_EQ(shownRows(), 0) << "main menu";
   StartSearching();
   EXPECT_EQ(ShownPanel(), static_cast<int>(UiPanelType::Search));
   EXPECT_EQ(levelsBuilt, 0) << "the matchmaking runs first";
+  Step(30);
+  EXPECT_EQ(shownRows(), 0) << "matchmaking";
   ASSERT_TRUE(RunMatchmaking());
   EXPECT_EQ(levelsBuilt, 1);
   EXPECT_EQ(ShownPanel(), static_cast<int>(UiPanelType::GamePlay));
   EXPECT_FALSE(screens->searchPlatform->ActiveSelf());
+  EXPECT_EQ(shownRows(), manager->activePlayerCount) << "race";
 
   const int before = Values::GameCount();
   GameManager::GameFinishedEvent.Raise(GameMode::battleRoyale, 2);

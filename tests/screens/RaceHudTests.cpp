@@ -134,5 +134,13 @@ TEST_F(RaceHudTest, TheFinalLapTitleGrowsAndIsRemovedAfterItsTime) {
   for (const auto& letter : title->letters) EXPECT_FLOAT_EQ(letter->GetTransform()->LocalScale().x, 0.0f);
 }
 
+// Only the title of the player's language grows; the other stays at nothing.
+TEST_F(RaceHudTest, TheFinalLapTitleOfTheOtherLanguageNeverShows) {
+  screens->SetLapCount(2, 3);
+  Step(30);
+  EXPECT_GT(FirstLetterScale(), 0.0f);
+  EXPECT_EQ(Hud()->finalLapTextAnim->finalLapTextForeign->GetTransform()->LocalScale().x, 0.0f);
+}
+
 }  // namespace
 }  // namespace screens_tests

@@ -27,6 +27,9 @@ std::string FakeTexts::GetText(const std::string& key) {
   if (key == "eliminateText") return "* will be knocked out";
   if (key == "finalLap") return "FINAL LAP";
   if (key == "classicModeTip1") return "Finish * laps first";
+  if (key == "percentSentence") return "With # s you beat *% of racers";
+  if (key == "newPersonelRecord") return "New Personal Record!";
+  if (key == "newWorldRecord") return "New World Record!";
   return "[" + key + "]";
 }
 
@@ -60,9 +63,7 @@ ScreensFixture::ScreensFixture() {
       panel->AddComponent<engine::CanvasGroup>();
       return engine::ObjectRef<GameUI::UiPanelBase>(panel->AddComponent<GameUI::UiPanelBase>());
     };
-    manager->mainMenuPanel = standIn("MainMenu");
-    manager->finishPanel = standIn("Finish");
-    manager->worldRecordPanel = standIn("WorldRecord");
+    if (!manager->mainMenuPanel) manager->mainMenuPanel = standIn("MainMenu");
   }
   levelCreated_ = GameManager::LevelCreatedEvent.SubscribeScoped([this](Level*) { ++levelsBuilt; });
   Step(2);  // the scene's start and the racers' set-up frame
@@ -84,16 +85,7 @@ void ScreensFixture::TearDown() {
 }
 
 GameUI::UiPanelBase* ScreensFixture::StandInPanel(UiPanelType type) const {
-  switch (type) {
-    case UiPanelType::MainMenu:
-      return screens->mainMenuPanel.Get();
-    case UiPanelType::Finish:
-      return screens->finishPanel.Get();
-    case UiPanelType::WorldRecord:
-      return screens->worldRecordPanel.Get();
-    default:
-      return nullptr;
-  }
+  return type == UiPanelType::MainMenu ? screens->mainMenuPanel.Get() : nullptr;
 }
 
 bool ScreensFixture::RunMatchmaking(double seconds) {

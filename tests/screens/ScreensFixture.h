@@ -25,8 +25,7 @@ class FakeTexts : public IMultiLanguageControl {
 
 /// The shipped race scene on the test level (five racer slots) with the shipped game screens over it, as the game
 /// builds them, after the loading has finished: the main menu stands, no search has begun. The text table is a fake,
-/// and plain panels stand in for the main menu, the finish and the world-record panels, which come with their own
-/// screens.
+/// and a plain panel stands in for the main menu while the screens have none.
 class ScreensFixture : public testing_support::CanvasFixture {
  protected:
   ScreensFixture();
@@ -39,7 +38,7 @@ class ScreensFixture : public testing_support::CanvasFixture {
   /// The panel whose canvas group shows, by its place; −1 when none shows.
   int ShownPanel() const;
 
-  /// The stand-in panels of the main menu, the finish and the world record.
+  /// The stand-in panel of `type`: the main menu's while the screens have none; null for every other type.
   GameUI::UiPanelBase* StandInPanel(UiPanelType type) const;
 
   GameUI::SearchUi* Search() const { return screens->searchUi.Get(); }

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RaceFlowFixture.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/canvas/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/FakePlatform.h"
+#include "engine/render/Light.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "race/devpanel/ClearSave.h"
+#include "race/devpanel/DeveloperTools.h"
+#include "race/devpanel/SettingsManager.h"
+#include "race/progress/GameKeys.h"
+#include "race/tuning/FirebaseController.h"
+
+namespace race_tests {
+namespace {
+
+using engine::GameObject;
+
+class DeveloperPanelTest : public RaceFlowFixture {
+ protected:
+  /// A panel with its three labels, not yet past its first frame.
+  SettingsManager* MakePanel() {
+    GameObject* object = GameObject::Create("Settings");
+    object->SetActive(false);  // wakes up once its labels are in place
+    auto* panel = object->AddComponent<SettingsManager>();
+    auto label = [&](const char* name) {
+      return GameObject::Create(name, object->GetTransform())->AddComponent<engine::Text>();
+    };
+    panel->marketingMapText = label("Map");
+    panel->aiLevelText = label("AI");
+    panel->distanceText = label("Distance");
+    object->SetActive(true);
+    return panel;
+  }
+};
+
+TEST_F(DeveloperPanelTest, TheMarketingMapsJoinTheLevelListAndThePanelStepsThroughThem) {
+  UseLevels(6);
+  manager->marketingLevels = {templates[3], templates[4], templates[5]};
+  const std::size_t levels = manager->levels.size();
+  SettingsManager* panel = MakePanel();
+  Step();
+  EXPECT_EQ(panel->marketingLevelCount, 3);
+  EXPECT_EQ(manager->levels.size(), levels + 3) << "the marketing levels come last";
+  EXPECT_TRUE(manager->marketingLevels.empty());
+  EXPECT_EQ(panel->marketingMapText->GetText(), "Map 0");
+
+  struct Press {
+    bool next;
+    int selected;
+    const char* label;
+  };
+  const Press presses[] = {
+      {true, 1, "Map 2"}, {false, 0, "Map 1"}, {false, 0, "Map 1"},  // the first map does not wrap back
+      {true, 1, "Map 2"}, {true, 2, "Map 3"},  {true, 0, "Map 1"},   // the last one wraps forward
+  };
+  for (const Press& press : presses) {
+    if (press.next) {
+      panel->GoToNextMarketingMap();
+    } else {
+      panel->GoToPrevMarketingMap();
+    }
+    EXPECT_EQ(panel->marketingMapID, press.selected);
+    EXPECT_EQ(panel->marketingMapText->GetText(), press.label);
+  }
+}
+
+TEST_F(DeveloperPanelTest, ThePanelSwitchesSteerTheRaceFlowCameraAndLight) {
+  SettingsManager* panel = MakePanel();
+  Step();
+  EXPECT_EQ(panel->aiLevelText->GetText(), "AI Level: " + std::to_string(GameKeys::currentAILevelDefault));
+
+  panel->ChangeGameMode(false);
+  EXPECT_EQ(manager->gameMode, GameMode::fixedLap);
+  EXPECT_EQ(manager->defaultGameMode, GameMode::fixedLap);
+  panel->OnePlayerToggle(true);
+  EXPECT_EQ(manager->activePlayerCount, 1);
+  panel->OnePlayerToggle(false);
+  EXPECT_EQ(manager->activePlayerCount, 5) << "a fixed-lap race off the one-player switch";
+  panel->ChangeGameMode(true);
+  panel->OnePlayerToggle(false);
+  EXPECT_EQ(manager->activePlayerCount, FirebaseController::BattleRoyalePlayerCount);
+
+  auto* light = GameObject::Create("Sun")->AddComponent<engine::Light>();
+  panel->lightSource = light;
+  panel->ChangeShadowStatus(true);
+  EXPECT_EQ(light->Shadows(), engine::LightShadows::Soft);
+  panel->ChangeShadowStatus(false);
+  EXPECT_EQ(light->Shadows(), engine::LightShadows::None);
+
+  panel->useCustomBG = true;
+  panel->ChangeCustomMarketingMapStatus(true);
+  EXPECT_TRUE(panel->useMarketingMaps);
+  EXPECT_FALSE(panel->useCustomBG) << "marketing maps drop the custom background";
+
+  panel->ChangeOldTheme(true);
+  EXPECT_FALSE(FirebaseController::NewTheme);
+  panel->ChangeCameraDistance(12.5f);
+  EXPECT_EQ(panel->distanceText->GetText(), "Camera distance: 12.5");
+}
+
+TEST_F(DeveloperPanelTest, ClearSaveStaysOnlyInADevelopmentBuildAndWipesTheStore) {
+  Platform().SetIsDevelopmentBuild(false);
+  GameObject* shipped = GameObject::Create("ClearSave");
+  shipped->AddComponent<ClearSave>();
+  EXPECT_FALSE(shipped->ActiveSelf());
+
+  Platform().SetIsDevelopmentBuild(true);
+  GameObject* developer = GameObject::Create("ClearSave");
+  auto* button = developer->AddComponent<ClearSave>();
+  EXPECT_TRUE(developer->ActiveSelf());
+  engine::PlayerPrefs::SetInt(GameKeys::playerGoldCount, 900);
+  button->ClearAndRestart();
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(GameKeys::playerGoldCount));
+  EXPECT_TRUE(Platform().IsQuitRequested());
+}
+
+TEST_F(DeveloperPanelTest, TheBuildOptionDecidesWhetherScenesCanNameThePanel) {
+  EXPECT_EQ(engine::TypeRegistry::Current().Find("SettingsManager") != nullptr, developerToolsBuilt);
+  EXPECT_EQ(engine::TypeRegistry::Current().Find("ClearSave") != nullptr, developerToolsBuilt);
+}
+
+}  // namespace
+}  // namespace race_tests
