@@ -29,7 +29,6 @@
 #include "services/ServiceTypes.h"
 #include "services/notifications/AndroidNotificationsManager.h"
 #include "services/notifications/NotificationsCache.h"
-#include "tests/ui/FakeLocalization.h"
 #include "ui/UiTypes.h"
 
 namespace services_tests {
@@ -72,6 +71,34 @@ class FakeBoot final : public Corvane::Core::IBoot {
   engine::Event<bool> focused;
 };
 
+/// Texts from a fixed table; keys it lacks come back as themselves.
+class TableLocalization final : public Corvane::Core::ILocalizationManager {
+ public:
+  explicit TableLocalization(std::map<std::string, std::string, std::less<>> texts) : texts(std::move(texts)) {}
+
+  Corvane::Core::Ref<Corvane::Core::IPromise<>> Init() override { return {}; }
+  void Unload() override {}
+  std::vector<Corvane::Core::ModuleLink> GetDependencies() override { return {}; }
+  void SetUp(Corvane::Core::IApp*) override {}
+  std::vector<Corvane::Core::LanguageId> GetAvailableLanguages() override { return {}; }
+  Corvane::Core::LanguageId CurrentLanguage() const override { return {}; }
+  std::string GetText(std::string_view key) override {
+    const auto it = texts.find(key);
+    return it == texts.end() ? std::string(key) : it->second;
+  }
+  std::string GetText(std::string_view key, const FormatArguments&) override { return GetText(key); }
+  Corvane::Core::HandlerList<>& OnLanguageChanged() override { return languageChanged; }
+  void SetLanguage(Corvane::Core::LanguageId) override {}
+  Corvane::Core::Ref<Corvane::Core::IPromise<std::string>> Download(Corvane::Core::INetworkManager*) override {
+    return {};
+  }
+  std::shared_ptr<const engine::Sprite> GetLanguageIcon(Corvane::Core::LanguageId) override { return nullptr; }
+
+ private:
+  std::map<std::string, std::string, std::less<>> texts;
+  Corvane::Core::HandlerList<> languageChanged;
+};
+
 /// The services the notifications module reads from its application: texts, the local cache and the boot.
 class NotificationsApp final : public Corvane::Core::IApp {
  public:
@@ -97,10 +124,10 @@ class NotificationsApp final : public Corvane::Core::IApp {
 
   FakeBoot boot;
   Corvane::LocalCacheManager::JsonSerializator serializator;
-  ui_tests::FakeLocalization local{{{"#notification_comeback_title", "We miss you"},
-                                    {"#notification_comeback_text", "The next race is waiting."},
-                                    {"a", "Title A"},
-                                    {"b", "Body B"}}};
+  TableLocalization local{{{"#notification_comeback_title", "We miss you"},
+                           {"#notification_comeback_text", "The next race is waiting."},
+                           {"a", "Title A"},
+                           {"b", "Body B"}}};
 
  protected:
   void OnModuleNotReady(const std::string&) override {}
