@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -8,12 +9,14 @@
 
 namespace engine {
 
-class Texture;
+class Texture2D;
+class VideoDecoder;
 
-/// A video player that plays a local MP4 file on the engine clock without decoding pictures: it prepares the source
-/// (reading its length and size from the file), plays, loops and reports what a real player reports - the source
-/// prepared, playback started, the end of the clip reached (its loop point) and errors. Events are raised from the
-/// animation phase of the frame after the cause, the way an asynchronous player reports them.
+/// A video player that plays a local video file on the engine clock, decoding its pictures into a texture (a raw
+/// image shows it): it prepares the source (opening it and decoding its first picture), plays, loops and reports
+/// the source prepared, playback started, the end of the clip reached (its loop point) and errors. Events are raised
+/// from the animation phase of the frame after the cause, the way an asynchronous player reports them. The pictures
+/// follow the playing time; a slow frame skips the pictures it passed over (each is still decoded).
 class VideoPlayer : public Behaviour {
   ENGINE_TYPE(VideoPlayer)
 
@@ -30,7 +33,8 @@ class VideoPlayer : public Behaviour {
 
   /// Starts preparing the source; `prepareCompleted` (or `errorReceived`) follows.
   void Prepare();
-  /// Plays, preparing first when needed; resumes a paused player where it stopped.
+  /// Plays, preparing first when needed; resumes a paused player where it stopped; a clip that played to its end
+  /// is prepared again and plays from the start.
   void Play();
   void Pause();
   /// Stops and rewinds; the source stays prepared only until the next `Play`, which prepares again.
@@ -45,19 +49,26 @@ class VideoPlayer : public Behaviour {
   double Length() const { return length_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  /// The picture the player draws into. This player decodes no pictures, so it is null unless a texture was given.
-  const std::shared_ptr<const Texture>& GetTexture() const { return texture_; }
-  void SetTargetTexture(std::shared_ptr<const Texture> texture) { texture_ = std::move(texture); }
+  /// Pictures per second of the prepared clip; 0 before.
+  double FrameRate() const { return frameRate_; }
+  /// The picture of the playing time, in a texture of the clip's size made when a source is first prepared (and
+  /// kept while later sources have the same size); null before.
+  const std::shared_ptr<Texture2D>& GetTexture() const { return texture_; }
+  /// Pictures decoded since the source was prepared or last looped, the first one included.
+  std::int64_t PicturesDecoded() const;
 
   Event<VideoPlayer&> prepareCompleted;
   Event<VideoPlayer&> started;
   /// The end of the clip was reached (looping players go on from the start).
   Event<VideoPlayer&> loopPointReached;
-  /// The source could not be played; the text says why.
+  /// The source could not be played, or its stream broke while playing (playback stops); the text says why.
   Event<VideoPlayer&, const std::string&> errorReceived;
 
   /// Moves playback on by `deltaTime`; the animation phase calls it every frame.
   void Advance(float deltaTime);
+
+  VideoPlayer();
+  ~VideoPlayer() override;
 
   void Describe(FieldVisitor& visitor) override;
   void Awake() override;
@@ -66,6 +77,12 @@ class VideoPlayer : public Behaviour {
 
  private:
   void Raise(Event<VideoPlayer&>& event, const char* what);
+  bool OpenSource(std::string& error);
+  /// Decodes the pictures whose time has come; false (with `error`) when the stream broke.
+  bool CatchUp(std::string& error);
+  /// Back to the first picture, for the next loop.
+  bool Rewind(std::string& error);
+  void Fail(const std::string& error);
 
   std::string url_;
   bool looping_ = false;
@@ -81,7 +98,10 @@ class VideoPlayer : public Behaviour {
   double length_ = 0.0;
   int width_ = 0;
   int height_ = 0;
-  std::shared_ptr<const Texture> texture_;
+  double frameRate_ = 0.0;
+  bool decoderEnded_ = false;
+  std::unique_ptr<VideoDecoder> decoder_;
+  std::shared_ptr<Texture2D> texture_;
 };
 
 }  // namespace engine

@@ -30,10 +30,16 @@ class Texture2D : public Asset {
   /// Ignored outside the texture.
   void SetPixel(int x, int y, Color32 color);
 
+  /// Counts the changes announced with `MarkChanged`; a renderer uploads the texture again when it moves on.
+  std::uint64_t Revision() const { return revision_; }
+  /// Announces that the pixels were rewritten (a video's next picture).
+  void MarkChanged() { ++revision_; }
+
  private:
   int width_;
   int height_;
   std::vector<std::uint8_t> pixels_;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine

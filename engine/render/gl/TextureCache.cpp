@@ -32,13 +32,22 @@ GLuint TextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
   if (!texture) return white_;
   auto it = entries_.find(texture.get());
   if (it != entries_.end()) {
-    if (it->second.source.lock() == texture && it->second.id != 0) return it->second.id;
+    if (it->second.source.lock() == texture && it->second.id != 0) {
+      if (it->second.revision == texture->Revision()) return it->second.id;
+      // The same texture with new pixels (a video): rewrite the GL copy in place.
+      gl_.BindTexture(GL_TEXTURE_2D, it->second.id);
+      gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->Width(), texture->Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        texture->Pixels().data());
+      it->second.revision = texture->Revision();
+      return it->second.id;
+    }
     // Another texture at the address of one that is gone, or a refresh.
     if (it->second.id) gl_.DeleteTextures(1, &it->second.id);
     entries_.erase(it);
   }
   const GLuint id = Upload(gl_, texture->Width(), texture->Height(), texture->Pixels().data());
-  entries_.emplace(texture.get(), Entry{texture, id});
+  entries_.emplace(texture.get(), Entry{texture, id, texture->Revision()});
   return id;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -9,8 +10,9 @@ namespace engine {
 
 class Texture2D;
 
-/// GL copies of the textures drawn, uploaded at first use and dropped once the texture is gone. Textures are taken
-/// as they were at first use: a texture whose pixels change afterwards needs `Refresh`.
+/// GL copies of the textures drawn, uploaded at first use and dropped once the texture is gone. A texture whose
+/// pixels change afterwards is uploaded again when its revision moves on (`Texture2D::MarkChanged`) or after
+/// `Refresh`.
 class TextureCache {
  public:
   explicit TextureCache(const GlApi& gl);
@@ -31,6 +33,7 @@ class TextureCache {
   struct Entry {
     std::weak_ptr<Texture2D> source;
     GLuint id = 0;
+    std::uint64_t revision = 0;
   };
 
   const GlApi& gl_;
