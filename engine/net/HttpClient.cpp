@@ -33,10 +33,12 @@ struct HttpClient::Transfer {
   std::string body;
   std::string statusLine;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  curl_slist* headers = nullptr;
   Completion done;
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
   }
 
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
@@ -66,7 +68,22 @@ HttpClient::~HttpClient() {
 }
 
 HttpRequestId HttpClient::Get(const std::string& url, int timeoutSeconds, Completion done) {
+  return Get(url, Headers{}, timeoutSeconds, std::move(done));
+}
+
+HttpRequestId HttpClient::Get(const std::string& url, const Headers& headers, int timeoutSeconds, Completion done) {
   auto transfer = std::make_unique<Transfer>();
+  for (const auto& [name, value] : headers) {
+    // A line break would end the header and let the rest be read as another one.
+    if (name.empty() || name.find_first_of("\r\n:") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos)
+      throw std::invalid_argument(
+          "An HTTP header name is empty or holds a line break or a colon, or its value a line break");
+    const std::string line = name + ": " + value;
+    curl_slist* grown = curl_slist_append(transfer->headers, line.c_str());
+    if (!grown) throw std::runtime_error("libcurl could not keep a request header");
+    transfer->headers = grown;
+  }
   transfer->id = nextId_++;
   transfer->done = std::move(done);
   transfer->easy = curl_easy_init();
@@ -84,6 +101,7 @@ HttpRequestId HttpClient::Get(const std::string& url, int timeoutSeconds, Comple
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
   if (timeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());

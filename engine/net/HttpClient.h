@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/net/HttpProgress.h"
 #include "engine/net/HttpRequestId.h"
@@ -19,6 +21,8 @@ namespace engine {
 class HttpClient {
  public:
   using Completion = std::function<void(const HttpResponse&)>;
+  /// Request headers as (name, value) pairs, sent in order.
+  using Headers = std::vector<std::pair<std::string, std::string>>;
 
   HttpClient();
   ~HttpClient();
@@ -28,6 +32,8 @@ class HttpClient {
   /// Starts a GET of `url`. `timeoutSeconds` bounds the whole transfer; 0 or less means no limit. `done` runs once,
   /// inside a later `Poll`, never inside this call (also when the request fails at once).
   HttpRequestId Get(const std::string& url, int timeoutSeconds, Completion done);
+  /// The same with request headers. A name or value holding a line break is refused (std::invalid_argument).
+  HttpRequestId Get(const std::string& url, const Headers& headers, int timeoutSeconds, Completion done);
 
   /// Advances every transfer without blocking and delivers the completions of those that finished.
   void Poll();

@@ -17,6 +17,7 @@ struct LoopbackServer::State {
   int port = 0;
   mutable std::mutex mutex;
   std::map<std::string, int> counts;
+  std::map<std::string, std::multimap<std::string, std::string>> headers;
   std::atomic<bool> stopping{false};
 };
 
@@ -37,10 +38,18 @@ void LoopbackServer::Serve(const std::string& path, int status, std::string body
                            int delayMilliseconds) {
   State* state = state_.get();
   state->server.Get(path, [state, path, status, body = std::move(body), contentType = std::move(contentType),
-                           delayMilliseconds](const httplib::Request&, httplib::Response& response) {
+                           delayMilliseconds](const httplib::Request& request, httplib::Response& response) {
     {
       std::lock_guard lock(state->mutex);
       ++state->counts[path];
+      auto& kept = state->headers[path];
+      kept.clear();
+      for (const auto& [name, value] : request.headers) {
+        if (name == "Host" || name == "Connection" || name == "User-Agent" || name == "Accept-Encoding" ||
+            name.starts_with("REMOTE_") || name.starts_with("LOCAL_"))
+          continue;
+        kept.emplace(name, value);
+      }
     }
     // Sleeps in short steps so that stopping the server is not held up by a long delay.
     for (int waited = 0; waited < delayMilliseconds && !state->stopping; waited += 10)
@@ -60,4 +69,9 @@ int LoopbackServer::RequestCount(const std::string& path) const {
   return found == state_->counts.end() ? 0 : found->second;
 }
 
+std::multimap<std::string, std::string> LoopbackServer::LastHeaders(const std::string& path) const {
+  std::lock_guard lock(state_->mutex);
+  const auto found = state_->headers.find(path);
+  return found == state_->headers.end() ? std::multimap<std::string, std::string>{} : found->second;
+}
 }  // namespace testing_support

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,10 @@ class LoopbackServer {
 
   /// GET requests received for `path` so far.
   int RequestCount(const std::string& path) const;
+
+  /// The headers of the last GET request for `path`, without those every transfer sends ("Host", "Connection",
+  /// "User-Agent", "Accept-Encoding") and the server's own notes of the peer; empty before one.
+  std::multimap<std::string, std::string> LastHeaders(const std::string& path) const;
 
  private:
   struct State;

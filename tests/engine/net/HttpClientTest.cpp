@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +96,22 @@ TEST_F(HttpClientTest, NetworkErrorsAndForeignSchemesFail) {
     EXPECT_TRUE(response->IsError()) << url;
     EXPECT_TRUE(response->body.empty()) << url;
   }
+}
+
+TEST_F(HttpClientTest, HeadersAreSentInPlaceOfTheDefaultsAndLineBreaksAreRefused) {
+  server.Serve("/game", 200, "{}", "application/json");
+  std::optional<HttpResponse> result;
+  client.Get(server.Url("/game"), {{"Api-Key", "0123abcd"}, {"Accept", "application/json"}}, 5,
+             [&result](const HttpResponse& response) { result = response; });
+  ASSERT_TRUE(PollUntil(client, [&] { return result.has_value(); }));
+  EXPECT_EQ(server.LastHeaders("/game"),
+            (std::multimap<std::string, std::string>{{"Accept", "application/json"}, {"Api-Key", "0123abcd"}}));
+
+  const std::vector<HttpClient::Headers> refused = {
+      {{"Api-Key", "key\r\nX-Admin: 1"}}, {{"Api\nKey", "key"}}, {{"Api-Key: x", "key"}}, {{"", "key"}}};
+  for (const HttpClient::Headers& headers : refused)
+    EXPECT_THROW(client.Get(server.Url("/game"), headers, 5, {}), std::invalid_argument);
+  EXPECT_EQ(client.ActiveCount(), 0u);
 }
 
 TEST_F(HttpClientTest, CancelledRequestNeverCompletes) {
