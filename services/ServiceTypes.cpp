@@ -28,6 +28,7 @@
 #include "services/notifications/NotificationsConfig.h"
 #include "services/rateus/RateUsConfig.h"
 #include "services/rateus/RateUsManager.h"
+#include "services/recommended/RecommendedGamesTypes.h"
 #include "services/referrer/AndroidReferrerProvider.h"
 #include "services/referrer/ReferrerProviderIOS.h"
 
@@ -74,5 +75,6 @@ void ServiceTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<Notifications::NotificationsConfig>().Base<Core::ModuleConfig>();
   registry.Register<Notifications::Notification>();
   registry.Register<Notifications::NotificationChannel>();
+  Plugins::RecommendedGamesBlock::Scripts::RecommendedGamesTypes::Register(registry);
 }
 }  // namespace Corvane

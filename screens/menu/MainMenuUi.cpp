@@ -32,6 +32,7 @@ void MainMenuUi::Describe(engine::FieldVisitor& visitor) {
   visitor.Field("bonusLevelTitle", bonusLevelTitle);
   visitor.Field("bonusLevelTitleForeign", bonusLevelTitleForeign);
   visitor.Field("goldText", goldText);
+  visitor.Field("RecommendedGamesservice", RecommendedGamesservice);
   visitor.Field("mapSprites", mapSprites);
 }
 
@@ -105,6 +106,7 @@ void MainMenuUi::GameManager_LoadingFinishedEvent() {
 
 void MainMenuUi::Show(bool value) {
   UiPanelBase::Show(value);
+  if (auto* games = RecommendedGamesservice.Get()) value ? games->Show() : games->Hide();
   GameManager* manager = GameManager::Instance();
   if (!manager) return;
   ShowGold(manager->GoldCount());

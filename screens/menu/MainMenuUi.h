@@ -16,11 +16,13 @@
 #include "race/flow/MapNumbers.h"
 #include "screens/panels/UiPanelBase.h"
 #include "screens/season/ProgressBarScript.h"
+#include "services/recommended/RecommendedGamesService.h"
 
 namespace GameUI {
 
 /// The screen between races: the gold, the nickname, the season bar or the bonus-level title, the Play button, the
-/// world-record and store buttons, the no-ads button and the pop-up of a newly unlocked map. Every panel change
+/// world-record and store buttons, the no-ads button, the recommended-games banner and the pop-up of a newly
+/// unlocked map. Every panel change
 /// refreshes it, shown or not, so a pop-up due after a completed season opens while the matchmaking starts behind it.
 class MainMenuUi : public UiPanelBase, public IMainMenuUi {
   ENGINE_TYPE(MainMenuUi)
@@ -42,6 +44,8 @@ class MainMenuUi : public UiPanelBase, public IMainMenuUi {
   engine::ObjectRef<engine::GameObject> bonusLevelTitle;
   engine::ObjectRef<engine::GameObject> bonusLevelTitleForeign;
   engine::ObjectRef<engine::Text> goldText;
+  /// The cross-promotion banner, shown with the menu and hidden with it.
+  engine::ObjectRef<Plugins::RecommendedGamesBlock::Scripts::RecommendedGamesService> RecommendedGamesservice;
   /// The map pictures by 0-based map index, shared with the world-record cards.
   std::vector<std::shared_ptr<engine::Sprite>> mapSprites;
 
@@ -51,7 +55,8 @@ class MainMenuUi : public UiPanelBase, public IMainMenuUi {
   void OnDisable() override;
   void OnDestroy() override;
 
-  /// Refreshes the gold, the bonus title and the season bar, and opens the new-map pop-up when one is due.
+  /// Shows or hides the recommended-games banner with the menu; refreshes the gold, the bonus title and the season
+  /// bar, and opens the new-map pop-up when one is due.
   void Show(bool value) override;
   /// The bonus-level title in the player's language instead of the season bar when the next race is a bonus level.
   void CheckForBonusLevel() override;

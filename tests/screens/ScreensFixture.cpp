@@ -20,6 +20,7 @@
 #include "race/RaceTypes.h"
 #include "race/bridges/Bridge.h"
 #include "screens/ScreensTypes.h"
+#include "services/recommended/RecommendedGamesTypes.h"
 
 namespace screens_tests {
 
@@ -43,6 +44,7 @@ ScreensFixture::ScreensFixture() {
   packages::spline::RegisterSplineTypes(registry);
   RegisterRaceTypes(registry);
   RegisterScreensTypes(registry);
+  Plugins::RecommendedGamesBlock::Scripts::RecommendedGamesTypes::Register(registry);
   engine::TypeRegistry::SetCurrent(&registry);
   store =
       std::make_unique<engine::KeyValueStore>(std::filesystem::path(Platform().PersistentDataPath()) / "prefs.sqlite");
