@@ -21,6 +21,10 @@
 #include "services/config/PlayfabConfigManagerConfig.h"
 #include "services/consent/PrivacyPolicyConfig.h"
 #include "services/consent/PrivacyPolicyProvider.h"
+#include "services/leaderboards/LeaderboardsConfig.h"
+#include "services/leaderboards/PlayfabLeaderboardConfig.h"
+#include "services/leaderboards/PlayfabLeaderboardManager.h"
+#include "services/leaderboards/ScoresHandler.h"
 #include "services/login/PlayfabAuthManager.h"
 #include "services/login/PlayfabConfig.h"
 #include "services/notifications/AndroidNotificationsManager.h"
@@ -80,5 +84,10 @@ void ServiceTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<Notifications::NotificationsConfig>().Base<Core::ModuleConfig>();
   registry.Register<Notifications::Notification>();
   registry.Register<Notifications::NotificationChannel>();
+  Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabLeaderboardManager, Core::BehaviourModule,
+                                        Core::ICloudLeaderboards>(registry, "PlayfabLeaderboardManager");
+  registry.Register<Playfab::LeaderboardsConfig>().Base<Core::ModuleConfig>();
+  registry.Register<Playfab::PlayfabLeaderboardConfig>();
+  registry.Register<Playfab::ScoresHandler>("ScoresHandler");
 }
 }  // namespace Corvane
