@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <string>
@@ -26,8 +27,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: leaprun-server --db URL [--bind ADDRESS] [--port N] [--seed FILE] [--threads N] [--cert FILE --key FILE]\n"
+    "                      [--promotion-catalog FILE]\n"
     "       leaprun-server admin --db URL COMMAND\n"
     "  URL is sqlite:FILE or postgresql://...\n"
+    "  --promotion-catalog serves GET /api/v1/games/<package id> from FILE (package ids to game records); the\n"
+    "  requests' Api-Key must match the environment variable LEAPRUN_PROMOTION_API_KEY\n"
     "  admin commands:\n"
     "    migrate                          create or update the tables\n"
     "    seed FILE                        write a seed file's title data, catalogues and live versions\n"
@@ -102,7 +106,8 @@ int main(int argc, char** argv) {
     }
   }
   for (const auto& [name, value] : options) {
-    static const std::vector<std::string> known = {"db", "bind", "port", "seed", "threads", "cert", "key"};
+    static const std::vector<std::string> known = {"db",      "bind", "port", "seed",
+                                                   "threads", "cert", "key",  "promotion-catalog"};
     if (std::find(known.begin(), known.end(), name) == known.end()) return Usage("unknown option --" + name);
   }
   if (!options.contains("db")) return Usage("--db is required");
@@ -127,6 +132,14 @@ int main(int argc, char** argv) {
     settings.privateKeyFile = options["key"];
     if (settings.certificateFile.empty() != settings.privateKeyFile.empty()) {
       return Usage("--cert and --key go together");
+    }
+
+    if (options.contains("promotion-catalog")) {
+      const char* key = std::getenv("LEAPRUN_PROMOTION_API_KEY");
+      if (key == nullptr || *key == '\0') return Usage("--promotion-catalog needs LEAPRUN_PROMOTION_API_KEY set");
+      settings.promotionCatalog =
+          std::make_shared<backend::PromotionCatalog>(backend::PromotionCatalog::Load(options["promotion-catalog"]));
+      settings.promotionApiKey = key;
     }
 
     store.Migrate();

@@ -37,6 +37,22 @@ void SendEnvelope(httplib::Response& res, const ServiceResponse& response) {
   res.set_content(response.Envelope().dump(), kJson);
 }
 
+// The cross-promotion reply with one error entry.
+void SendPromotionError(httplib::Response& res, int status, const std::string& key, const std::string& message) {
+  engine::Json reply = {{"Success", false}, {"Errors", engine::Json::array()}};
+  reply["Errors"].push_back({{"Key", key}, {"Messages", engine::Json::array({message})}});
+  res.status = status;
+  res.set_content(reply.dump(), kJson);
+}
+
+// Compares in time that does not depend on where the texts differ, so the key cannot be guessed byte by byte.
+bool SameSecret(const std::string& given, const std::string& expected) {
+  unsigned char difference = given.size() == expected.size() ? 0 : 1;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    difference |= static_cast<unsigned char>(expected[i] ^ (i < given.size() ? given[i] : 0));
+  return difference == 0;
+}
+
 }  // namespace
 
 HttpServer::HttpServer(Service& service, HttpServerSettings settings)
@@ -65,6 +81,16 @@ int HttpServer::Start() {
     ServiceRequest request{req.matches[1].str(), req.body, req.get_header_value("X-Authorization")};
     SendEnvelope(res, service_.Handle(request));
   });
+  if (settings_.promotionCatalog && !settings_.promotionApiKey.empty()) {
+    server_->Get(R"(/api/v1/games/([A-Za-z0-9._-]+))", [this](const httplib::Request& req, httplib::Response& res) {
+      if (!SameSecret(req.get_header_value("Api-Key"), settings_.promotionApiKey))
+        return SendPromotionError(res, 401, "Api-Key", "The API key is missing or not valid");
+      const engine::Json* game = settings_.promotionCatalog->Find(req.matches[1].str());
+      if (!game) return SendPromotionError(res, 404, "game", "No game with this package id");
+      const engine::Json reply = {{"Success", true}, {"Errors", engine::Json::array()}, {"Game", *game}};
+      res.set_content(reply.dump(), kJson);
+    });
+  }
   server_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
     ServiceResponse response;

@@ -15,7 +15,9 @@ namespace backend {
 
 /// The service over HTTP: POST /Client/<operation> with the JSON body, the session ticket in the "X-Authorization"
 /// header, and the envelope of `ServiceResponse::Envelope` as the answer, sent with the HTTP status of its code.
-/// Bodies larger than the service's limit are refused before they are read whole.
+/// Bodies larger than the service's limit are refused before they are read whole. With a promotion catalog, also
+/// GET /api/v1/games/<package id> with the "Api-Key" header: {"Success":true,"Errors":[],"Game":<record>}, or
+/// Success false with one error entry and the status 401 (missing or wrong key) or 404 (no such game).
 class HttpServer {
  public:
   HttpServer(Service& service, HttpServerSettings settings);

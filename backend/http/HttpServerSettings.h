@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+
+#include "backend/promotion/PromotionCatalog.h"
 
 namespace backend {
 
@@ -16,6 +19,10 @@ struct HttpServerSettings {
   /// TLS: both files set serves https, both empty plain http.
   std::string certificateFile;
   std::string privateKeyFile;
+  /// The cross-promotion route, GET /api/v1/games/<package id>: served when both are set. Every request must carry
+  /// the key in its "Api-Key" header; the key is a secret and is never logged.
+  std::shared_ptr<const PromotionCatalog> promotionCatalog;
+  std::string promotionApiKey;
 };
 
 }  // namespace backend
