@@ -34,6 +34,7 @@
 #include "services/rateus/RateUsManager.h"
 #include "services/referrer/AndroidReferrerProvider.h"
 #include "services/referrer/ReferrerProviderIOS.h"
+#include "services/social/PlayfabFacebookManager.h"
 
 namespace Corvane {
 void ServiceTypes::Register(engine::TypeRegistry& registry) {
@@ -83,5 +84,7 @@ void ServiceTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<Playfab::LeaderboardsConfig>().Base<Core::ModuleConfig>();
   registry.Register<Playfab::PlayfabLeaderboardConfig>();
   registry.Register<Playfab::ScoresHandler>("ScoresHandler");
+  Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabFacebookManager, Core::Module,
+                                        Core::IFacebookCloudAuthentication>(registry, "PlayfabFacebookManager");
 }
 }  // namespace Corvane
