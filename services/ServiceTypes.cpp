@@ -16,6 +16,7 @@
 #include "services/analytics/AppsflyerManager.h"
 #include "services/analytics/FacebookAnalytics.h"
 #include "services/analytics/TenjinManager.h"
+#include "services/cloudscript/PlayfabCloudScriptManager.h"
 #include "services/config/PlayfabConfigManager.h"
 #include "services/config/PlayfabConfigManagerConfig.h"
 #include "services/consent/PrivacyPolicyConfig.h"
@@ -35,12 +36,17 @@
 #include "services/referrer/AndroidReferrerProvider.h"
 #include "services/referrer/ReferrerProviderIOS.h"
 #include "services/social/PlayfabFacebookManager.h"
+#include "services/wallet/WalletManager.h"
 
 namespace Corvane {
 void ServiceTypes::Register(engine::TypeRegistry& registry) {
   Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabAuthManager, Core::Module, Core::ICloudAuthentication>(
       registry, "PlayfabAuthManager");
   registry.Register<Playfab::PlayfabConfig>().Base<Core::ModuleConfig>();
+  Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabCloudScriptManager, Core::Module, Core::ICloudScriptManager>(
+      registry, "PlayfabCloudScriptManager");
+  Core::CoreModuleTypes::RegisterModule<WalletManager::WalletManager, Core::Module, Core::IWalletManager>(
+      registry, "WalletManager");
   Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabConfigManager, Core::Module, Core::ICloudConfigManager>(
       registry, "PlayfabConfigManager");
   registry.Register<Playfab::PlayfabConfigManagerConfig>().Base<Core::ModuleConfig>();
