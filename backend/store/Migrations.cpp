@@ -65,12 +65,32 @@ constexpr std::array<std::string_view, 1> kProgress = {
     "budget_since BIGINT NOT NULL)",
 };
 
-constexpr std::array<Migration, 5> kMigrations = {{
+// The lotteries: each player's instant-lottery states (with the last paid answer, for retried enrolments), the
+// raffle tickets, the drawn raffles (one draw per raffle for every player), the paid raffle claims and the slot bets.
+constexpr std::array<std::string_view, 7> kLotteries = {
+    "CREATE TABLE instant_lottery_states (player_id TEXT NOT NULL REFERENCES players(id), lottery_id TEXT NOT NULL, "
+    "attempts_made BIGINT NOT NULL, unlock_timestamp BIGINT NOT NULL, condition_counter BIGINT NOT NULL, "
+    "entered_at BIGINT NOT NULL, last_answer TEXT, PRIMARY KEY (player_id, lottery_id))",
+    "CREATE TABLE raffle_tickets (player_id TEXT NOT NULL REFERENCES players(id), raffle_id BIGINT NOT NULL, "
+    "ticket_id BIGINT NOT NULL, numbers TEXT NOT NULL, raffle_at BIGINT NOT NULL, created_at BIGINT NOT NULL, "
+    "PRIMARY KEY (player_id, raffle_id, ticket_id))",
+    "CREATE TABLE raffle_draws (raffle_id BIGINT PRIMARY KEY, numbers TEXT NOT NULL, raffle_at BIGINT NOT NULL)",
+    "CREATE TABLE raffle_claims (player_id TEXT NOT NULL REFERENCES players(id), raffle_id BIGINT NOT NULL, "
+    "total_reward BIGINT NOT NULL, history TEXT NOT NULL, answer TEXT NOT NULL, claimed_at BIGINT NOT NULL, "
+    "PRIMARY KEY (player_id, raffle_id))",
+    "CREATE TABLE slot_bets (player_id TEXT NOT NULL REFERENCES players(id), bet BIGINT NOT NULL, "
+    "multiplier TEXT NOT NULL, reward BIGINT NOT NULL, created_at BIGINT NOT NULL)",
+    "CREATE INDEX slot_bets_player ON slot_bets (player_id, created_at)",
+    "CREATE INDEX raffle_claims_recent ON raffle_claims (player_id, claimed_at)",
+};
+
+constexpr std::array<Migration, 6> kMigrations = {{
     {1, kInitialSchema},
     {2, kLiveVersions},
     {3, kWallets},
     {4, kReports},
     {5, kProgress},
+    {6, kLotteries},
 }};
 
 // Any fixed number: the key of the PostgreSQL advisory lock that lets one server migrate at a time.
