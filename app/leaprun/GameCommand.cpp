@@ -29,10 +29,14 @@ constexpr const char* gameScene = "Scenes/MapsRace";
 constexpr double longestOnOneScreen = 600.0;
 
 /// Plays headless on the tick clock with the pilot, until it is done or stuck.
-int PlayHeadless(engine::Engine& engine, int races, std::ostream& out) {
+int PlayHeadless(engine::Engine& engine, int races, bool quitAtMenu, std::ostream& out) {
   GamePilot pilot(&out, races);
   while (!pilot.Done()) {
     engine.Step();
+    if (quitAtMenu && ShownScreen() == GameScreen::MainMenu) {
+      out << "main menu shown" << std::endl;
+      return 0;
+    }
     pilot.AfterFrame();
     if (pilot.SecondsOnScreen() > longestOnOneScreen) {
       out << fmt::format("stuck on the {} for {:.0f} s\n", GameScreenName(pilot.Screen()), longestOnOneScreen);
@@ -44,7 +48,7 @@ int PlayHeadless(engine::Engine& engine, int races, std::ostream& out) {
 }
 
 /// Plays in the window at the display's pace until it closes; the player taps, screens are reported as they show.
-int PlayInWindow(engine::Engine& engine, RaceSession& session, std::ostream& out) {
+int PlayInWindow(engine::Engine& engine, RaceSession& session, bool quitAtMenu, std::ostream& out) {
   using Clock = std::chrono::steady_clock;
   engine::Window::Options windowOptions;
   std::string error;
@@ -74,6 +78,10 @@ int PlayInWindow(engine::Engine& engine, RaceSession& session, std::ostream& out
     while (window->PumpEvents() && !engine::Application::IsQuitRequested()) {
       const Clock::time_point frameStart = Clock::now();
       engine.Step();
+      if (quitAtMenu && ShownScreen() == GameScreen::MainMenu) {
+        out << "main menu drawn" << std::endl;
+        break;
+      }
       // Each screen is reported once it has settled for a moment (texts fill in its first frames).
       if (const GameScreen now = ShownScreen(); now != shown) {
         shown = now;
@@ -95,14 +103,15 @@ int PlayInWindow(engine::Engine& engine, RaceSession& session, std::ostream& out
 }  // namespace
 
 void PrintGameUsage(std::ostream& out) {
-  out << "usage: leaprun game [--headless | --window] [--races N] [--fresh-store] [--seed N]\n"
+  out << "usage: leaprun game [--headless | --window] [--races N] [--fresh-store] [--seed N] [--quit-at-menu]\n"
          "  --headless     plays on the tick clock without a window, the player on autopilot: Play on the main menu,\n"
          "                 the race on the computer-racer brain, the next race on the finish panel (default)\n"
          "  --window       the game in a window for the player: a click or a touch presses a button or jumps,\n"
          "                 so does the space bar in a race\n"
          "  --races N      headless: the races the autopilot plays, 1 to 1000 (default 3)\n"
          "  --fresh-store  plays on a new, throwaway store; the stored progress is neither read nor changed\n"
-         "  --seed N       seed of the random service (default 1)\n";
+         "  --seed N       seed of the random service (default 1)\n"
+         "  --quit-at-menu ends once the main menu shows (in a window: once it is drawn), printing so; times a start\n";
 }
 
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& options, std::string& error) {
@@ -115,6 +124,8 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& options
       options.window = true;
     } else if (option == "--fresh-store") {
       options.freshStore = true;
+    } else if (option == "--quit-at-menu") {
+      options.quitAtMenu = true;
     } else if (option == "--seed" || option == "--races") {
       if (!hasValue) {
         error = option + " needs a value";
@@ -158,10 +169,10 @@ int RunGame(const GameOptions& options, std::ostream& out) {
       out << error << "\n";
       return 1;
     }
-    return PlayHeadless(engine, options.races, out);
+    return PlayHeadless(engine, options.races, options.quitAtMenu, out);
   }
   // The window opens first: the renderer must be there when the scene is built, so every object gets its view.
-  return PlayInWindow(engine, *session, out);
+  return PlayInWindow(engine, *session, options.quitAtMenu, out);
 }
 
 }  // namespace leaprun_app

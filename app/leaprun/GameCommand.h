@@ -18,6 +18,8 @@ struct GameOptions {
   int races = 3;
   /// Plays on a new store removed at the end, leaving the stored progress untouched.
   bool freshStore = false;
+  /// Ends once the main menu is first shown (and drawn, in a window), printing "main menu drawn": a timed start.
+  bool quitAtMenu = false;
 };
 
 /// Reads the options after the "game" word; false, with the reason in `error`, on an unknown option, a missing value

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,16 +22,24 @@
 #include "race/progress/GameKeys.h"
 #include "race/progress/Values.h"
 #include "race/racer/Controller.h"
+#include "race/records/MapRecordManager.h"
+#include "race/records/RecordFormat.h"
+#include "race/records/RecordMapItem.h"
 #include "race/seasons/SeasonManager.h"
 #include "screens/finish/FinishUi.h"
 #include "screens/menu/MainMenuUi.h"
 #include "screens/panels/UiManagerNew.h"
+#include "screens/record/WorldRecordUi.h"
 #include "screens/search/SearchUi.h"
+#include "screens/store/PlayerPrefKeys.h"
+#include "screens/store/StoreItemScript.h"
+#include "screens/store/StoreManager.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
 using leaprun_app::GameScreen;
+using leaprun_app::GameScreenName;
 using leaprun_app::ShownScreen;
 
 bool Contains(const std::vector<std::string>& texts, const std::string& text) {
@@ -46,6 +55,10 @@ std::vector<std::string> TextsOf(GameScreen screen) {
 /// store in the fixture's data folder, so a restart of the game finds what the last run stored.
 class GamePlaythroughTest : public testing_support::EngineFixture {
  protected:
+  /// The random seed of every run: on it the autopilot loses its first race and wins its second.
+  static constexpr std::uint64_t seed = 10;
+
+  void SetUp() override { Restart(Settings()); }
   void TearDown() override {
     Quit();
     EngineFixture::TearDown();
@@ -67,9 +80,7 @@ class GamePlaythroughTest : public testing_support::EngineFixture {
   void Quit() {
     pilot_.reset();
     session_.reset();
-    engine::Engine::Settings settings;
-    settings.randomSeed = 1;
-    Restart(settings);
+    Restart(Settings());
   }
 
   /// Steps frames until `done` holds, the pilot acting on the screens when `piloted`; false when `seconds` of game
@@ -107,6 +118,12 @@ class GamePlaythroughTest : public testing_support::EngineFixture {
     return dynamic_cast<GameUI::MainMenuUi*>(GameUI::UiManagerNew::Instance()->mainMenuPanel.Get());
   }
   GameUI::FinishUi* Finish() const { return GameUI::UiManagerNew::Instance()->finishPanel.Get(); }
+
+  static engine::Engine::Settings Settings() {
+    engine::Engine::Settings settings;
+    settings.randomSeed = seed;
+    return settings;
+  }
 
   static int StoredInt(std::string_view key) { return engine::PlayerPrefs::GetInt(key, -1); }
 
@@ -168,6 +185,31 @@ TEST_F(GamePlaythroughTest, APlayerRacesWinsASeasonAndFindsTheProgressAfterARest
   EXPECT_TRUE(Contains(finish, "Leaderboard"));
   EXPECT_TRUE(Contains(finish, "Player1")) << "the player has a row on the leaderboard";
 
+  // Back on the menu, the player buys a shirt with gold and races in it.
+  Tap(Finish()->returnToMainMenuButton);
+  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 2.0));
+  Tap(Menu()->openStoreButton);
+  ASSERT_TRUE(RunUntilShown(GameScreen::Store, 1.0));
+  GameUI::StoreManager* store = GameUI::StoreManager::Instance();
+  GameUI::StoreItemScript* shirt = store->GetItemWithData(GameUI::StoreItemType::Tshirt, 1);
+  ASSERT_TRUE(shirt);
+  const int goldBeforeBuying = GameManager::Instance()->GoldCount();
+  ASSERT_GE(goldBeforeBuying, shirt->price) << "a new player's gold buys a shirt";
+  store->OnItemClicked(shirt);
+  Tap(store->buyButton);
+  EXPECT_EQ(GameManager::Instance()->GoldCount(), goldBeforeBuying - shirt->price);
+  EXPECT_EQ(StoredInt(GameKeys::playerGoldCount), goldBeforeBuying - shirt->price);
+  const std::string bought = GameUI::PlayerPrefKeys::PurchasedStoreItems(GameUI::StoreItemType::Tshirt);
+  const std::string inUse = GameUI::PlayerPrefKeys::StoreItemInUse(GameUI::StoreItemType::Tshirt);
+  EXPECT_EQ(engine::PlayerPrefs::GetString(bought), "_1_");
+  EXPECT_EQ(StoredInt(inUse), 1);
+  Tap(Menu()->closeStoreButton);
+  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 1.0));
+  EXPECT_TRUE(Contains(TextsOf(GameScreen::MainMenu), std::to_string(goldBeforeBuying - shirt->price)));
+  Tap(Menu()->playButton);
+  ASSERT_TRUE(RunUntil([this] { return player_->isGamePlaying; }, 30.0));
+  EXPECT_EQ(store->TshirtInUse(), shirt->tshirtTexture) << "the player races in the bought shirt";
+
   // Races go on from the finish panel until the player wins the first season's one stage.
   pilot_ = std::make_unique<leaprun_app::GamePilot>(&report_, 1000);
   ASSERT_TRUE(RunUntil(
@@ -205,6 +247,40 @@ TEST_F(GamePlaythroughTest, APlayerRacesWinsASeasonAndFindsTheProgressAfterARest
   EXPECT_TRUE(Contains(TextsOf(GameScreen::MainMenu), std::to_string(gold)));
   EXPECT_EQ(engine::PlayerPrefs::GetString(GameKeys::myRecords), records);
   EXPECT_EQ(Values::GameCount(), races + 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetString(bought), "_1_") << "the bought shirt is kept";
+  EXPECT_EQ(GameUI::StoreManager::ItemIdInUse(GameUI::StoreItemType::Tshirt), 1);
+}
+
+TEST_F(GamePlaythroughTest, AWorldRecordRunFromTheRecordsPanelEndsOnItsResultAndKeepsTheBestTime) {
+  StartGame();
+  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 1.0));
+  // The shipped tuning hides the menu's record button (see the loading test): the panel is opened as it opens it.
+  GameUI::UiManagerNew::Instance()->ShowPanel(UiPanelType::WorldRecord);
+  ASSERT_TRUE(RunUntilShown(GameScreen::WorldRecords, 1.0));
+  GameUI::WorldRecordUi* records = GameUI::UiManagerNew::Instance()->worldRecordPanel.Get();
+  ASSERT_FALSE(records->Cards().empty());
+  RecordMapItem* first = records->Cards().front().Get();
+  EXPECT_TRUE(Contains(TextsOf(GameScreen::WorldRecords), "Map 1"));
+  Tap(first->breakButton);
+  pilot_ = std::make_unique<leaprun_app::GamePilot>(&report_, 0);
+  ASSERT_TRUE(RunUntil([this] { return player_->isGamePlaying; }, 10.0)) << "the run starts";
+  EXPECT_TRUE(GameManager::Instance()->isRecordMode);
+  EXPECT_EQ(GameManager::Instance()->GetActivePlayerOnGame(), 1) << "a record run races alone";
+  EXPECT_EQ(ShownScreen(), GameScreen::Race);
+  ASSERT_TRUE(RunUntil([this] { return !player_->isGamePlaying; }, 600.0)) << "the run ends";
+  ASSERT_TRUE(RunUntilShown(GameScreen::WorldRecords, 5.0))
+      << "the run ends on the records panel's result, not the " << GameScreenName(ShownScreen()) << " at "
+      << engine::Time::CurrentTimeAsDouble() << "\n"
+      << report_.str();
+  const float time = MapRecordManager::Instance().GetLastTimeOfMap();
+  const float best = MapRecordManager::Instance().MyRecords().GetTimeOfMap(first->mapID);
+  EXPECT_GT(time, 0.0f);
+  EXPECT_GT(best, 0.0f) << "the map has a personal record";
+  EXPECT_LE(best, time) << "the personal record is the best time run";
+  const std::vector<std::string> result = TextsOf(GameScreen::WorldRecords);
+  EXPECT_TRUE(Contains(result, RecordFormat::TwoDigits(time))) << "the result shows the run's time";
+  EXPECT_TRUE(Contains(result, RecordFormat::TwoDigits(best))) << "and the personal record";
+  EXPECT_EQ(Values::GameCount(), 0) << "a record run is no counted race";
 }
 
 TEST_F(GamePlaythroughTest, ABonusLevelComesAfterTheSecondSeasonAndPaysItsCoins) {
