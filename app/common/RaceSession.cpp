@@ -30,7 +30,9 @@ namespace leaprun_app {
 
 namespace {
 
-/// The rewards SDK the game starts: the one place that names its implementation.
+/// The rewards SDK the game starts: the one place that names its implementation. The SDK itself (`ZentavoBridge`
+/// over `ZentavoSDK::Zentavo`) also needs `RewardsServices` started first and a road past the consent window of a
+/// new player; until then the game starts the stand-in that answers at once.
 std::unique_ptr<IZentavo> MakeRewardsSdk() { return std::make_unique<InstantRewardsSdk>(); }
 
 }  // namespace
@@ -58,12 +60,8 @@ bool RaceSession::RegisterScene(const std::string& scene, bool drawn, std::strin
 }
 
 bool RaceSession::RegisterGameScene(const std::string& scene, bool drawn, std::string& error) {
-  if (!Register(scene, drawn, true, error)) return false;
-  if (!rewardsSdk_) {
-    rewardsSdk_ = MakeRewardsSdk();
-    Bridge<IZentavo>::Install(rewardsSdk_.get());
-  }
-  return true;
+  if (!rewardsSdk_) rewardsSdk_ = MakeRewardsSdk();
+  return Register(scene, drawn, true, error);
 }
 
 bool RaceSession::Register(const std::string& scene, bool drawn, bool withLoadingPanel, std::string& error) {
@@ -98,16 +96,21 @@ bool RaceSession::Register(const std::string& scene, bool drawn, bool withLoadin
     }
   }
   scene_ = scene;
-  engine::SceneManager::Register(0, "Race", [sceneTemplate, screensTemplate, bridgesTemplate, loadingTemplate, drawn] {
-    engine::Instantiate(*sceneTemplate);
-    engine::Instantiate(*screensTemplate);
-    engine::Instantiate(*bridgesTemplate);
-    if (loadingTemplate) engine::Instantiate(*loadingTemplate);
-    if (drawn) {
-      DressRaceScene();
-      DressRacers();
-    }
-  });
+  IZentavo* sdk = withLoadingPanel ? rewardsSdk_.get() : nullptr;
+  engine::SceneManager::Register(0, "Race",
+                                 [sceneTemplate, screensTemplate, bridgesTemplate, loadingTemplate, sdk, drawn] {
+                                   engine::Instantiate(*sceneTemplate);
+                                   engine::Instantiate(*screensTemplate);
+                                   engine::Instantiate(*bridgesTemplate);
+                                   // The game's rewards SDK stands in for the one the bridges reach, before the loading
+                                   // panel starts it.
+                                   if (sdk) Bridge<IZentavo>::Install(sdk);
+                                   if (loadingTemplate) engine::Instantiate(*loadingTemplate);
+                                   if (drawn) {
+                                     DressRaceScene();
+                                     DressRacers();
+                                   }
+                                 });
   return true;
 }
 
