@@ -10,6 +10,7 @@ FunctionRegistry GameFunctions(const GameFunctionSettings& settings) {
   AddWalletFunctions(functions, settings.maxSpendQuibs);
   AddReportFunctions(functions, settings.maxReferrerBytes);
   AddProgressFunctions(functions, settings.progress);
+  AddLotteryFunctions(functions, settings.lotteries);
   return functions;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "backend/functions/LotteryFunctions.h"
 #include "backend/functions/ProgressFunctions.h"
 #include "backend/service/FunctionRegistry.h"
 
@@ -16,6 +17,8 @@ struct GameFunctionSettings {
   std::size_t maxReferrerBytes = 1024;
   /// The quest and achievement functions.
   ProgressFunctionSettings progress;
+  /// The instant lotteries, the daily raffle and the slot machine.
+  LotteryFunctionSettings lotteries;
 };
 
 /// The game's server functions, as the server program and the embedded server serve them. Each game feature adds

@@ -65,12 +65,43 @@ constexpr std::array<std::string_view, 1> kProgress = {
     "budget_since BIGINT NOT NULL)",
 };
 
-constexpr std::array<Migration, 5> kMigrations = {{
+// The lotteries: each player's instant-lottery states (with the last paid answer, for retried enrolments), the
+// raffle tickets, the drawn raffles (one draw per raffle for every player), the paid raffle claims and the slot bets.
+constexpr std::array<std::string_view, 7> kLotteries = {
+    "CREATE TABLE instant_lottery_states (player_id TEXT NOT NULL REFERENCES players(id), lottery_id TEXT NOT NULL, "
+    "attempts_made BIGINT NOT NULL, unlock_timestamp BIGINT NOT NULL, condition_counter BIGINT NOT NULL, "
+    "entered_at BIGINT NOT NULL, last_answer TEXT, PRIMARY KEY (player_id, lottery_id))",
+    "CREATE TABLE raffle_tickets (player_id TEXT NOT NULL REFERENCES players(id), raffle_id BIGINT NOT NULL, "
+    "ticket_id BIGINT NOT NULL, numbers TEXT NOT NULL, raffle_at BIGINT NOT NULL, created_at BIGINT NOT NULL, "
+    "PRIMARY KEY (player_id, raffle_id, ticket_id))",
+    "CREATE TABLE raffle_draws (raffle_id BIGINT PRIMARY KEY, numbers TEXT NOT NULL, raffle_at BIGINT NOT NULL)",
+    "CREATE TABLE raffle_claims (player_id TEXT NOT NULL REFERENCES players(id), raffle_id BIGINT NOT NULL, "
+    "total_reward BIGINT NOT NULL, history TEXT NOT NULL, answer TEXT NOT NULL, claimed_at BIGINT NOT NULL, "
+    "PRIMARY KEY (player_id, raffle_id))",
+    "CREATE TABLE slot_bets (player_id TEXT NOT NULL REFERENCES players(id), bet BIGINT NOT NULL, "
+    "multiplier TEXT NOT NULL, reward BIGINT NOT NULL, created_at BIGINT NOT NULL)",
+    "CREATE INDEX slot_bets_player ON slot_bets (player_id, created_at)",
+    "CREATE INDEX raffle_claims_recent ON raffle_claims (player_id, claimed_at)",
+};
+
+// Sign-ins linked to an account besides its custom ids: at most one Facebook identity per account (never its token),
+// and the devices linked to it.
+constexpr std::array<std::string_view, 3> kLinkedSignIns = {
+    "CREATE TABLE facebook_ids (facebook_id TEXT PRIMARY KEY, player_id TEXT NOT NULL UNIQUE REFERENCES players(id), "
+    "full_name TEXT NOT NULL)",
+    "CREATE TABLE device_ids (platform TEXT NOT NULL, device_id TEXT NOT NULL, player_id TEXT NOT NULL REFERENCES "
+    "players(id), PRIMARY KEY (platform, device_id))",
+    "CREATE INDEX device_ids_player ON device_ids (player_id)",
+};
+
+constexpr std::array<Migration, 7> kMigrations = {{
     {1, kInitialSchema},
     {2, kLiveVersions},
     {3, kWallets},
     {4, kReports},
     {5, kProgress},
+    {6, kLotteries},
+    {7, kLinkedSignIns},
 }};
 
 // Any fixed number: the key of the PostgreSQL advisory lock that lets one server migrate at a time.

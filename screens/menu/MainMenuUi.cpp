@@ -13,6 +13,7 @@
 #include "race/tuning/FirebaseController.h"
 #include "screens/panels/PanelTexts.h"
 #include "screens/panels/UiManagerNew.h"
+#include "screens/store/StoreManager.h"
 
 namespace GameUI {
 
@@ -65,6 +66,7 @@ void MainMenuUi::Start() {
       if (MainMenuUi* menu = self.Get()) menu->CloseStore();
     });
   }
+  if (StoreManager* store = StoreManager::Instance()) store->InitializeStore();
   CloseStore();
   loaded_ = GameManager::LoadingFinishedEvent.SubscribeScoped([self] {
     if (MainMenuUi* menu = self.Get()) menu->GameManager_LoadingFinishedEvent();

@@ -17,6 +17,7 @@
 #include "engine/render/gl/Screenshot.h"
 #include "engine/render/gl/Window.h"
 #include "race/flow/GameManager.h"
+#include "screens/menu/MainMenuUi.h"
 #include "screens/panels/UiManagerNew.h"
 #include "screens/store/StoreManager.h"
 #include "support/EngineFixture.h"
@@ -28,7 +29,7 @@ using GameUI::StoreItemType;
 using GameUI::StoreManager;
 
 /// The game's drawn scene at 540 x 960 with software GL, its loading over and no race searched yet, as the menu stands
-/// between races, with the shipped store opened and prepared.
+/// between races, with the shipped store opened from the menu.
 class StoreDrawnTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
@@ -48,13 +49,12 @@ class StoreDrawnTest : public testing_support::EngineFixture {
     Step(2);
     ASSERT_TRUE(GameManager::Instance() && GameUI::UiManagerNew::Instance());
     GameManager::Instance()->LoadingFinished();
-    engine::Transform* screens = GameUI::UiManagerNew::Instance()->GetTransform()->Parent();
-    engine::Transform* panel = screens ? screens->Find("Screens/Store") : nullptr;
-    ASSERT_TRUE(panel) << "the screens hold the store";
-    panel->GetGameObject()->SetActive(true);
+    // The menu prepared the store when the scene started; its store button opens it.
+    auto* menu = dynamic_cast<GameUI::MainMenuUi*>(GameUI::UiManagerNew::Instance()->mainMenuPanel.Get());
+    ASSERT_TRUE(menu);
+    menu->OpenStore();
     store_ = StoreManager::Instance();
     ASSERT_TRUE(store_);
-    store_->InitializeStore();
   }
   void TearDown() override {
     renderer_.reset();

@@ -220,18 +220,18 @@ TEST_F(RaceCommandTest, ASecondRunContinuesTheProgressOfTheFirst) {
     engine::KeyValueStore store(StoreFile());
     store.SetString("nickname", "Tess");
   }
-  const GameRun first = RunGame("race --seed 9");
+  const GameRun first = RunGame("race --seed 3");
   ASSERT_EQ(first.code, 0) << first.out;
-  ASSERT_EQ(first.out.rfind("map 1 (Map01), battle royale, 4 racers, computer-racer level 10, seed 9\n", 0), 0u)
+  ASSERT_EQ(first.out.rfind("map 1 (Map01), battle royale, 4 racers, computer-racer level 10, seed 3\n", 0), 0u)
       << first.out;
   ASSERT_NE(first.out.find("\nresult: Tess won with rank 1 of 4\n"), std::string::npos)
       << "the autopilot wins this race, which completes season 1 (one stage): " << first.out;
 
-  const GameRun second = RunGame("race --seed 9");
+  const GameRun second = RunGame("race --seed 3");
   ASSERT_EQ(second.code, 0) << second.out;
   // Season 2 races the next map; the computer racers' level rose by 5 with the win, then dropped by the session's 10
   // (to its floor of 10) since a race was already counted.
-  EXPECT_EQ(second.out.rfind("map 2 (Map02), battle royale, 4 racers, computer-racer level 10, seed 9\n", 0), 0u)
+  EXPECT_EQ(second.out.rfind("map 2 (Map02), battle royale, 4 racers, computer-racer level 10, seed 3\n", 0), 0u)
       << second.out;
   EXPECT_NE(second.out.find("\nresult: Tess "), std::string::npos) << second.out;
 

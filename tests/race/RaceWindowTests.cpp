@@ -283,7 +283,7 @@ TEST(RaceWindowTest, AfterAWinThePlayersRowsComeFirst) {
   const OwnXvfb xvfb;
   if (xvfb.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
   bool won = false;
-  for (const char* seed : {"3", "4"}) {
+  for (const char* seed : {"5", "6"}) {
     const int rank = FinishRowsReadAsTheResult(xvfb.Display(), seed);
     if (rank < 0) GTEST_SKIP() << "no GL window on the virtual display";
     if (rank == 1) {

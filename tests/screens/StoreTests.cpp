@@ -15,6 +15,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "race/racer/CharacterBase.h"
 #include "race/racer/Controller.h"
+#include "screens/menu/MainMenuUi.h"
 #include "screens/store/PlayerPrefKeys.h"
 #include "screens/store/StoreManager.h"
 
@@ -34,21 +35,16 @@ std::shared_ptr<engine::Texture2D> Look(const std::string& name) {
   return engine::Resources::Load<engine::Texture2D>("Racers/Looks/" + name);
 }
 
-/// The shipped screens with the shipped store, woken as the game's menu finds it when the scene starts.
+/// The shipped screens with the shipped store, which the menu prepared and closed when the scene started.
 class StoreTest : public ScreensFixture {
  protected:
-  StoreTest() {
-    Find(storePath)->SetActive(true);
-    store = StoreManager::Instance();
-    // The menu hides itself while the store is open.
-    if (GameUI::UiPanelBase* menu = StandInPanel(UiPanelType::MainMenu)) menu->Show(false);
-  }
+  StoreTest()
+      : store(StoreManager::Instance()), menu(dynamic_cast<GameUI::MainMenuUi*>(screens->mainMenuPanel.Get())) {}
 
-  /// Prepares the store with `gold` to spend, as the menu does at its start.
-  void Prepare(int gold) {
+  /// Opens the store with `gold` to spend, as the menu's store button does.
+  void Open(int gold) {
     manager->SetGoldCount(gold);
-    store->InitializeStore();
-    Step();
+    ASSERT_TRUE(Tap("GameScreens(Clone)/Screens/MainMenu/Content/Store"));
   }
 
   StoreItemScript* Item(StoreItemType type, int id) const { return store->GetItemWithData(type, id); }
@@ -65,11 +61,17 @@ class StoreTest : public ScreensFixture {
   GameUI::StoreModelScript* Preview() const { return store->storeModel.Get(); }
 
   StoreManager* store = nullptr;
+  GameUI::MainMenuUi* menu = nullptr;
 };
 
 TEST_F(StoreTest, AFreshInstallWearsEachKindsFreeDefaultFirstAndInUse) {
-  ASSERT_TRUE(store);
-  Prepare(0);
+  ASSERT_TRUE(store && menu);
+  // Prepared and closed by the menu when the scene started, and the preview racer with it.
+  EXPECT_FALSE(Find(storePath)->ActiveSelf());
+  EXPECT_FALSE(store->storeModel->GetGameObject()->ActiveSelf());
+  Open(0);
+  EXPECT_TRUE(Find(storePath)->ActiveSelf());
+  EXPECT_TRUE(store->storeModel->GetGameObject()->ActiveSelf());
   for (const ItemTypeData& tab : store->typeDatas) {
     ASSERT_FALSE(tab.Items.empty());
     const StoreItemScript* first = tab.Items.front().Get();
@@ -107,7 +109,7 @@ TEST_F(StoreTest, AFreshInstallWearsEachKindsFreeDefaultFirstAndInUse) {
 // Tapping an item not bought previews it and offers it; buying spends its price, records it whole and puts it in use;
 // a second purchase of the kind is appended; tapping a bought item puts it back in use at once.
 TEST_F(StoreTest, BuyingSpendsTheGoldRecordsTheIdAndPutsTheItemInUse) {
-  Prepare(1000);
+  Open(1000);
   StoreItemScript* three = Item(StoreItemType::Tshirt, 3);
   StoreItemScript* seven = Item(StoreItemType::Tshirt, 7);
   ASSERT_TRUE(three && seven);
@@ -148,7 +150,7 @@ TEST_F(StoreTest, BuyingSpendsTheGoldRecordsTheIdAndPutsTheItemInUse) {
 TEST_F(StoreTest, AnItemOutOfReachIsLockedAndItsPurchaseRefused) {
   StoreItemScript* cheap = nullptr;
   StoreItemScript* dear = nullptr;
-  Prepare(0);
+  Open(0);
   for (const auto& entry : store->typeDatas[0].Items) {
     if (entry->price > 0 && (!cheap || entry->price < cheap->price)) cheap = entry.Get();
     if (!dear || entry->price > dear->price) dear = entry.Get();
@@ -176,7 +178,7 @@ TEST_F(StoreTest, AnItemOutOfReachIsLockedAndItsPurchaseRefused) {
 
 // Bought ids are matched whole: 1 and 11 are different items whatever the stored text holds.
 TEST_F(StoreTest, BoughtIdsAreMatchedWhole) {
-  Prepare(0);
+  Open(0);
   const StoreItemScript* one = Item(StoreItemType::Tshirt, 1);
   const StoreItemScript* eleven = Item(StoreItemType::Tshirt, 11);
   ASSERT_TRUE(one && eleven && one->price > 0 && eleven->price > 0);
@@ -213,14 +215,12 @@ TEST_F(StoreTest, AnUnknownStoredItemInUseReadsAsTheDefault) {
   PlayerPrefs::SetInt(PlayerPrefKeys::StoreItemInUse(StoreItemType::Tshirt), 99);
   PlayerPrefs::SetInt(PlayerPrefKeys::StoreItemInUse(StoreItemType::Character), -1);
   PlayerPrefs::SetInt(PlayerPrefKeys::StoreItemInUse(StoreItemType::Animation), 40);
-  // Before the store is prepared too: the race may dress the racer first.
+  // The race may dress the racer before the store is opened.
   EXPECT_EQ(store->TshirtInUse(), Look("Color02"));
   EXPECT_EQ(store->CharacterInUse(), 0);
   EXPECT_EQ(store->AnimationInUse(), 0);
-  Prepare(0);
-  EXPECT_EQ(store->TshirtInUse(), Look("Color02"));
-  EXPECT_EQ(store->CharacterInUse(), 0);
-  EXPECT_EQ(store->AnimationInUse(), 0);
+  Open(0);
+  ASSERT_TRUE(Tap(std::string(storePath) + "/Bottom/ShirtsTab"));
   EXPECT_EQ(store->SelectedItem(), Item(StoreItemType::Tshirt, 0));
   EXPECT_EQ(InUse(StoreItemType::Tshirt), 0);
 }
@@ -228,7 +228,7 @@ TEST_F(StoreTest, AnUnknownStoredItemInUseReadsAsTheDefault) {
 // The preview racer shows the item selected: a character's model alone, a shirt on it, a dance played from its
 // start; opening a tab brings back the items in use, standing idle.
 TEST_F(StoreTest, ThePreviewShowsTheSelectedItemOnTheRacer) {
-  Prepare(0);
+  Open(0);
   GameUI::StoreModelScript* preview = Preview();
   ASSERT_TRUE(preview && preview->GetGameObject()->ActiveInHierarchy());
   auto shownModels = [&] {
@@ -261,14 +261,15 @@ TEST_F(StoreTest, ThePreviewShowsTheSelectedItemOnTheRacer) {
   // The preview's shirt is its own: the racers' shirt asset keeps its texture.
   EXPECT_EQ(engine::Resources::Load<engine::Material>("Racers/Materials/Shirt")->mainTexture, Look("Color02"));
 
-  Find(storePath)->SetActive(false);
+  ASSERT_TRUE(Tap(std::string(storePath) + "/Close"));
+  EXPECT_FALSE(Find(storePath)->ActiveSelf());
   EXPECT_FALSE(preview->GetGameObject()->ActiveSelf()) << "the preview goes with the store";
 }
 
 // The race dresses the player's racer in the items in use, keeps the player's shirt off every computer racer, and
 // dances the dance in use at the finish.
 TEST_F(StoreTest, TheRaceWearsTheItemsInUse) {
-  Prepare(100000);
+  Open(100000);
   for (auto [type, id] : {std::pair{StoreItemType::Tshirt, 1}, std::pair{StoreItemType::Character, 2},
                           std::pair{StoreItemType::Animation, 3}}) {
     store->OnItemClicked(Item(type, id));
@@ -277,6 +278,7 @@ TEST_F(StoreTest, TheRaceWearsTheItemsInUse) {
   }
   const auto shirt = Look("Color01");  // a plain colour, as the computer racers wear in the first seasons
   ASSERT_EQ(store->TshirtInUse(), shirt);
+  menu->CloseStore();
 
   StartSearching();
   ASSERT_TRUE(RunMatchmaking());
