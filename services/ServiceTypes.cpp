@@ -36,6 +36,7 @@
 #include "services/recommended/RecommendedGamesTypes.h"
 #include "services/referrer/AndroidReferrerProvider.h"
 #include "services/referrer/ReferrerProviderIOS.h"
+#include "services/social/PlayfabFacebookManager.h"
 #include "services/wallet/WalletManager.h"
 
 namespace Corvane {
@@ -90,6 +91,8 @@ void ServiceTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<Playfab::LeaderboardsConfig>().Base<Core::ModuleConfig>();
   registry.Register<Playfab::PlayfabLeaderboardConfig>();
   registry.Register<Playfab::ScoresHandler>("ScoresHandler");
+  Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabFacebookManager, Core::Module,
+                                        Core::IFacebookCloudAuthentication>(registry, "PlayfabFacebookManager");
   Plugins::RecommendedGamesBlock::Scripts::RecommendedGamesTypes::Register(registry);
 }
 }  // namespace Corvane

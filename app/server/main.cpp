@@ -1,6 +1,7 @@
 // leaprun-server: the game's backend over HTTP, and the admin commands on its database.
 //
 //   leaprun-server --db URL [--bind 127.0.0.1] [--port N] [--seed FILE] [--threads N] [--cert FILE --key FILE]
+//                  [--facebook-tokens FILE]
 //   leaprun-server admin --db URL COMMAND ...
 //
 // Admin commands act on the database directly (whoever may run them may already open the database), so no client
@@ -20,6 +21,7 @@
 #include "backend/functions/GameFunctions.h"
 #include "backend/http/HttpServer.h"
 #include "backend/service/Service.h"
+#include "backend/social/FacebookTestTokenFile.h"
 #include "backend/store/Database.h"
 #include "backend/store/Store.h"
 
@@ -27,7 +29,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: leaprun-server --db URL [--bind ADDRESS] [--port N] [--seed FILE] [--threads N] [--cert FILE --key FILE]\n"
-    "                      [--promotion-catalog FILE]\n"
+    "                      [--facebook-tokens FILE] [--promotion-catalog FILE]\n"
+    "  --facebook-tokens FILE: the Facebook sign-ins accepted (every other is refused), as\n"
+    "    {\"tokens\": [{\"tokenSha256\": HEX, \"facebookId\": ID, \"fullName\": NAME}]}\n"
     "       leaprun-server admin --db URL COMMAND\n"
     "  URL is sqlite:FILE or postgresql://...\n"
     "  --promotion-catalog serves GET /api/v1/games/<package id> from FILE (package ids to game records); the\n"
@@ -106,8 +110,8 @@ int main(int argc, char** argv) {
     }
   }
   for (const auto& [name, value] : options) {
-    static const std::vector<std::string> known = {"db",      "bind", "port", "seed",
-                                                   "threads", "cert", "key",  "promotion-catalog"};
+    static const std::vector<std::string> known = {
+        "db", "bind", "port", "seed", "threads", "cert", "key", "facebook-tokens", "promotion-catalog"};
     if (std::find(known.begin(), known.end(), name) == known.end()) return Usage("unknown option --" + name);
   }
   if (!options.contains("db")) return Usage("--db is required");
@@ -152,7 +156,11 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    backend::Service service(store, backend::GameFunctions());
+    backend::ServiceSettings serviceSettings;
+    if (options.contains("facebook-tokens")) {
+      serviceSettings.facebookTestTokens = backend::ReadFacebookTestTokens(options["facebook-tokens"]);
+    }
+    backend::Service service(store, backend::GameFunctions(), std::move(serviceSettings));
     backend::HttpServer server(service, settings);
     server.Start();
     std::cout << "leaprun-server: listening on " << server.BaseUrl() << std::endl;
