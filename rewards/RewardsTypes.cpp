@@ -5,6 +5,10 @@
 #include "engine/assets/TypeRegistry.h"
 #include "rewards/progress/ProgressTracker.h"
 #include "rewards/progress/ProgressTrackerConfig.h"
+#include "rewards/sdk/ModuleManifest.h"
+#include "rewards/sdk/ZentavoAppBoot.h"
+#include "rewards/sdk/ZentavoBootstrap.h"
+#include "rewards/sdk/ZentavoConfig.h"
 #include "services/config/SyncedConfig.h"
 
 namespace Corvane {
@@ -14,5 +18,10 @@ void RewardsTypes::Register(engine::TypeRegistry& registry) {
   // The tracker's settings are kept in step with the title data of the same name.
   registry.Register<ProgressTracker::ProgressTrackerConfig>().Base<Core::ModuleConfig>().With(
       Playfab::SyncedConfigType::Of<ProgressTracker::ProgressTrackerConfig>());
+  // The SDK's application: its manifest, settings, boot and scene entry point.
+  registry.Register<ZentavoSDK::ModuleManifest>().Base<Core::BaseModuleManifest>();
+  registry.Register<ZentavoSDK::ZentavoConfig>();
+  registry.Register<ZentavoSDK::ZentavoAppBoot>();
+  registry.Register<ZentavoSDK::ZentavoBootstrap>();
 }
 }  // namespace Corvane

@@ -16,10 +16,15 @@
 #include "services/analytics/AppsflyerManager.h"
 #include "services/analytics/FacebookAnalytics.h"
 #include "services/analytics/TenjinManager.h"
+#include "services/cloudscript/PlayfabCloudScriptManager.h"
 #include "services/config/PlayfabConfigManager.h"
 #include "services/config/PlayfabConfigManagerConfig.h"
 #include "services/consent/PrivacyPolicyConfig.h"
 #include "services/consent/PrivacyPolicyProvider.h"
+#include "services/leaderboards/LeaderboardsConfig.h"
+#include "services/leaderboards/PlayfabLeaderboardConfig.h"
+#include "services/leaderboards/PlayfabLeaderboardManager.h"
+#include "services/leaderboards/ScoresHandler.h"
 #include "services/login/PlayfabAuthManager.h"
 #include "services/login/PlayfabConfig.h"
 #include "services/notifications/AndroidNotificationsManager.h"
@@ -30,12 +35,17 @@
 #include "services/rateus/RateUsManager.h"
 #include "services/referrer/AndroidReferrerProvider.h"
 #include "services/referrer/ReferrerProviderIOS.h"
+#include "services/wallet/WalletManager.h"
 
 namespace Corvane {
 void ServiceTypes::Register(engine::TypeRegistry& registry) {
   Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabAuthManager, Core::Module, Core::ICloudAuthentication>(
       registry, "PlayfabAuthManager");
   registry.Register<Playfab::PlayfabConfig>().Base<Core::ModuleConfig>();
+  Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabCloudScriptManager, Core::Module, Core::ICloudScriptManager>(
+      registry, "PlayfabCloudScriptManager");
+  Core::CoreModuleTypes::RegisterModule<WalletManager::WalletManager, Core::Module, Core::IWalletManager>(
+      registry, "WalletManager");
   Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabConfigManager, Core::Module, Core::ICloudConfigManager>(
       registry, "PlayfabConfigManager");
   registry.Register<Playfab::PlayfabConfigManagerConfig>().Base<Core::ModuleConfig>();
@@ -74,5 +84,10 @@ void ServiceTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<Notifications::NotificationsConfig>().Base<Core::ModuleConfig>();
   registry.Register<Notifications::Notification>();
   registry.Register<Notifications::NotificationChannel>();
+  Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabLeaderboardManager, Core::BehaviourModule,
+                                        Core::ICloudLeaderboards>(registry, "PlayfabLeaderboardManager");
+  registry.Register<Playfab::LeaderboardsConfig>().Base<Core::ModuleConfig>();
+  registry.Register<Playfab::PlayfabLeaderboardConfig>();
+  registry.Register<Playfab::ScoresHandler>("ScoresHandler");
 }
 }  // namespace Corvane

@@ -10,7 +10,9 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(EmbeddedServerOptions opti
   server->store_ = std::make_unique<Store>(std::make_unique<SqliteDatabase>(options.databaseFile));
   server->store_->Migrate();
   if (!options.seedFile.empty()) ApplySeedFile(*server->store_, options.seedFile);
-  server->service_ = std::make_unique<Service>(*server->store_, std::move(options.functions));
+  ServiceSettings service;
+  service.facebookTestTokens = std::move(options.facebookTestTokens);
+  server->service_ = std::make_unique<Service>(*server->store_, std::move(options.functions), std::move(service));
   // One player talks to it: a few threads, not a deployment's 64.
   HttpServerSettings settings;
   settings.threads = 4;

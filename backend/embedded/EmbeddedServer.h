@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/functions/GameFunctions.h"
 #include "backend/http/HttpServer.h"
 #include "backend/service/FunctionRegistry.h"
 #include "backend/service/Service.h"
+#include "backend/social/FacebookTestToken.h"
 #include "backend/store/Store.h"
 
 namespace backend {
@@ -20,6 +22,8 @@ struct EmbeddedServerOptions {
   std::filesystem::path seedFile;
   /// The server functions it serves: the game's own unless a caller says otherwise.
   FunctionRegistry functions = GameFunctions();
+  /// The Facebook sign-ins it accepts; none by default.
+  std::vector<FacebookTestToken> facebookTestTokens;
 };
 
 /// A whole backend in the game's process: SQLite store, service and HTTP front on a free loopback port, for a game

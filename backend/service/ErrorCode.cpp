@@ -10,8 +10,14 @@ std::string_view ErrorName(ErrorCode code) {
       return "InvalidParams";
     case ErrorCode::AccountNotFound:
       return "AccountNotFound";
+    case ErrorCode::AccountAlreadyLinked:
+      return "AccountAlreadyLinked";
     case ErrorCode::LinkedAccountAlreadyClaimed:
       return "LinkedAccountAlreadyClaimed";
+    case ErrorCode::InvalidSocialToken:
+      return "InvalidSocialToken";
+    case ErrorCode::AccountNotLinked:
+      return "AccountNotLinked";
     case ErrorCode::InvalidRequestBody:
       return "InvalidRequestBody";
     case ErrorCode::NotAuthenticated:

@@ -30,6 +30,8 @@ using engine::Json;
 
 // Request limits.
 constexpr std::size_t kMaxCustomIdBytes = 100;
+constexpr std::size_t kMaxAccessTokenBytes = 4096;
+constexpr std::size_t kMaxDeviceTextBytes = 100;
 constexpr std::size_t kMaxKeyBytes = 64;
 constexpr std::size_t kMaxKeysPerRequest = 100;
 constexpr std::size_t kMaxUserDataPairs = 10;
@@ -143,7 +145,10 @@ std::int64_t LeaderboardRows(const Json& body) {
 }  // namespace
 
 Service::Service(Store& store, FunctionRegistry functions, ServiceSettings settings)
-    : store_(store), functions_(std::move(functions)), settings_(std::move(settings)) {}
+    : store_(store),
+      functions_(std::move(functions)),
+      settings_(std::move(settings)),
+      facebook_(settings_.facebookTestTokens) {}
 
 const std::vector<Service::Operation>& Service::OperationTable() {
   static const std::vector<Operation> table = {
@@ -160,6 +165,11 @@ const std::vector<Service::Operation>& Service::OperationTable() {
       {"GetLeaderboard", true, &Service::GetLeaderboard},
       {"GetFriendLeaderboard", true, &Service::GetFriendLeaderboard},
       {"GetLeaderboardAroundPlayer", true, &Service::GetLeaderboardAroundPlayer},
+      {"LoginWithFacebook", false, &Service::LoginWithFacebook},
+      {"LinkFacebookAccount", true, &Service::LinkFacebookAccount},
+      {"UnlinkFacebookAccount", true, &Service::UnlinkFacebookAccount},
+      {"LinkAndroidDeviceID", true, &Service::LinkAndroidDevice},
+      {"LinkIOSDeviceID", true, &Service::LinkIosDevice},
   };
   return table;
 }
@@ -219,15 +229,45 @@ Service::Caller Service::Authenticate(const std::string& ticket) {
   return Caller{session->playerId};
 }
 
+namespace {
+/// Reads a login's "InfoRequestParameters": null when it asks for nothing.
+const Json* AskedInfo(const Json& body) {
+  if (!body.contains("InfoRequestParameters") || body.at("InfoRequestParameters").is_null()) return nullptr;
+  const Json& asked = body.at("InfoRequestParameters");
+  if (!asked.is_object()) Invalid("\"InfoRequestParameters\" must be an object");
+  OptionalBool(asked, "GetPlayerProfile", false);
+  OptionalBool(asked, "GetUserAccountInfo", false);
+  return &asked;
+}
+}  // namespace
+
+Json Service::LoginAnswer(const Json& body, const PlayerRecord& player, bool created, const std::string& ticket,
+                          const std::optional<std::string>& customId) {
+  Json result;
+  result["PlayFabId"] = player.id;
+  result["SessionTicket"] = ticket;
+  result["NewlyCreated"] = created;
+  // The player's information comes back only as far as the request asks for it.
+  if (const Json* asked = AskedInfo(body)) {
+    Json info = Json::object();
+    if (OptionalBool(*asked, "GetPlayerProfile", false)) info["PlayerProfile"] = ProfileOf(player);
+    if (OptionalBool(*asked, "GetUserAccountInfo", false)) {
+      Json account{{"PlayFabId", player.id}};
+      if (customId) account["CustomIdInfo"] = {{"CustomId", *customId}};
+      if (const std::optional<FacebookLink> facebook = store_.FacebookOf(player.id)) {
+        account["FacebookInfo"] = {{"FacebookId", facebook->facebookId}, {"FullName", facebook->fullName}};
+      }
+      info["AccountInfo"] = std::move(account);
+    }
+    result["InfoResultPayload"] = std::move(info);
+  }
+  return result;
+}
+
 Json Service::LoginWithCustomId(const Json& body, const Caller&) {
   const std::string customId = RequiredString(body, "CustomId", kMaxCustomIdBytes);
   const bool create = OptionalBool(body, "CreateAccount", false);
-  if (body.contains("InfoRequestParameters") && !body.at("InfoRequestParameters").is_null()) {
-    const Json& asked = body.at("InfoRequestParameters");
-    if (!asked.is_object()) Invalid("\"InfoRequestParameters\" must be an object");
-    OptionalBool(asked, "GetPlayerProfile", false);
-    OptionalBool(asked, "GetUserAccountInfo", false);
-  }
+  AskedInfo(body);
   const std::string ticket = NewSessionTicket();
   const std::int64_t now = Now();
   const auto [outcome, player] = store_.LoginWithCustomId(customId, create, NewPlayerId(), HashSessionTicket(ticket),
@@ -236,21 +276,78 @@ Json Service::LoginWithCustomId(const Json& body, const Caller&) {
     throw ServiceError(ErrorCode::AccountNotFound, "no account has that custom id");
   }
   if (outcome == LoginOutcome::Deleted) throw ServiceError(ErrorCode::AccountDeleted, "the account was deleted");
-  Json result;
-  result["PlayFabId"] = player.id;
-  result["SessionTicket"] = ticket;
-  result["NewlyCreated"] = outcome == LoginOutcome::Created;
-  // The player's information comes back only as far as the request asks for it.
-  if (const Json& asked = body.contains("InfoRequestParameters") ? body.at("InfoRequestParameters") : Json();
-      asked.is_object()) {
-    Json info = Json::object();
-    if (OptionalBool(asked, "GetPlayerProfile", false)) info["PlayerProfile"] = ProfileOf(player);
-    if (OptionalBool(asked, "GetUserAccountInfo", false)) {
-      info["AccountInfo"] = {{"PlayFabId", player.id}, {"CustomIdInfo", {{"CustomId", customId}}}};
-    }
-    result["InfoResultPayload"] = std::move(info);
+  return LoginAnswer(body, player, outcome == LoginOutcome::Created, ticket, customId);
+}
+
+FacebookTokenVerifier::Identity Service::VerifiedFacebook(const Json& body) const {
+  const std::string token = RequiredString(body, "AccessToken", kMaxAccessTokenBytes);
+  std::optional<FacebookTokenVerifier::Identity> identity = facebook_.Verify(token);
+  if (!identity) throw ServiceError(ErrorCode::InvalidSocialToken, "the Facebook sign-in was refused");
+  return *identity;
+}
+
+Json Service::LoginWithFacebook(const Json& body, const Caller&) {
+  const FacebookTokenVerifier::Identity identity = VerifiedFacebook(body);
+  AskedInfo(body);
+  const std::string ticket = NewSessionTicket();
+  const std::int64_t now = Now();
+  const auto [outcome, player] = store_.LoginWithFacebook(identity.facebookId, HashSessionTicket(ticket),
+                                                          now + settings_.sessionLifetimeMillis, now);
+  if (outcome == LoginOutcome::NotFound) {
+    throw ServiceError(ErrorCode::AccountNotFound, "no account is linked to that Facebook sign-in");
   }
-  return result;
+  if (outcome == LoginOutcome::Deleted) throw ServiceError(ErrorCode::AccountDeleted, "the account was deleted");
+  return LoginAnswer(body, player, false, ticket, std::nullopt);
+}
+
+Json Service::LinkFacebookAccount(const Json& body, const Caller& caller) {
+  const FacebookTokenVerifier::Identity identity = VerifiedFacebook(body);
+  switch (store_.LinkFacebook(caller.playerId, FacebookLink{identity.facebookId, identity.fullName},
+                              OptionalBool(body, "ForceLink", false))) {
+    case LinkOutcome::Linked:
+      return Json::object();
+    case LinkOutcome::ClaimedByOther:
+      throw ServiceError(ErrorCode::LinkedAccountAlreadyClaimed, "another account is linked to that Facebook sign-in");
+    case LinkOutcome::AccountHasOther:
+      throw ServiceError(ErrorCode::AccountAlreadyLinked, "the account is linked to another Facebook sign-in");
+  }
+  throw ServiceError(ErrorCode::InternalServerError, "internal error");
+}
+
+Json Service::UnlinkFacebookAccount(const Json&, const Caller& caller) {
+  if (!store_.UnlinkFacebook(caller.playerId)) {
+    throw ServiceError(ErrorCode::AccountNotLinked, "the account is not linked to Facebook");
+  }
+  return Json::object();
+}
+
+namespace {
+/// Checks the optional description texts of a device link.
+void CheckDeviceTexts(const Json& body, std::initializer_list<const char*> fields) {
+  for (const char* field : fields) {
+    if (std::optional<std::string> text = OptionalString(body, field)) {
+      CheckText(field, *text, kMaxDeviceTextBytes, true);
+    }
+  }
+}
+}  // namespace
+
+Json Service::LinkAndroidDevice(const Json& body, const Caller& caller) {
+  const std::string device = RequiredString(body, "AndroidDeviceId", kMaxDeviceTextBytes);
+  CheckDeviceTexts(body, {"AndroidDevice", "OS"});
+  if (!store_.LinkDevice(caller.playerId, "android", device, OptionalBool(body, "ForceLink", false))) {
+    throw ServiceError(ErrorCode::LinkedAccountAlreadyClaimed, "another account holds that device");
+  }
+  return Json::object();
+}
+
+Json Service::LinkIosDevice(const Json& body, const Caller& caller) {
+  const std::string device = RequiredString(body, "DeviceId", kMaxDeviceTextBytes);
+  CheckDeviceTexts(body, {"DeviceModel", "OS"});
+  if (!store_.LinkDevice(caller.playerId, "ios", device, OptionalBool(body, "ForceLink", false))) {
+    throw ServiceError(ErrorCode::LinkedAccountAlreadyClaimed, "another account holds that device");
+  }
+  return Json::object();
 }
 
 Json Service::LinkCustomId(const Json& body, const Caller& caller) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "backend/service/FunctionRegistry.h"
 #include "backend/service/ServiceResponse.h"
 #include "backend/service/ServiceSettings.h"
+#include "backend/social/FacebookTokenVerifier.h"
 #include "backend/store/Store.h"
 
 namespace backend {
@@ -18,7 +20,9 @@ namespace backend {
 ///
 /// Operations: "LoginWithCustomID", "LinkCustomID", "GetPlayerProfile", "UpdateUserTitleDisplayName",
 /// "ExecuteCloudScript", "GetTitleData", "GetUserData", "UpdateUserData", "UpdatePlayerStatistics",
-/// "GetPlayerStatistics", "GetLeaderboard", "GetFriendLeaderboard", "GetLeaderboardAroundPlayer".
+/// "GetPlayerStatistics", "GetLeaderboard", "GetFriendLeaderboard", "GetLeaderboardAroundPlayer",
+/// "LoginWithFacebook", "LinkFacebookAccount", "UnlinkFacebookAccount", "LinkAndroidDeviceID", "LinkIOSDeviceID".
+/// Facebook tokens are checked against the settings' table and are never stored or logged.
 class Service {
  public:
   Service(Store& store, FunctionRegistry functions, ServiceSettings settings = {});
@@ -53,10 +57,22 @@ class Service {
   engine::Json GetLeaderboard(const engine::Json& body, const Caller& caller);
   engine::Json GetFriendLeaderboard(const engine::Json& body, const Caller& caller);
   engine::Json GetLeaderboardAroundPlayer(const engine::Json& body, const Caller& caller);
+  engine::Json LoginWithFacebook(const engine::Json& body, const Caller& caller);
+  engine::Json LinkFacebookAccount(const engine::Json& body, const Caller& caller);
+  engine::Json UnlinkFacebookAccount(const engine::Json& body, const Caller& caller);
+  engine::Json LinkAndroidDevice(const engine::Json& body, const Caller& caller);
+  engine::Json LinkIosDevice(const engine::Json& body, const Caller& caller);
+
+  /// The identity of a request's "AccessToken"; `InvalidSocialToken` for any token the verifier refuses.
+  FacebookTokenVerifier::Identity VerifiedFacebook(const engine::Json& body) const;
+  /// A login's answer for `player` with a new session already stored under `ticket`.
+  engine::Json LoginAnswer(const engine::Json& body, const PlayerRecord& player, bool created,
+                           const std::string& ticket, const std::optional<std::string>& customId);
 
   Store& store_;
   FunctionRegistry functions_;
   ServiceSettings settings_;
+  FacebookTokenVerifier facebook_;
 };
 
 }  // namespace backend

@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+#include "backend/social/FacebookTestToken.h"
 
 namespace backend {
 
@@ -15,6 +18,8 @@ struct ServiceSettings {
   std::int64_t sessionRefreshMillis = 60LL * 1000;
   /// Larger bodies are refused with `RequestTooLarge`.
   std::size_t maxBodyBytes = 256 * 1024;
+  /// The Facebook sign-ins the server accepts; every other token is refused, so none is accepted while empty.
+  std::vector<FacebookTestToken> facebookTestTokens;
   /// The server's clock in milliseconds since 1970; the system clock when empty.
   std::function<std::int64_t()> clock;
 };

@@ -84,13 +84,24 @@ constexpr std::array<std::string_view, 7> kLotteries = {
     "CREATE INDEX raffle_claims_recent ON raffle_claims (player_id, claimed_at)",
 };
 
-constexpr std::array<Migration, 6> kMigrations = {{
+// Sign-ins linked to an account besides its custom ids: at most one Facebook identity per account (never its token),
+// and the devices linked to it.
+constexpr std::array<std::string_view, 3> kLinkedSignIns = {
+    "CREATE TABLE facebook_ids (facebook_id TEXT PRIMARY KEY, player_id TEXT NOT NULL UNIQUE REFERENCES players(id), "
+    "full_name TEXT NOT NULL)",
+    "CREATE TABLE device_ids (platform TEXT NOT NULL, device_id TEXT NOT NULL, player_id TEXT NOT NULL REFERENCES "
+    "players(id), PRIMARY KEY (platform, device_id))",
+    "CREATE INDEX device_ids_player ON device_ids (player_id)",
+};
+
+constexpr std::array<Migration, 7> kMigrations = {{
     {1, kInitialSchema},
     {2, kLiveVersions},
     {3, kWallets},
     {4, kReports},
     {5, kProgress},
     {6, kLotteries},
+    {7, kLinkedSignIns},
 }};
 
 // Any fixed number: the key of the PostgreSQL advisory lock that lets one server migrate at a time.

@@ -141,6 +141,73 @@ bool Store::LinkCustomId(const std::string& playerId, const std::string& customI
   });
 }
 
+std::pair<LoginOutcome, PlayerRecord> Store::LoginWithFacebook(const std::string& facebookId,
+                                                               const std::string& ticketHash, std::int64_t expiresAt,
+                                                               std::int64_t now) {
+  return InTransaction(pool_, [&](Connection& db) -> std::pair<LoginOutcome, PlayerRecord> {
+    const SqlRows found = db.Execute(
+        "SELECT p.id, p.display_name, p.created_at, p.deleted_at FROM facebook_ids f JOIN players p ON p.id = "
+        "f.player_id WHERE f.facebook_id = $1",
+        Params(facebookId));
+    if (found.empty()) return {LoginOutcome::NotFound, PlayerRecord{}};
+    PlayerRecord player = ReadPlayer(found.front());
+    if (player.deleted) return {LoginOutcome::Deleted, player};
+    db.Execute("DELETE FROM sessions WHERE player_id = $1 AND expires_at <= $2", Params(player.id, now));
+    db.Execute("INSERT INTO sessions (ticket_hash, player_id, expires_at) VALUES ($1, $2, $3)",
+               Params(ticketHash, player.id, expiresAt));
+    return {LoginOutcome::Existing, player};
+  });
+}
+
+std::optional<FacebookLink> Store::FacebookOf(const std::string& playerId) {
+  ConnectionPool::Lease db = pool_.Acquire();
+  const SqlRows rows =
+      db->Execute("SELECT facebook_id, full_name FROM facebook_ids WHERE player_id = $1", Params(playerId));
+  if (rows.empty()) return std::nullopt;
+  return FacebookLink{rows.front().Text(0), rows.front().Text(1)};
+}
+
+LinkOutcome Store::LinkFacebook(const std::string& playerId, const FacebookLink& facebook, bool force) {
+  return InTransaction(pool_, [&](Connection& db) {
+    const SqlRows own = db.Execute("SELECT facebook_id FROM facebook_ids WHERE player_id = $1", Params(playerId));
+    if (!own.empty() && own.front().Text(0) != facebook.facebookId) return LinkOutcome::AccountHasOther;
+    const SqlRows holder =
+        db.Execute("SELECT player_id FROM facebook_ids WHERE facebook_id = $1", Params(facebook.facebookId));
+    if (!holder.empty() && holder.front().Text(0) != playerId) {
+      if (!force) return LinkOutcome::ClaimedByOther;
+      db.Execute("DELETE FROM facebook_ids WHERE facebook_id = $1", Params(facebook.facebookId));
+    }
+    db.Execute(
+        "INSERT INTO facebook_ids (facebook_id, player_id, full_name) VALUES ($1, $2, $3) ON CONFLICT (facebook_id) "
+        "DO UPDATE SET full_name = excluded.full_name",
+        Params(facebook.facebookId, playerId, facebook.fullName));
+    return LinkOutcome::Linked;
+  });
+}
+
+bool Store::UnlinkFacebook(const std::string& playerId) {
+  ConnectionPool::Lease db = pool_.Acquire();
+  return !db->Execute("DELETE FROM facebook_ids WHERE player_id = $1 RETURNING facebook_id", Params(playerId)).empty();
+}
+
+bool Store::LinkDevice(const std::string& playerId, const std::string& platform, const std::string& deviceId,
+                       bool force) {
+  return InTransaction(pool_, [&](Connection& db) {
+    const SqlRows holder = db.Execute("SELECT player_id FROM device_ids WHERE platform = $1 AND device_id = $2",
+                                      Params(platform, deviceId));
+    if (holder.empty()) {
+      db.Execute("INSERT INTO device_ids (platform, device_id, player_id) VALUES ($1, $2, $3)",
+                 Params(platform, deviceId, playerId));
+      return true;
+    }
+    if (holder.front().Text(0) == playerId) return true;
+    if (!force) return false;
+    db.Execute("UPDATE device_ids SET player_id = $3 WHERE platform = $1 AND device_id = $2",
+               Params(platform, deviceId, playerId));
+    return true;
+  });
+}
+
 bool Store::DeletePlayer(const std::string& playerId, std::int64_t now) {
   return InTransaction(pool_, [&](Connection& db) {
     const SqlRows updated =

@@ -24,6 +24,21 @@ struct PlayerRecord {
 /// What a custom-id login found.
 enum class LoginOutcome { Existing, Created, NotFound, Deleted };
 
+/// The Facebook identity linked to an account.
+struct FacebookLink {
+  std::string facebookId;
+  std::string fullName;
+};
+
+/// What linking a sign-in to an account did.
+enum class LinkOutcome {
+  Linked,
+  /// Another account holds that sign-in (and the link was not forced).
+  ClaimedByOther,
+  /// The account is already linked to another sign-in of that kind.
+  AccountHasOther,
+};
+
 /// A live session: whose it is and when it runs out (server milliseconds).
 struct SessionRecord {
   std::string playerId;
@@ -69,6 +84,17 @@ class Store {
   void SetDisplayName(const std::string& playerId, const std::string& displayName);
   /// Gives `customId` to the player; false when another account holds it and `force` is off.
   bool LinkCustomId(const std::string& playerId, const std::string& customId, bool force);
+  /// Finds the account linked to `facebookId`; a found account gets the session as `LoginWithCustomId` gives one.
+  /// Never creates an account.
+  std::pair<LoginOutcome, PlayerRecord> LoginWithFacebook(const std::string& facebookId, const std::string& ticketHash,
+                                                          std::int64_t expiresAt, std::int64_t now);
+  std::optional<FacebookLink> FacebookOf(const std::string& playerId);
+  /// Links the Facebook identity to the player. A forced link takes the identity from the account holding it.
+  LinkOutcome LinkFacebook(const std::string& playerId, const FacebookLink& facebook, bool force);
+  /// False when the player has no Facebook identity linked.
+  bool UnlinkFacebook(const std::string& playerId);
+  /// Links a device of `platform` to the player; false when another account holds it and `force` is off.
+  bool LinkDevice(const std::string& playerId, const std::string& platform, const std::string& deviceId, bool force);
   /// Marks the account deleted and ends its sessions; false when there is no such account.
   bool DeletePlayer(const std::string& playerId, std::int64_t now);
   std::int64_t PlayerCount();

@@ -490,6 +490,13 @@ IModule* App<void>::FindModule(bool (*isWanted)(IModule*)) {
   return nullptr;
 }
 
+bool App<void>::HasFailed(const IModule* module) const {
+  for (const auto& entry : modules) {
+    if (entry->module == module) return entry->registryInitPromise->CurrentState() == PromiseState::Rejected;
+  }
+  return false;
+}
+
 std::vector<IModule*> App<void>::Modules() const {
   std::vector<IModule*> list;
   for (const auto& entry : modules) list.push_back(entry->module);

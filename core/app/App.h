@@ -76,6 +76,9 @@ class App<void> : public IApp {
 
   /// The registered modules, in registration order.
   std::vector<IModule*> Modules() const;
+  /// True when `module` is registered and its start was rejected: by its set-up, its dependencies or its own
+  /// initialisation.
+  bool HasFailed(const IModule* module) const;
 
  protected:
   /// Makes this the running application, in state Loading (no waiting action runs).

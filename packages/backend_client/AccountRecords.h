@@ -60,6 +60,43 @@ struct LinkCustomIDRequest {
 
 struct LinkCustomIDResult {};
 
+/// Logs in to the account linked to a Facebook sign-in; the server checks the token and keeps none of it.
+struct LoginWithFacebookRequest {
+  std::string AccessToken;
+  std::string TitleId;
+  std::optional<GetPlayerCombinedInfoRequestParams> InfoRequestParameters;
+};
+
+/// Links the Facebook sign-in of the token to the logged-in account.
+struct LinkFacebookAccountRequest {
+  std::string AccessToken;
+  bool ForceLink = false;
+};
+
+struct LinkFacebookAccountResult {};
+
+struct UnlinkFacebookAccountRequest {};
+
+struct UnlinkFacebookAccountResult {};
+
+struct LinkAndroidDeviceIDRequest {
+  std::string AndroidDeviceId;
+  std::string AndroidDevice;
+  std::string OS;
+  bool ForceLink = false;
+};
+
+struct LinkAndroidDeviceIDResult {};
+
+struct LinkIOSDeviceIDRequest {
+  std::string DeviceId;
+  std::string DeviceModel;
+  std::string OS;
+  bool ForceLink = false;
+};
+
+struct LinkIOSDeviceIDResult {};
+
 struct GetPlayerProfileRequest {
   /// Whose profile; the caller's own when empty.
   std::string PlayFabId;

@@ -136,6 +136,38 @@ void BackendClient::LoginWithCustomID(LoginWithCustomIDRequest request, ResultCa
       std::move(onError));
 }
 
+void BackendClient::LoginWithFacebook(LoginWithFacebookRequest request, ResultCallback<LoginResult> onResult,
+                                      ErrorCallback onError) {
+  if (request.TitleId.empty()) request.TitleId = titleId_;
+  Call<LoginResult>(
+      "LoginWithFacebook", ToWire(request), false,
+      [this, onResult = std::move(onResult)](const LoginResult& result) {
+        sessionTicket_ = result.SessionTicket;
+        if (onResult) onResult(result);
+      },
+      std::move(onError));
+}
+
+void BackendClient::LinkFacebookAccount(const LinkFacebookAccountRequest& request,
+                                        ResultCallback<LinkFacebookAccountResult> onResult, ErrorCallback onError) {
+  Call("LinkFacebookAccount", ToWire(request), true, std::move(onResult), std::move(onError));
+}
+
+void BackendClient::UnlinkFacebookAccount(const UnlinkFacebookAccountRequest& request,
+                                          ResultCallback<UnlinkFacebookAccountResult> onResult, ErrorCallback onError) {
+  Call("UnlinkFacebookAccount", ToWire(request), true, std::move(onResult), std::move(onError));
+}
+
+void BackendClient::LinkAndroidDeviceID(const LinkAndroidDeviceIDRequest& request,
+                                        ResultCallback<LinkAndroidDeviceIDResult> onResult, ErrorCallback onError) {
+  Call("LinkAndroidDeviceID", ToWire(request), true, std::move(onResult), std::move(onError));
+}
+
+void BackendClient::LinkIOSDeviceID(const LinkIOSDeviceIDRequest& request,
+                                    ResultCallback<LinkIOSDeviceIDResult> onResult, ErrorCallback onError) {
+  Call("LinkIOSDeviceID", ToWire(request), true, std::move(onResult), std::move(onError));
+}
+
 void BackendClient::LinkCustomID(const LinkCustomIDRequest& request, ResultCallback<LinkCustomIDResult> onResult,
                                  ErrorCallback onError) {
   Call("LinkCustomID", ToWire(request), true, std::move(onResult), std::move(onError));

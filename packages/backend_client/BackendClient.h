@@ -66,6 +66,16 @@ class BackendClient {
   /// Logs in; a success keeps the answer's session for the calls after it. An empty `TitleId` in the request is
   /// filled from `TitleId()`.
   void LoginWithCustomID(LoginWithCustomIDRequest request, ResultCallback<LoginResult> onResult, ErrorCallback onError);
+  /// Logs in with a Facebook sign-in's token; a success keeps the session as `LoginWithCustomID` does.
+  void LoginWithFacebook(LoginWithFacebookRequest request, ResultCallback<LoginResult> onResult, ErrorCallback onError);
+  void LinkFacebookAccount(const LinkFacebookAccountRequest& request,
+                           ResultCallback<LinkFacebookAccountResult> onResult, ErrorCallback onError);
+  void UnlinkFacebookAccount(const UnlinkFacebookAccountRequest& request,
+                             ResultCallback<UnlinkFacebookAccountResult> onResult, ErrorCallback onError);
+  void LinkAndroidDeviceID(const LinkAndroidDeviceIDRequest& request,
+                           ResultCallback<LinkAndroidDeviceIDResult> onResult, ErrorCallback onError);
+  void LinkIOSDeviceID(const LinkIOSDeviceIDRequest& request, ResultCallback<LinkIOSDeviceIDResult> onResult,
+                       ErrorCallback onError);
   void LinkCustomID(const LinkCustomIDRequest& request, ResultCallback<LinkCustomIDResult> onResult,
                     ErrorCallback onError);
   void GetPlayerProfile(const GetPlayerProfileRequest& request, ResultCallback<GetPlayerProfileResult> onResult,

@@ -16,8 +16,14 @@ std::string_view ErrorCodeName(ErrorCode code) {
       return "InvalidParams";
     case ErrorCode::AccountNotFound:
       return "AccountNotFound";
+    case ErrorCode::AccountAlreadyLinked:
+      return "AccountAlreadyLinked";
     case ErrorCode::LinkedAccountAlreadyClaimed:
       return "LinkedAccountAlreadyClaimed";
+    case ErrorCode::InvalidSocialToken:
+      return "InvalidSocialToken";
+    case ErrorCode::AccountNotLinked:
+      return "AccountNotLinked";
     case ErrorCode::InvalidRequestBody:
       return "InvalidRequestBody";
     case ErrorCode::NotAuthenticated:

@@ -78,6 +78,35 @@ Json ToWire(const LoginWithCustomIDRequest& request) {
   return json;
 }
 
+Json ToWire(const LoginWithFacebookRequest& request) {
+  Json json{{"AccessToken", request.AccessToken}, {"TitleId", request.TitleId}};
+  if (request.InfoRequestParameters) {
+    json["InfoRequestParameters"] = {{"GetPlayerProfile", request.InfoRequestParameters->GetPlayerProfile},
+                                     {"GetUserAccountInfo", request.InfoRequestParameters->GetUserAccountInfo}};
+  }
+  return json;
+}
+
+Json ToWire(const LinkFacebookAccountRequest& request) {
+  return {{"AccessToken", request.AccessToken}, {"ForceLink", request.ForceLink}};
+}
+
+Json ToWire(const UnlinkFacebookAccountRequest&) { return Json::object(); }
+
+Json ToWire(const LinkAndroidDeviceIDRequest& request) {
+  return {{"AndroidDeviceId", request.AndroidDeviceId},
+          {"AndroidDevice", request.AndroidDevice},
+          {"OS", request.OS},
+          {"ForceLink", request.ForceLink}};
+}
+
+Json ToWire(const LinkIOSDeviceIDRequest& request) {
+  return {{"DeviceId", request.DeviceId},
+          {"DeviceModel", request.DeviceModel},
+          {"OS", request.OS},
+          {"ForceLink", request.ForceLink}};
+}
+
 Json ToWire(const LinkCustomIDRequest& request) {
   return {{"CustomId", request.CustomId}, {"ForceLink", request.ForceLink}};
 }
@@ -184,6 +213,30 @@ LoginResult FromWire(const Json& json) {
 
 template <>
 LinkCustomIDResult FromWire(const Json& json) {
+  RequireObject(json);
+  return {};
+}
+
+template <>
+LinkFacebookAccountResult FromWire(const Json& json) {
+  RequireObject(json);
+  return {};
+}
+
+template <>
+UnlinkFacebookAccountResult FromWire(const Json& json) {
+  RequireObject(json);
+  return {};
+}
+
+template <>
+LinkAndroidDeviceIDResult FromWire(const Json& json) {
+  RequireObject(json);
+  return {};
+}
+
+template <>
+LinkIOSDeviceIDResult FromWire(const Json& json) {
   RequireObject(json);
   return {};
 }

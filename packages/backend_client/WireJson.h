@@ -12,6 +12,11 @@ namespace packages::backend_client {
 /// leaves absent members at their defaults and throws `engine::Json::exception` for a member of the wrong type.
 engine::Json ToWire(const LoginWithCustomIDRequest& request);
 engine::Json ToWire(const LinkCustomIDRequest& request);
+engine::Json ToWire(const LoginWithFacebookRequest& request);
+engine::Json ToWire(const LinkFacebookAccountRequest& request);
+engine::Json ToWire(const UnlinkFacebookAccountRequest& request);
+engine::Json ToWire(const LinkAndroidDeviceIDRequest& request);
+engine::Json ToWire(const LinkIOSDeviceIDRequest& request);
 engine::Json ToWire(const GetPlayerProfileRequest& request);
 engine::Json ToWire(const UpdateUserTitleDisplayNameRequest& request);
 engine::Json ToWire(const ExecuteCloudScriptRequest& request);

@@ -7,6 +7,7 @@
 #include "screens/bridge/NativeAdClickHandler.h"
 #include "screens/bridge/ShowRewardAd.h"
 #include "screens/bridge/ShowZentavoPanel.h"
+#include "screens/bridge/ZentavoBridge.h"
 
 void RegisterBridgeTypes(engine::TypeRegistry& registry) {
   registry.Register<AdManager>();
@@ -15,4 +16,5 @@ void RegisterBridgeTypes(engine::TypeRegistry& registry) {
   registry.Register<ShowRewardAd>();
   registry.Register<ShowZentavoPanel>();
   registry.Register<NativeAdClickHandler>();
+  registry.Register<ZentavoBridge>();
 }

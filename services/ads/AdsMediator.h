@@ -24,6 +24,8 @@ class AdsMediator : public Core::Module, public Core::IAdsManager {
 
   /// Without `config` the module reads its configuration link when initialisation begins.
   explicit AdsMediator(std::shared_ptr<AdsMediatorConfig> config = nullptr) : config(std::move(config)) {}
+  /// The module as a module manifest makes it: configured by `configLink`.
+  explicit AdsMediator(const Core::ModuleConfigLink& configLink) { SetConfig(configLink); }
 
   Core::IStatefulEvent<bool>& BannerShown() override { return bannerShown; }
   Core::HandlerList<const std::string&>& OnRewardedShowStarted() override { return onShowStarted.Subscribers(); }

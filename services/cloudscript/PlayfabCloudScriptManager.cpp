@@ -6,10 +6,24 @@
 #include "packages/backend_client/WireJson.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace Corvane::Playfab {
 using Core::CloudScriptResponseCode;
 using namespace packages::backend_client;
+
+namespace {
+BackendClient& InstalledClient() {
+  BackendClient* client = BackendClient::Current();
+  if (client == nullptr) throw std::logic_error("No backend client is installed for the server-function module");
+  return *client;
+}
+}  // namespace
+
+PlayfabCloudScriptManager::PlayfabCloudScriptManager(const Core::ModuleConfigLink& configLink)
+    : PlayfabCloudScriptManager(InstalledClient()) {
+  SetConfig(configLink);
+}
 
 bool PlayfabCloudScriptManager::EnableDebugLog() const { return engine::Application::IsEditor(); }
 
@@ -41,12 +55,16 @@ Core::Ref<Core::IPromise<PlayfabCloudScriptManager::RawResult>> PlayfabCloudScri
     // The request never asks for an event-stream record, whatever the caller's wish.
     request.GeneratePlayStreamEvent = false;
     const Core::RecordType* type = &resultType;
+    // An answer that arrives after the module was unloaded (an application restarted while the call was on its way)
+    // finds nobody to tell.
     client.ExecuteCloudScript(
         request,
-        [this, method, type, promise](const ExecuteCloudScriptResult& result) {
-          OnResult(method, *type, result, promise);
+        [this, watch = alive.Watched(), method, type, promise](const ExecuteCloudScriptResult& result) {
+          if (watch.IsAlive()) OnResult(method, *type, result, promise);
         },
-        [this, method, promise](const BackendError& error) { OnError(method, error, promise); });
+        [this, watch = alive.Watched(), method, promise](const BackendError& error) {
+          if (watch.IsAlive()) OnError(method, error, promise);
+        });
   } catch (const std::exception& error) {
     LogError(error.what());
     promise->Resolve(RawResult(nullptr, CloudScriptResponseCode::NotLoggedIn));

@@ -2,6 +2,7 @@
 
 #include "core/interfaces/ICloudAuthentication.h"
 #include "core/interfaces/ICloudScriptManager.h"
+#include "core/memory/LifetimeFlag.h"
 #include "core/modules/Module.h"
 #include "core/modules/ModuleAttributes.h"
 #include "packages/backend_client/BackendClient.h"
@@ -19,6 +20,9 @@ class PlayfabCloudScriptManager : public Core::Module, public Core::ICloudScript
 
   /// The client must outlive the module.
   explicit PlayfabCloudScriptManager(packages::backend_client::BackendClient& client) : client(client) {}
+  /// The module as a module manifest makes it: over the process's current client. Throws std::logic_error when no
+  /// client is installed.
+  explicit PlayfabCloudScriptManager(const Core::ModuleConfigLink& configLink = {});
 
   using Core::ICloudScriptManager::ExecuteCloudScript;
   Core::Ref<Core::IPromise<RawResult>> ExecuteCloudScript(const std::string& method, const engine::Json& args,
@@ -47,5 +51,6 @@ class PlayfabCloudScriptManager : public Core::Module, public Core::ICloudScript
 
   packages::backend_client::BackendClient& client;
   Core::ICloudAuthentication* auth = nullptr;
+  Core::LifetimeFlag alive;
 };
 }  // namespace Corvane::Playfab

@@ -5,6 +5,7 @@
 #include "engine/diagnostics/Log.h"
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 namespace Corvane::Playfab {
@@ -13,6 +14,19 @@ using namespace packages::backend_client;
 PlayfabConfigManager::PlayfabConfigManager(BackendClient& client, std::shared_ptr<PlayfabConfigManagerConfig> config,
                                            Collaborators collaborators, std::vector<SyncedConfig> configsToSync)
     : client(client), config(std::move(config)), collaborators(collaborators), configs(std::move(configsToSync)) {}
+
+namespace {
+BackendClient& InstalledClient() {
+  BackendClient* client = BackendClient::Current();
+  if (client == nullptr) throw std::logic_error("No backend client is installed for the title-data sync module");
+  return *client;
+}
+}  // namespace
+
+PlayfabConfigManager::PlayfabConfigManager(const Core::ModuleConfigLink& configLink)
+    : PlayfabConfigManager(InstalledClient()) {
+  SetConfig(configLink);
+}
 
 bool PlayfabConfigManager::EnableDebugLog() const { return config != nullptr && config->enableDebugLog; }
 
@@ -114,10 +128,14 @@ void PlayfabConfigManager::AfterLogin(const std::string& typeName, std::function
 
 void PlayfabConfigManager::FetchTitleData(const std::string& key, std::function<void(const std::string&)> found,
                                           std::function<void()> done) {
+  // An answer that arrives after the module was unloaded (an application restarted while the call was on its way)
+  // finds nobody to tell.
+  std::weak_ptr<char> alive = lifetime;
   try {
     client.GetTitleData(
         GetTitleDataRequest{{key}},
-        [this, key, found, done](const GetTitleDataResult& result) {
+        [this, alive, key, found, done](const GetTitleDataResult& result) {
+          if (alive.expired()) return;
           const auto value = result.Data.find(key);
           if (value == result.Data.end()) {
             Log("Cannot get title data with key " + key);
@@ -126,7 +144,8 @@ void PlayfabConfigManager::FetchTitleData(const std::string& key, std::function<
           }
           done();
         },
-        [this, done](const BackendError& error) {
+        [this, alive, done](const BackendError& error) {
+          if (alive.expired()) return;
           Log(error.ErrorMessage);
           done();
         });

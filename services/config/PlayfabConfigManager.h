@@ -41,6 +41,9 @@ class PlayfabConfigManager : public Core::Module, public Core::ICloudConfigManag
   explicit PlayfabConfigManager(packages::backend_client::BackendClient& client,
                                 std::shared_ptr<PlayfabConfigManagerConfig> config = nullptr,
                                 Collaborators collaborators = {}, std::vector<SyncedConfig> configsToSync = {});
+  /// The module as a module manifest makes it: over the process's current client, configured by `configLink`.
+  /// Throws std::logic_error when no client is installed.
+  explicit PlayfabConfigManager(const Core::ModuleConfigLink& configLink = {});
 
   using Core::ICloudConfigManager::LoadConfig;
   /// A new record of `type` from the cache, then from the backend; null when neither has one.

@@ -83,7 +83,7 @@ TEST_P(LoginAndSessionTests, EveryOperationButLoginNeedsALiveSession) {
   const std::string fresh = Login("device-1");
 
   for (std::string_view operation : backend::Service::Operations()) {
-    if (operation == "LoginWithCustomID") continue;
+    if (operation == "LoginWithCustomID" || operation == "LoginWithFacebook") continue;
     for (const std::string& refused : {std::string(), std::string(64, 'a'), expiring, deletedPlayerTicket}) {
       const auto response = service->Handle({std::string(operation), "{}", refused});
       EXPECT_EQ(response.error, ErrorCode::NotAuthenticated) << operation << " with ticket '" << refused << "'";

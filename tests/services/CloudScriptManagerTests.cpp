@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -145,6 +146,17 @@ TEST_F(CloudScriptManagerTests, ASilentBackendTimesOutAsALostService) {
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->second, CloudScriptResponseCode::NoInternet);
   EXPECT_EQ(auth.disconnects, 1);
+}
+
+// An application restarted while a call was on its way: the answer arrives after its module is gone and is dropped.
+TEST_F(CloudScriptManagerTests, AnAnswerAfterTheModuleIsGoneIsDropped) {
+  backend.LogIn();
+  backend.AnswerResult(Json{{"quibCredits", 5}});
+  auto gone = std::make_unique<Corvane::Playfab::PlayfabCloudScriptManager>(*backend.client);
+  auto promise = gone->ExecuteCloudScript<Wallet>("GetWallet", Json::object());
+  gone.reset();
+  backend.client->Update();
+  EXPECT_EQ(promise->CurrentState(), Corvane::Core::PromiseState::Pending);
 }
 
 }  // namespace
