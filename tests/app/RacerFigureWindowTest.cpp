@@ -143,9 +143,9 @@ TEST(RacerFigureWindowTest, TheFigureShowsItsLimbsWhereTheRunTheHangAndTheClimbP
     bool handsUp;
   };
   const Case cases[] = {{"run", "--map 1 --seed 2 --screenshot-at 3", "OnGround", false},
-                        {"hang", "--map 13 --seed 16 --screenshot-at OnRope", "OnRope", true},
+                        {"hang", "--map 13 --seed 13 --screenshot-at OnRope", "OnRope", true},
                         {"climb", "--map 11 --screenshot-at OnLadder", "OnLadder", true}};
-  // The rope is 20 s into its race and the ladder 9 s; under the sanitizers only the run is drawn.
+  // The rope is 9 s into its race and the ladder 9 s; under the sanitizers only the run is drawn.
   for (const Case& c : std::span(cases, sanitized ? 1 : std::size(cases))) {
     SCOPED_TRACE(c.name);
     const Shot shot = TakeScreenshot(c.name, c.options);
