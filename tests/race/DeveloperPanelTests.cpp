@@ -193,8 +193,9 @@ TEST_F(DeveloperPanelTest, ClearSaveStaysOnlyInADevelopmentBuildAndWipesTheStore
 }
 
 TEST_F(DeveloperPanelTest, TheBuildOptionDecidesWhetherScenesCanNameThePanel) {
-  EXPECT_EQ(engine::TypeRegistry::Current().Find("SettingsManager") != nullptr, developerToolsBuilt);
-  EXPECT_EQ(engine::TypeRegistry::Current().Find("ClearSave") != nullptr, developerToolsBuilt);
+  for (const char* name : {"SettingsManager", "ClearSave", "TimerOrvel", "test", "testNavigation", "ItemManager"}) {
+    EXPECT_EQ(engine::TypeRegistry::Current().Find(name) != nullptr, developerToolsBuilt) << name;
+  }
 }
 
 }  // namespace
