@@ -1,5 +1,8 @@
-// The cost of the engine loop itself: one frame with many active behaviours, and resuming routines.
+// The cost of the engine loop itself: one frame with many active behaviours, resuming routines, and tearing an engine
+// down.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -48,3 +51,26 @@ void BM_RoutineResume(benchmark::State& state) {
 BENCHMARK(BM_RoutineResume)->Arg(1000);
 
 }  // namespace
+
+// Tearing an engine down with N objects, each with a child, a behaviour per object and an Update on the parent;
+// only the engine's destruction is timed. Items are objects destroyed: the rate stays flat as N grows when teardown
+// is linear.
+void BM_EngineTeardown(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      auto engine = std::make_unique<engine::Engine>();
+      for (int i = 0; i < count; ++i) {
+        engine::GameObject* parent = engine::GameObject::Create("parent");
+        parent->AddComponent<Counter>();
+        engine::GameObject::Create("child", parent->GetTransform())->AddComponent<Waiter>();
+      }
+      engine->Step();
+      state.ResumeTiming();
+      engine.reset();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * count * 2);
+}
+BENCHMARK(BM_EngineTeardown)->Arg(1000)->Arg(4000)->Arg(16000);

@@ -35,6 +35,7 @@
 #include "services/rateus/RateUsManager.h"
 #include "services/referrer/AndroidReferrerProvider.h"
 #include "services/referrer/ReferrerProviderIOS.h"
+#include "services/social/PlayfabFacebookManager.h"
 #include "services/wallet/WalletManager.h"
 
 namespace Corvane {
@@ -89,5 +90,7 @@ void ServiceTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<Playfab::LeaderboardsConfig>().Base<Core::ModuleConfig>();
   registry.Register<Playfab::PlayfabLeaderboardConfig>();
   registry.Register<Playfab::ScoresHandler>("ScoresHandler");
+  Core::CoreModuleTypes::RegisterModule<Playfab::PlayfabFacebookManager, Core::Module,
+                                        Core::IFacebookCloudAuthentication>(registry, "PlayfabFacebookManager");
 }
 }  // namespace Corvane

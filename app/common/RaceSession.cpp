@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/common/GameTypes.h"
+#include "app/common/InstantRewardsSdk.h"
 #include "app/common/RaceView.h"
 #include "app/common/RacerView.h"
 #include "engine/anim/StateMachineBehaviourTypes.h"
@@ -18,12 +19,23 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "race/RaceProcessState.h"
 #include "race/ai/AIPlayerNew.h"
+#include "race/bridges/Bridge.h"
+#include "race/bridges/IZentavo.h"
 #include "race/camera/CameraFollower.h"
 #include "race/flow/GameManager.h"
 #include "race/racer/Controller.h"
 #include "screens/bridge/BridgeProcessState.h"
 
 namespace leaprun_app {
+
+namespace {
+
+/// The rewards SDK the game starts: the one place that names its implementation. The SDK itself (`ZentavoBridge`
+/// over `ZentavoSDK::Zentavo`) also needs `RewardsServices` started first and a road past the consent window of a
+/// new player; until then the game starts the stand-in that answers at once.
+std::unique_ptr<IZentavo> MakeRewardsSdk() { return std::make_unique<InstantRewardsSdk>(); }
+
+}  // namespace
 
 RaceSession::RaceSession(RaceStore store)
     : store_(store == RaceStore::Persistent ? GameStore::OpenPersistent() : GameStore::OpenThrowaway()) {
@@ -33,6 +45,7 @@ RaceSession::RaceSession(RaceStore store)
 }
 
 RaceSession::~RaceSession() {
+  if (rewardsSdk_) Bridge<IZentavo>::Uninstall(rewardsSdk_.get());
   ResetRaceProcessState();
   ResetBridgeProcessState();
   engine::Resources::ResetForTests();
@@ -43,6 +56,15 @@ RaceSession::~RaceSession() {
 }
 
 bool RaceSession::RegisterScene(const std::string& scene, bool drawn, std::string& error) {
+  return Register(scene, drawn, false, error);
+}
+
+bool RaceSession::RegisterGameScene(const std::string& scene, bool drawn, std::string& error) {
+  if (!rewardsSdk_) rewardsSdk_ = MakeRewardsSdk();
+  return Register(scene, drawn, true, error);
+}
+
+bool RaceSession::Register(const std::string& scene, bool drawn, bool withLoadingPanel, std::string& error) {
   std::shared_ptr<engine::Template> sceneTemplate;
   std::shared_ptr<engine::Template> screensTemplate;
   std::shared_ptr<engine::Template> bridgesTemplate;
@@ -64,21 +86,35 @@ bool RaceSession::RegisterScene(const std::string& scene, bool drawn, std::strin
     error = fmt::format("the game's bridges {} do not load: {}", gameBridges, failure.what());
     return false;
   }
-  scene_ = scene;
-  engine::SceneManager::Register(0, "Race", [sceneTemplate, screensTemplate, bridgesTemplate, drawn] {
-    engine::Instantiate(*sceneTemplate);
-    engine::Instantiate(*screensTemplate);
-    engine::Instantiate(*bridgesTemplate);
-    if (drawn) {
-      DressRaceScene();
-      DressRacers();
+  std::shared_ptr<engine::Template> loadingTemplate;
+  if (withLoadingPanel) {
+    try {
+      loadingTemplate = engine::Resources::LoadChecked<engine::Template>(loadingPanel);
+    } catch (const std::exception& failure) {
+      error = fmt::format("the loading panel {} does not load: {}", loadingPanel, failure.what());
+      return false;
     }
-  });
+  }
+  scene_ = scene;
+  IZentavo* sdk = withLoadingPanel ? rewardsSdk_.get() : nullptr;
+  engine::SceneManager::Register(0, "Race",
+                                 [sceneTemplate, screensTemplate, bridgesTemplate, loadingTemplate, sdk, drawn] {
+                                   engine::Instantiate(*sceneTemplate);
+                                   engine::Instantiate(*screensTemplate);
+                                   engine::Instantiate(*bridgesTemplate);
+                                   // The game's rewards SDK stands in for the one the bridges reach, before the loading
+                                   // panel starts it.
+                                   if (sdk) Bridge<IZentavo>::Install(sdk);
+                                   if (loadingTemplate) engine::Instantiate(*loadingTemplate);
+                                   if (drawn) {
+                                     DressRaceScene();
+                                     DressRacers();
+                                   }
+                                 });
   return true;
 }
 
-Controller* RaceSession::StartRace(engine::Engine& engine, bool autopilot, std::string& error,
-                                   const std::function<void(GameManager&)>& afterLoading) {
+Controller* RaceSession::BuildScene(engine::Engine& engine, bool autopilot, std::string& error) {
   engine::SceneManager::LoadScene(0);
   engine.Step();
   GameManager* manager = GameManager::Instance();
@@ -87,10 +123,22 @@ Controller* RaceSession::StartRace(engine::Engine& engine, bool autopilot, std::
     return nullptr;
   }
   if (CameraFollower* camera = CameraFollower::FindOnMainCamera()) camera->player = manager->players.front();
-  if (autopilot) {
-    Controller* player = manager->players.front().Get();
-    player->SetAutopilot(player->GetGameObject()->AddComponent<AIPlayerNew>());
-  }
+  Controller* player = manager->players.front().Get();
+  if (autopilot) player->SetAutopilot(player->GetGameObject()->AddComponent<AIPlayerNew>());
+  return player;
+}
+
+Controller* RaceSession::StartGame(engine::Engine& engine, bool autopilot, std::string& error) {
+  Controller* player = BuildScene(engine, autopilot, error);
+  if (!player) return nullptr;
+  engine.Step();  // the racers' set-up frame
+  return player;
+}
+
+Controller* RaceSession::StartRace(engine::Engine& engine, bool autopilot, std::string& error,
+                                   const std::function<void(GameManager&)>& afterLoading) {
+  if (!BuildScene(engine, autopilot, error)) return nullptr;
+  GameManager* manager = GameManager::Instance();
   engine.Step();  // the racers' set-up frame
   manager->LoadingFinished();
   if (afterLoading) afterLoading(*manager);

@@ -10,6 +10,7 @@
 
 class Controller;
 class GameManager;
+class IZentavo;
 
 namespace engine {
 class Engine;
@@ -51,6 +52,23 @@ class RaceSession {
   /// reason in `error`, when a template does not load.
   bool RegisterScene(const std::string& scene, bool drawn, std::string& error);
 
+  /// The loading panel, built over the game scene after the bridges.
+  static constexpr const char* loadingPanel = "Ui/LoadingPanel";
+
+  /// Registers the game as a player starts it: the race scene as `RegisterScene` builds it with the loading panel
+  /// over it, and installs the rewards SDK that the panel starts (for the session's life).
+  bool RegisterGameScene(const std::string& scene, bool drawn, std::string& error);
+
+  /// Builds scene 0 of `RegisterGameScene` and steps its first two frames: the loading panel starts the rewards SDK,
+  /// and once it answers, the game (`GameManager::LoadingFinished`); the main menu is the panel shown. Nothing races
+  /// until the menu's Play starts the matchmaking. The race camera follows the player, whose racer the computer-racer
+  /// brain drives in every race when `autopilot`. Returns the player's racer; null, with the reason in `error`, when
+  /// the scene has no race flow with racers.
+  Controller* StartGame(engine::Engine& engine, bool autopilot, std::string& error);
+
+  /// The rewards SDK of the game scene; null before `RegisterGameScene`.
+  IZentavo* RewardsSdk() const { return rewardsSdk_.get(); }
+
   /// Builds scene 0 again and starts its race, in two engine steps: the racers are set up, the race camera follows
   /// the player (driven by the computer-racer brain when `autopilot`), the loading ends and the matchmaking begins.
   /// `afterLoading`, when given, runs between the race flow's start-up and its first search: where a program sets the
@@ -66,9 +84,14 @@ class RaceSession {
   const std::filesystem::path& StoreFile() const { return store_.store->File(); }
 
  private:
+  bool Register(const std::string& scene, bool drawn, bool withLoadingPanel, std::string& error);
+  /// Builds scene 0 and steps its first frame; the player's racer, followed by the race camera (and on autopilot).
+  Controller* BuildScene(engine::Engine& engine, bool autopilot, std::string& error);
+
   GameStore store_;
   engine::TypeRegistry registry_;
   std::string scene_;
+  std::unique_ptr<IZentavo> rewardsSdk_;
 };
 
 }  // namespace leaprun_app

@@ -6,6 +6,7 @@
 
 #include "DemoScene.h"
 #include "DemoWindow.h"
+#include "GameCommand.h"
 #include "RaceCommand.h"
 #include "app/common/CommandLineNumber.h"
 #include "engine/core/Engine.h"
@@ -25,6 +26,7 @@ struct Options {
 
 void PrintUsage() {
   std::cout << "usage: leaprun [--headless | --realtime | --window] [--seed N] [--seconds S]\n"
+               "       leaprun game [options]  the game, from its loading panel (leaprun game --help)\n"
                "       leaprun race [options]  (leaprun race --help for its options)\n"
                "  --headless   step frames as fast as possible on the tick clock (default)\n"
                "  --realtime   step frames with the wall clock\n"
@@ -79,6 +81,20 @@ int main(int argc, char** argv) {
       return 2;
     }
     return leaprun_app::RunRace(race, std::cout);
+  }
+  if (argc > 1 && std::string_view(argv[1]) == "game") {
+    if (asksForHelp(2)) {
+      leaprun_app::PrintGameUsage(std::cout);
+      return 0;
+    }
+    leaprun_app::GameOptions game;
+    std::string error;
+    if (!leaprun_app::ParseGameOptions(std::vector<std::string>(argv + 2, argv + argc), game, error)) {
+      std::cout << "leaprun game: " << error << "\n";
+      leaprun_app::PrintGameUsage(std::cout);
+      return 2;
+    }
+    return leaprun_app::RunGame(game, std::cout);
   }
   if (asksForHelp(1)) {
     PrintUsage();

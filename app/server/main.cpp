@@ -1,6 +1,7 @@
 // leaprun-server: the game's backend over HTTP, and the admin commands on its database.
 //
 //   leaprun-server --db URL [--bind 127.0.0.1] [--port N] [--seed FILE] [--threads N] [--cert FILE --key FILE]
+//                  [--facebook-tokens FILE]
 //   leaprun-server admin --db URL COMMAND ...
 //
 // Admin commands act on the database directly (whoever may run them may already open the database), so no client
@@ -19,6 +20,7 @@
 #include "backend/functions/GameFunctions.h"
 #include "backend/http/HttpServer.h"
 #include "backend/service/Service.h"
+#include "backend/social/FacebookTestTokenFile.h"
 #include "backend/store/Database.h"
 #include "backend/store/Store.h"
 
@@ -26,6 +28,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: leaprun-server --db URL [--bind ADDRESS] [--port N] [--seed FILE] [--threads N] [--cert FILE --key FILE]\n"
+    "                      [--facebook-tokens FILE]\n"
+    "  --facebook-tokens FILE: the Facebook sign-ins accepted (every other is refused), as\n"
+    "    {\"tokens\": [{\"tokenSha256\": HEX, \"facebookId\": ID, \"fullName\": NAME}]}\n"
     "       leaprun-server admin --db URL COMMAND\n"
     "  URL is sqlite:FILE or postgresql://...\n"
     "  admin commands:\n"
@@ -102,7 +107,8 @@ int main(int argc, char** argv) {
     }
   }
   for (const auto& [name, value] : options) {
-    static const std::vector<std::string> known = {"db", "bind", "port", "seed", "threads", "cert", "key"};
+    static const std::vector<std::string> known = {"db",      "bind", "port", "seed",
+                                                   "threads", "cert", "key",  "facebook-tokens"};
     if (std::find(known.begin(), known.end(), name) == known.end()) return Usage("unknown option --" + name);
   }
   if (!options.contains("db")) return Usage("--db is required");
@@ -139,7 +145,11 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    backend::Service service(store, backend::GameFunctions());
+    backend::ServiceSettings serviceSettings;
+    if (options.contains("facebook-tokens")) {
+      serviceSettings.facebookTestTokens = backend::ReadFacebookTestTokens(options["facebook-tokens"]);
+    }
+    backend::Service service(store, backend::GameFunctions(), std::move(serviceSettings));
     backend::HttpServer server(service, settings);
     server.Start();
     std::cout << "leaprun-server: listening on " << server.BaseUrl() << std::endl;

@@ -14,4 +14,7 @@ enum class CloudScriptResponseCode : std::int32_t {
   NotLoggedIn = 403,
   NoInternet = 502,
 };
+
+/// The code's name as declared ("NoInternet"); "Unknown" for a number outside the list.
+const char* CloudScriptResponseCodeName(CloudScriptResponseCode code);
 }  // namespace Corvane::Core

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "engine/core/BehaviourHooks.h"
+#include "engine/core/BehaviourList.h"
 #include "engine/core/Component.h"
 #include "engine/core/InvokeTable.h"
 #include "engine/core/Routine.h"
@@ -87,7 +91,10 @@ class Behaviour : public Component {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class BehaviourList;
   friend struct detail::BehaviourHooksAccess;
+
+  static constexpr std::size_t kUnlisted = std::numeric_limits<std::size_t>::max();
 
   BehaviourHooks hooks_ = BehaviourHooks::All();
   bool enabled_ = true;
@@ -95,6 +102,8 @@ class Behaviour : public Component {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
   bool startCalled_ = false;
   bool startQueued_ = false;  // in the engine's list of behaviours waiting for Start
+  // This behaviour's entry in each of the engine's lists (`BehaviourListId`), or kUnlisted.
+  std::array<std::size_t, kBehaviourListCount> listSlots_{kUnlisted, kUnlisted, kUnlisted, kUnlisted};
 };
 
 }  // namespace engine

@@ -121,7 +121,7 @@ void Engine::FixedStep() {
   clock_.inFixedStep = false;
 }
 
-void Engine::CallFrameHook(const std::vector<Behaviour*>& list, void (Behaviour::*hook)(), const char* name) {
+void Engine::CallFrameHook(const BehaviourList& list, void (Behaviour::*hook)(), const char* name) {
   // By index over the length at the start: the list may grow during the walk, and destroyed entries read null.
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -249,17 +249,18 @@ std::vector<GameObject*> Engine::AllObjects() const {
 
 GameObject* Engine::AddObject(std::unique_ptr<GameObject> object) {
   GameObject* raw = object.get();
+  raw->engineSlot_ = objects_.size();
   objects_.push_back(std::move(object));
   if (InBatch()) batchObjects_.emplace_back(raw);
   return raw;
 }
 
 void Engine::RegisterBehaviour(Behaviour* behaviour) {
-  behaviours_.push_back(behaviour);
+  behaviours_.Add(behaviour);
   const BehaviourHooks hooks = behaviour->OverriddenHooks();
-  if (hooks.Has(BehaviourHook::Update)) updaters_.push_back(behaviour);
-  if (hooks.Has(BehaviourHook::LateUpdate)) lateUpdaters_.push_back(behaviour);
-  if (hooks.Has(BehaviourHook::FixedUpdate)) fixedUpdaters_.push_back(behaviour);
+  if (hooks.Has(BehaviourHook::Update)) updaters_.Add(behaviour);
+  if (hooks.Has(BehaviourHook::LateUpdate)) lateUpdaters_.Add(behaviour);
+  if (hooks.Has(BehaviourHook::FixedUpdate)) fixedUpdaters_.Add(behaviour);
 }
 
 void Engine::OnAttached(GameObject* object, Component* component) {
@@ -431,12 +432,7 @@ void Engine::DestroyObjectTree(GameObject* root) {
       if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) Unlist(behaviour);
     }
     object->liveness_->alive = false;
-    for (auto& slot : objects_) {
-      if (slot.get() == object) {
-        slot.reset();
-        break;
-      }
-    }
+    objects_[object->engineSlot_].reset();
   }
   listsDirty_ = true;
 }
@@ -450,14 +446,10 @@ void Engine::TearDownBehaviour(Behaviour* behaviour) {
 }
 
 void Engine::Unlist(Behaviour* behaviour) {
-  auto unlistFrom = [behaviour](std::vector<Behaviour*>& list) {
-    std::replace(list.begin(), list.end(), behaviour, static_cast<Behaviour*>(nullptr));
-  };
-  unlistFrom(behaviours_);
-  const BehaviourHooks hooks = behaviour->OverriddenHooks();
-  if (hooks.Has(BehaviourHook::Update)) unlistFrom(updaters_);
-  if (hooks.Has(BehaviourHook::LateUpdate)) unlistFrom(lateUpdaters_);
-  if (hooks.Has(BehaviourHook::FixedUpdate)) unlistFrom(fixedUpdaters_);
+  behaviours_.Remove(behaviour);
+  updaters_.Remove(behaviour);
+  lateUpdaters_.Remove(behaviour);
+  fixedUpdaters_.Remove(behaviour);
   ForgetPendingStart(behaviour);
 }
 
@@ -480,11 +472,12 @@ void Engine::DestroyComponent(Component* component) {
 void Engine::CompactLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
-  std::erase(behaviours_, nullptr);
-  std::erase(updaters_, nullptr);
-  std::erase(lateUpdaters_, nullptr);
-  std::erase(fixedUpdaters_, nullptr);
+  behaviours_.Compact();
+  updaters_.Compact();
+  lateUpdaters_.Compact();
+  fixedUpdaters_.Compact();
   std::erase_if(objects_, [](const auto& object) { return !object; });
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->engineSlot_ = i;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/BehaviourList.h"
 #include "engine/core/Clock.h"
 #include "engine/core/DelayedCalls.h"
 #include "engine/core/FramePhase.h"
@@ -148,7 +149,8 @@ class Engine {
   void DestroyComponent(Component* component);
   /// Disables the behaviour, ends its routines and delayed calls, and sends `OnDestroy` if it was awake.
   void TearDownBehaviour(Behaviour* behaviour);
-  /// Takes a torn-down behaviour off the update and start lists (its slots read null until compacted).
+  /// Takes a torn-down behaviour off the update and start lists (its slots read null until compacted), in constant
+  /// time unless it still waits for Start.
   void Unlist(Behaviour* behaviour);
   void RunDeferredDestroys();
 
@@ -166,7 +168,7 @@ class Engine {
   // Frame.
   void FixedStep();
   /// Calls `hook` on every started, enabled and active behaviour of `list`.
-  void CallFrameHook(const std::vector<Behaviour*>& list, void (Behaviour::*hook)(), const char* name);
+  void CallFrameHook(const BehaviourList& list, void (Behaviour::*hook)(), const char* name);
   void RunHooks(FramePhase phase);
   void LoadPendingScene();
   void ReplaceScene(int index);
@@ -182,12 +184,13 @@ class Engine {
   RandomService* previousRandom_ = nullptr;
   Platform* previousPlatform_ = nullptr;
 
-  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null slots are compacted after each frame
-  std::vector<Behaviour*> behaviours_;                // creation order; null slots likewise
-  std::vector<Behaviour*> updaters_;                  // the behaviours that override Update, in creation order
-  std::vector<Behaviour*> lateUpdaters_;              // ... LateUpdate
-  std::vector<Behaviour*> fixedUpdaters_;             // ... FixedUpdate
-  std::vector<Behaviour*> pendingStarts_;             // enabled, not started yet; null once destroyed
+  // Creation order; null slots are compacted after each frame. Each object knows its slot (`engineSlot_`).
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  BehaviourList behaviours_{BehaviourListId::All};             // creation order; null slots likewise
+  BehaviourList updaters_{BehaviourListId::Update};            // those that override Update, in creation order
+  BehaviourList lateUpdaters_{BehaviourListId::LateUpdate};    // ... LateUpdate
+  BehaviourList fixedUpdaters_{BehaviourListId::FixedUpdate};  // ... FixedUpdate
+  std::vector<Behaviour*> pendingStarts_;                      // enabled, not started yet; null once destroyed
   std::vector<PendingDestroy> pendingDestroys_;
   RoutineScheduler routines_;
   DelayedCalls delayedCalls_;

@@ -210,6 +210,7 @@ class GameObject final : public Object {
   };
 
   Transform* transform_ = nullptr;
+  std::size_t engineSlot_ = 0;  // this object's entry in the engine's object list
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::vector<Lookup> lookups_;
   // Behaviours that override a hook, in component order; kept while a walk is under way, rebuilt after it.

@@ -24,6 +24,12 @@ void RankingManager::ResetRanking() {
   }
 }
 
+void RankingManager::HideRanking() {
+  for (const auto& entry : rankItems) {
+    if (RankItem* row = entry.Get()) row->GetGameObject()->SetActive(false);
+  }
+}
+
 void RankingManager::SetRanking() {
   GameManager* manager = GameManager::Instance();
   if (!manager) return;

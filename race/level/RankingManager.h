@@ -26,6 +26,8 @@ class RankingManager : public engine::Behaviour {
   void ResetRanking();
   /// Puts every taking-part racer with a rank of at least 1 on its row.
   void SetRanking();
+  /// Hides every row: between races nothing is ranked.
+  void HideRanking();
   /// Freezes the row of `rank` on the racer's final rank and name.
   void PlayerFinished(Controller& racer, int rank);
   /// Marks the row just below the last live position as eliminated.

@@ -6,6 +6,7 @@
 #include "race/bridges/Bridge.h"
 #include "race/coins/CoinManager.h"
 #include "race/flow/GameManager.h"
+#include "race/level/RankingManager.h"
 #include "race/progress/Values.h"
 #include "screens/bonus/BonusFinishUi.h"
 #include "screens/bonus/BonusLoadingUi.h"
@@ -69,6 +70,10 @@ void UiManagerNew::ShowPanel(UiPanelType panelType) {
     if (UiPanelBase* panel = _uiPanels[i].Get()) panel->Show(static_cast<int>(panelType) == static_cast<int>(i));
   }
   if (engine::GameObject* platform = searchPlatform.Get()) platform->SetActive(panelType == UiPanelType::Search);
+  // The last race's ranking stays over its finish only: the next race's level shows its own rows.
+  const bool betweenRaces =
+      panelType == UiPanelType::MainMenu || panelType == UiPanelType::Search || panelType == UiPanelType::WorldRecord;
+  if (RankingManager* ranking = betweenRaces ? RankingManager::Instance() : nullptr) ranking->HideRanking();
 }
 
 void UiManagerNew::SetLapCount(int currentLap, int maxLap) {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BackendFixture.h"
 #include "backend/service/ErrorCode.h"
+#include "backend/social/FacebookTestTokenFile.h"
 #include "backend/social/FacebookTokenVerifier.h"
 
 namespace backend_testing {
@@ -108,6 +114,40 @@ TEST_P(FacebookLinkTests, ADeviceBelongsToOneAccount) {
   EXPECT_EQ(Call("LinkAndroidDeviceID", android, second).error, ErrorCode::LinkedAccountAlreadyClaimed);
   EXPECT_TRUE(Call("LinkIOSDeviceID", iphone, second).Ok()) << "the platforms keep their own ids";
   EXPECT_EQ(Call("LinkIOSDeviceID", Json{{"DeviceModel", "iPhone"}}, second).error, ErrorCode::InvalidParams);
+}
+
+TEST(FacebookTestTokenFile, ReadsTheTableAndRefusesEveryOtherShapeNamingTheEntry) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("leaprun-facebook-tokens-" + std::to_string(::getpid()) + ".json");
+  auto read = [&](const std::string& text) {
+    std::ofstream(file) << text;
+    return backend::ReadFacebookTestTokens(file);
+  };
+  const std::string hash = FacebookTokenVerifier::HashToken("ann-token");
+  const auto tokens =
+      read(R"({"tokens":[{"tokenSha256":")" + hash + R"(","facebookId":"fb-ann","fullName":"Ann Example"}]})");
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_EQ(FacebookTokenVerifier(tokens).Verify("ann-token")->facebookId, "fb-ann");
+
+  struct Case {
+    std::string text;
+    const char* named;
+  };
+  for (const Case& c : std::vector<Case>{
+           {R"({"tokens":{}})", "\"tokens\" must be a list"},
+           {R"({"tokens":[{"tokenSha256":")" + hash + R"(","fullName":"Ann"}]})", "tokens[0].facebookId"},
+           {R"({"tokens":[{"tokenSha256":"ann-token","facebookId":"fb-ann","fullName":""}]})", "SHA-256"},
+           {R"({"tokens":[]} trailing)", "Facebook tokens"},
+       }) {
+    SCOPED_TRACE(c.text);
+    try {
+      read(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+    }
+  }
+  std::filesystem::remove(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FacebookLinkTests, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);

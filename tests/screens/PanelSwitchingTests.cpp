@@ -108,6 +108,15 @@ TEST_F(PanelSwitchingTest, ARaceGoesFromSearchToRaceToFinish) {
   GameManager::GameFinishedEvent.Raise(GameMode::battleRoyale, 2);
   EXPECT_EQ(ShownPanel(), static_cast<int>(UiPanelType::Finish));
   EXPECT_EQ(Values::GameCount(), before + 1);
+  EXPECT_EQ(shownRows(), manager->activePlayerCount) << "the finish stands over the race's ranking";
+
+  // Back between races, the last race's rows go.
+  for (UiPanelType between : {UiPanelType::MainMenu, UiPanelType::WorldRecord, UiPanelType::Search}) {
+    screens->ShowPanel(UiPanelType::Finish);
+    for (const auto& row : RankingManager::Instance()->rankItems) row->GetGameObject()->SetActive(true);
+    screens->ShowPanel(between);
+    EXPECT_EQ(shownRows(), 0) << static_cast<int>(between);
+  }
 }
 
 TEST_F(PanelSwitchingTest, ASecondManagerRemovesItselfAndTheFirstStays) {

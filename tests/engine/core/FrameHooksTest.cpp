@@ -153,6 +153,31 @@ TEST_F(FrameHooksTest, ABehaviourDestroyedDuringAWalkIsPassedOverAndTheWalkGoesO
   EXPECT_THAT(journal, ElementsAre("doomed:FixedUpdate", "after:FixedUpdate", "after:Update", "after:LateUpdate"));
 }
 
+TEST_F(FrameHooksTest, RemovalsAfterTheListsWereCompactedTakeOutExactlyTheirOwnEntries) {
+  auto* destroyer = GameObject::Create("destroyer")->AddComponent<Destroyer>();
+  GameObject* first = GameObject::Create("first");
+  first->AddComponent<Updater>(&journal, "first");
+  GameObject* kept = GameObject::Create("kept");
+  kept->AddComponent<Updater>(&journal, "kept");
+  GameObject* doomed = GameObject::Create("doomed");
+  doomed->AddComponent<Updater>(&journal, "doomed");
+  engine::ObjectRef<GameObject> keptRef(kept);
+  engine::ObjectRef<GameObject> doomedRef(doomed);
+  Step();
+  engine::Object::DestroyImmediate(first);  // every entry after it moves down at the end of the frame
+  Step();
+  journal.clear();
+
+  destroyer->target = doomed;
+  Step();
+  EXPECT_THAT(journal, ElementsAre("kept:Update"));
+  EXPECT_TRUE(keptRef);
+  EXPECT_FALSE(doomedRef);
+  journal.clear();
+  Step();
+  EXPECT_THAT(journal, ElementsAre("kept:Update"));
+}
+
 TEST_F(FrameHooksTest, ABehaviourOfAnUnknownClassStillGetsEveryHook) {
   GameObject* object = GameObject::Create("a");
   auto* recorder =

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "RoadFixture.h"
+#include "core/interfaces/ICloudConfigManager.h"
+#include "core/modules/Module.h"
+#include "core/serialization/JsonSerializator.h"
+#include "rewards/lottery/Lottery.h"
+#include "services/wallet/WalletManager.h"
+
+namespace {
+
+using Corvane::Core::PromiseState;
+using namespace ZentavoSDK::Lottery;
+using namespace packages::backend_client;
+
+// The lottery settings as both sides hold them: the server reads them from its title data; the game's copy is
+// filled from the same text. The wheel pays 100 or a consolation of 1 to 3; the slot machine always doubles.
+const char* const kSettings = R"({
+  "instantLotteries": [
+    {"id": "fortune_wheel", "maximumAttempts": 3, "cooldownMinutes": 600,
+     "possibleRewards": [{"amount": 100, "chance": 10}],
+     "giveConsolatoryPrize": true, "minConsolatoryPrize": 1, "maxConsolatoryPrize": 3}
+  ],
+  "slotMachine": {"slots": [{"chance": 1, "multiplier": 2}]}
+})";
+
+/// The title data as the configuration module would bring it.
+class SettingsFromText : public Corvane::Core::Module, public Corvane::Core::ICloudConfigManager {
+ public:
+  Corvane::Core::Ref<Corvane::Core::IPromise<std::shared_ptr<void>>> LoadConfig(
+      const Corvane::Core::RecordType& type) override {
+    return Corvane::Core::Promise<std::shared_ptr<void>>::Resolved(type.FromJson(kSettings));
+  }
+  Corvane::Core::Ref<Corvane::Core::IPromise<>> LoadConfig(void* record,
+                                                           const Corvane::Core::RecordType& type) override {
+    type.OverwriteFromJson(kSettings, record);
+    return Corvane::Core::Promise<>::Resolved();
+  }
+};
+
+// The lotteries' whole road: the handlers over the server-function module and the wallet, over the game's client,
+// HTTP on loopback, the embedded server with the game's own functions and a real SQLite file.
+class LotteryRoadTest : public app_testing::GameRoadFixture {
+ protected:
+  void SetUp() override {
+    OpenRoad("lottery");
+    if (HasFatalFailure()) return;
+    std::ofstream(folder + "/seed.json")
+        << engine::Json{{"titleData", {{"LotteryConfig", engine::Json::parse(kSettings)}}}}.dump();
+    backend::EmbeddedServerOptions options;
+    options.seedFile = folder + "/seed.json";
+    StartGameServer(std::move(options));
+    bool loggedIn = false;
+    client->LoginWithCustomID(
+        {"lottery-device", "", true, std::nullopt}, [&](const LoginResult&) { loggedIn = true; }, nullptr);
+    UpdateUntil([&] { return loggedIn; });
+    wallet = std::make_unique<Corvane::WalletManager::WalletManager>(functions.get(), &cache);
+    auto walletReady = wallet->Init();
+    UpdateUntil([&] { return walletReady->CurrentState() == PromiseState::Resolved; });
+    Lottery::ResetForTests();
+    Lottery::SetServices({&settings, functions.get(), wallet.get()});
+    Lottery::SetSdkStart([](std::function<void()> ready) { ready(); });
+  }
+  void TearDown() override {
+    Lottery::ResetForTests();
+    wallet.reset();
+    GameRoadFixture::TearDown();
+  }
+
+  template <class T>
+  T Settled(const Corvane::Core::Ref<Corvane::Core::IPromise<T>>& promise) {
+    UpdateUntil([&] { return promise->CurrentState() != PromiseState::Pending; });
+    T value{};
+    promise->Done([&](const T& resolved) { value = resolved; });
+    return value;
+  }
+
+  void Settle(const Corvane::Core::Ref<Corvane::Core::IPromise<>>& promise) {
+    UpdateUntil([&] { return promise->CurrentState() != PromiseState::Pending; });
+  }
+
+  SettingsFromText settings;
+  Corvane::LocalCacheManager::JsonSerializator cache;
+  std::unique_ptr<Corvane::WalletManager::WalletManager> wallet;
+};
+
+TEST_F(LotteryRoadTest, AWheelEnrolmentIsDrawnAndPaidByTheServerOnce) {
+  auto init = Lottery::Init();
+  UpdateUntil([&] { return init->CurrentState() != PromiseState::Pending; });
+  ASSERT_EQ(init->CurrentState(), PromiseState::Resolved);
+  ASSERT_EQ(Lottery::Instant().GetLotteries().size(), 1u);
+  EXPECT_EQ(Lottery::Instant().GetLotteryAttemptsLeft("fortune_wheel"), 3);
+  EXPECT_EQ(Lottery::Daily().State(), Models::DailyLotteryState::AcceptingTickets);
+
+  const Models::LotteryResult result = Settled(Lottery::Instant().Enroll("fortune_wheel"));
+  ASSERT_EQ(result.type, Models::LotteryResultType::Success);
+  EXPECT_TRUE(result.rewardAmount == 100 || (result.rewardAmount >= 1 && result.rewardAmount <= 3))
+      << result.rewardAmount;
+  EXPECT_EQ(wallet->Credits().Value(), result.rewardAmount);
+  EXPECT_EQ(Lottery::Instant().GetLotteryAttemptsLeft("fortune_wheel"), 2);
+
+  // Sent again at once, as the client does when an answer is lost: the same answer, nothing paid twice.
+  const Models::LotteryResult again = Settled(Lottery::Instant().Enroll("fortune_wheel"));
+  EXPECT_EQ(again.rewardAmount, result.rewardAmount);
+  EXPECT_EQ(Lottery::Instant().GetLotteryAttemptsLeft("fortune_wheel"), 2);
+  Settle(wallet->Refresh());
+  EXPECT_EQ(wallet->Credits().Value(), result.rewardAmount);
+
+  const SlotMachineHandler::SlotMachineResult spin = Settled(Lottery::SlotMachine().Spin(result.rewardAmount));
+  EXPECT_TRUE(spin.success);
+  EXPECT_EQ(spin.reward, 2 * result.rewardAmount);
+  EXPECT_EQ(wallet->Credits().Value(), 2 * result.rewardAmount);
+
+  auto registered = Lottery::Daily().RegisterTicket({1, 2, 3, 4});
+  Settle(registered);
+  EXPECT_EQ(registered->CurrentState(), PromiseState::Resolved);
+  EXPECT_EQ(Lottery::Daily().GetCurrentTickets().size(), 1u);
+  EXPECT_EQ(Lottery::Daily().GetAvaialbleTicketAmountLeft(), 4);
+}
+
+}  // namespace
