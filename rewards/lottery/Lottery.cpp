@@ -4,6 +4,7 @@
 #include "core/interfaces/ICloudConfigManager.h"
 #include "core/promises/Error.h"
 #include "rewards/lottery/InvalidOperationException.h"
+#include "rewards/sdk/Zentavo.h"
 
 namespace ZentavoSDK::Lottery {
 using Corvane::Core::Promise;
@@ -69,7 +70,7 @@ Ref<Corvane::Core::IPromise<>> Lottery::Init() {
     if (s.sdkStart) {
       s.sdkStart(ready);
     } else {
-      Corvane::Core::App<>::InitPromise()->Done(ready);
+      Zentavo::Init(ready);
     }
     return promise;
   }

@@ -41,7 +41,7 @@ class Lottery {
     Corvane::Core::IWalletManager* wallet = nullptr;
   };
 
-  /// How `Init` starts the SDK. The default waits for the framework application's init promise.
+  /// How `Init` starts the SDK: `Zentavo::Init` unless set.
   static void SetSdkStart(SdkStart start);
   static void SetServices(Services services);
 

@@ -13,8 +13,10 @@
 #include "core/promises/Error.h"
 #include "core/promises/Promise.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/diagnostics/Log.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/platform/Application.h"
@@ -58,6 +60,24 @@ void CallWithError(const Zentavo::ErrorCallback& callback, const Error& error) {
 }
 
 ZentavoApp* App() { return ZentavoApp::Running(); }
+
+/// Runs the `Init` calls it holds on its first update, then goes.
+class DeferredInit : public engine::Behaviour {
+  ENGINE_TYPE(DeferredInit)
+
+ public:
+  std::vector<std::pair<Zentavo::SuccessCallback, Zentavo::ErrorCallback>> calls;
+  /// Its calls have run; its object goes at the end of the frame.
+  bool ran = false;
+
+  void Update() override {
+    ran = true;
+    auto held = std::move(calls);
+    calls.clear();
+    engine::Object::Destroy(GetGameObject());
+    for (auto& [success, error] : held) Zentavo::Init(std::move(success), std::move(error));
+  }
+};
 
 Corvane::Core::IAdsManager* AdsModule() {
   ZentavoApp* app = App();
@@ -106,6 +126,10 @@ void Zentavo::Init(SuccessCallback successCallback, ErrorCallback errorCallback)
   State& s = state();
   if (s.initialized) {
     if (successCallback) successCallback();
+    return;
+  }
+  if (s.tellingFailure) {
+    InitOnNextFrame(std::move(successCallback), std::move(errorCallback));
     return;
   }
   if (s.initializing) {
@@ -197,8 +221,27 @@ void Zentavo::OnBootFailed(const std::exception_ptr& error, const ErrorCallback&
   const std::vector<Queued> queued = std::move(s.queued);
   s.queued.clear();
   for (const Queued& caller : queued) s.onInitialize.Unsubscribe(caller.success);
-  for (const Queued& caller : queued) CallWithError(caller.error, error);
-  CallWithError(errorCallback, error);
+  s.tellingFailure = true;
+  try {
+    for (const Queued& caller : queued) CallWithError(caller.error, error);
+    CallWithError(errorCallback, error);
+  } catch (...) {
+    s.tellingFailure = false;
+    throw;
+  }
+  s.tellingFailure = false;
+}
+
+void Zentavo::InitOnNextFrame(SuccessCallback successCallback, ErrorCallback errorCallback) {
+  static engine::ObjectRef<DeferredInit> pending;
+  DeferredInit* deferred = pending.Get();
+  if (deferred == nullptr || deferred->ran) {
+    engine::GameObject* object = engine::GameObject::Create("ZentavoDeferredInit");
+    engine::Object::DontDestroyOnLoad(object);
+    deferred = object->AddComponent<DeferredInit>();
+    pending = deferred;
+  }
+  deferred->calls.emplace_back(std::move(successCallback), std::move(errorCallback));
 }
 
 Corvane::Core::IStatefulEvent<bool>& Zentavo::IsLive() {
@@ -484,6 +527,8 @@ void Zentavo::ResetForTests() {
   if (ZentavoApp::Exists()) ZentavoApp::Unload();
   if (engine::GameObject* boot = engine::GameObject::Find(Corvane::Core::ShortTypeName<ZentavoAppBoot>()))
     engine::Object::DestroyImmediate(boot);
+  if (engine::GameObject* deferred = engine::GameObject::Find("ZentavoDeferredInit"))
+    engine::Object::DestroyImmediate(deferred);
   holder() = std::make_unique<State>();
 }
 

@@ -152,6 +152,9 @@ class Zentavo {
     bool initializing = false;
     /// True while `OnInitialize` is being raised: an `Init` made then runs after the ready steps.
     bool raisingOnInitialize = false;
+    /// True while a failed boot tells its callers: an `Init` made then starts on the next frame, once the failed
+    /// application is no longer on the call stack.
+    bool tellingFailure = false;
     std::int32_t interstitialAfterRewardRefusedCounter = 0;
     std::int32_t interstitialAfterRewardWatchedCounter = 0;
     std::shared_ptr<ZentavoConfig> config;
@@ -171,6 +174,7 @@ class Zentavo {
   static void StartBoot(SuccessCallback successCallback, ErrorCallback errorCallback);
   static void OnBooted(const SuccessCallback& successCallback, const ErrorCallback& errorCallback);
   static void OnBootFailed(const std::exception_ptr& error, const ErrorCallback& errorCallback);
+  static void InitOnNextFrame(SuccessCallback successCallback, ErrorCallback errorCallback);
 };
 
 }  // namespace ZentavoSDK

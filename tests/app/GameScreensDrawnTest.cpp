@@ -137,7 +137,7 @@ class GameScreensDrawnTest : public testing_support::EngineFixture, public testi
   }
 
   /// Draws the frame and writes it as "<name>-<language>.png" into the test's output folder: $LEAPRUN_TEST_OUTPUT_DIR,
-  /// else "game-screens" in the working folder. The renderer is there only while a frame is drawn, so the frames
+  /// else "game-screens" beside the test program. The renderer is there only while a frame is drawn, so the frames
   /// stepped in between (a whole race) are not drawn; its first frame lays the texts out with its fonts.
   std::shared_ptr<engine::Texture2D> Draw(const std::string& name) {
     auto renderer = std::make_unique<engine::Renderer>(Engine(), window_.get());
@@ -150,7 +150,9 @@ class GameScreensDrawnTest : public testing_support::EngineFixture, public testi
     renderer.reset();
     Step();  // the frame that forgets the renderer's hook
     const char* configured = std::getenv("LEAPRUN_TEST_OUTPUT_DIR");
-    const std::filesystem::path folder = configured && *configured ? configured : "game-screens";
+    const std::filesystem::path folder =
+        configured && *configured ? std::filesystem::path(configured)
+                                  : std::filesystem::read_symlink("/proc/self/exe").parent_path() / "game-screens";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (frame) engine::Screenshot::WritePng(*frame, folder / (name + "-" + GetParam().name + ".png"));

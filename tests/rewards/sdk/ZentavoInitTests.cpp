@@ -112,6 +112,20 @@ TEST_F(ZentavoInitTest, AFailedBootCallsEveryErrorCallbackAndALaterCallBootsAgai
   }
 }
 
+// A caller that tries again from its error callback starts the next boot on the next frame, once the failed
+// application has finished telling its callers.
+TEST_F(ZentavoInitTest, ARetryFromTheErrorCallbackBootsOnTheNextFrame) {
+  WriteManifest({"progress"});
+  Zentavo::Init(Success("first"), [this](const std::exception&) {
+    journal.push_back("first failed");
+    WriteManifest();
+    Zentavo::Init(Success("retry"), Failure("retry"));
+  });
+  EXPECT_EQ(journal, (std::vector<std::string>{"first failed"}));
+  Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"first failed", "retry ready"}));
+}
+
 TEST_F(ZentavoInitTest, OnceReadyTheGameFacadeReachesTheSdk) {
   EXPECT_EQ(ZentavoSDK::ZentavoFacade::Current(), nullptr);
   StartReady();
