@@ -18,9 +18,12 @@
 #include "race/devpanel/DeveloperTools.h"
 #include "race/devpanel/SettingsManager.h"
 #include "race/devtools/AnimTest.h"
+#include "race/devtools/ItemManager.h"
 #include "race/devtools/ItemRotation.h"
 #include "race/devtools/OrvelSceneGec.h"
 #include "race/devtools/TimerOrvel.h"
+#include "race/devtools/test.h"
+#include "race/devtools/testNavigation.h"
 #include "race/flow/GameManager.h"
 #include "race/level/Level.h"
 #include "race/level/NavMeshManager.h"
@@ -83,6 +86,9 @@ void RegisterRaceTypes(engine::TypeRegistry& registry) {
     registry.Register<TimerOrvel>();
     registry.Register<OrvelSceneGec>();
     registry.Register<AnimTest>();
+    registry.Register<test>();
+    registry.Register<testNavigation>();
+    registry.Register<ItemManager>();
   }
 
   // Racers.

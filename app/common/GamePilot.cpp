@@ -14,6 +14,7 @@
 #include "screens/panels/UiManagerNew.h"
 #include "screens/record/WorldRecordUi.h"
 #include "screens/search/SearchUi.h"
+#include "screens/season/ProgressBarScript.h"
 
 namespace leaprun_app {
 
@@ -38,6 +39,14 @@ engine::Button* NamedButton(GameScreen screen, std::string_view name) {
     if (button->GetGameObject()->Name() == name) return button;
   }
   return nullptr;
+}
+
+/// A won stage fills the finish panel's season bar before the result's buttons show: a player waits for them.
+bool FinishWaitsForItsSeasonBar() {
+  GameUI::UiManagerNew* screens = GameUI::UiManagerNew::Instance();
+  const GameUI::FinishUi* finish = screens ? screens->finishPanel.Get() : nullptr;
+  const GameUI::ProgressBarScript* bar = finish ? finish->progressBarScript.Get() : nullptr;
+  return bar && bar->FillAnimRunning();
 }
 
 std::string Join(const std::vector<std::string>& parts, std::string_view separator) {
@@ -108,6 +117,8 @@ void GamePilot::AfterFrame() {
     }
     return;
   }
+  // The finish panel's result is there once its season bar has filled: the dwell counts from then.
+  if (screen_ == GameScreen::Finish && FinishWaitsForItsSeasonBar()) shownAt_ = Now();
   if (SecondsOnScreen() >= dwellSeconds) Act();
 }
 

@@ -12,10 +12,11 @@ namespace leaprun_app {
 /// Plays the game's screens as a player who goes straight on: Play on the main menu (closing a new-map pop-up
 /// first), the next race (or the completed season's button, or try again) on the finish panel, on to the next race
 /// from a bonus result, back from the world records and out of the store. It acts once a screen has shown for
-/// `dwellSeconds` of game time and writes each screen's texts and buttons to its report when it first acts on the
-/// screen; a screen it only waits on (loading, matchmaking, race) is written once it has shown `readSeconds`. The race
-/// itself is left to the player's racer (the computer-racer brain on autopilot). Create it after the game scene is
-/// built; call `AfterFrame` after every frame.
+/// `dwellSeconds` of game time (on the finish panel, from when its season bar has filled: the result's buttons wait for
+/// it) and writes each screen's texts and buttons to its report when it first acts on the screen; a screen it only
+/// waits on (loading, matchmaking, race) is written once it has shown `readSeconds`. The race itself is left to the
+/// player's racer (the computer-racer brain on autopilot). Create it after the game scene is built; call `AfterFrame`
+/// after every frame.
 class GamePilot {
  public:
   /// Writes to `report` when not null.

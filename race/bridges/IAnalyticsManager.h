@@ -12,6 +12,9 @@ class IAnalyticsManager {
   virtual void PlayMapForWorldRecord() = 0;
   /// The main menu's record button.
   virtual void WorldRecordButtonClicked() = 0;
+  /// The store's free-gold button: pressed, and its advert paid out.
+  virtual void FreeGoldButtonClicked() = 0;
+  virtual void FreeGoldButtonCompleted() = 0;
   /// The bonus result's race-again button: pressed, and its advert paid out.
   virtual void BonusRewardedButtonClicked() = 0;
   virtual void BonusRewardedButtonCompleted() = 0;

@@ -29,6 +29,7 @@
 #include "race/camera/CameraFollower.h"
 #include "race/coins/CoinManager.h"
 #include "race/devpanel/SettingsManager.h"
+#include "race/devtools/TimerOrvel.h"
 #include "race/level/Level.h"
 #include "race/level/NavMeshManager.h"
 #include "race/level/RankingManager.h"
@@ -411,6 +412,7 @@ void GameManager::EndCountdown() {
   if (engine::Image* image = countDownImage.Get()) image->GetGameObject()->SetActive(false);
   levelComplated = false;
   GameStartedEvent.Raise(currentLevel.Get());
+  if (TimerOrvel* timer = TimerOrvel::instance()) timer->StartTimer();
   MapRecordManager::Instance().StartTimer();
 }
 
@@ -533,6 +535,7 @@ void GameManager::FixedLapFinish(Controller& c) {
   levelComplated = true;
   Log::Info("{} {}", GameModeName(gameMode), computersHome + 1);
   FinishGame(&c, computersHome == 0, computersHome + 1);
+  if (TimerOrvel* timer = TimerOrvel::instance()) timer->EndTimer();
   EndRecordTimer(true);
 }
 

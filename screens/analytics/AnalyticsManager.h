@@ -37,10 +37,10 @@ class AnalyticsManager : public engine::Behaviour, public IAnalyticsManager {
   void CompletedLevel(int level) override;
   /// "adjust event fired level: " + `level` + " key: " + its identifier, for the levels the table covers.
   void SendAdjustSeasonEvents(int level);
-  void FreeGoldButtonClicked();
-  void FreeGoldButtonCompleted();
-  void BonusRewardedButtonClicked();
-  void BonusRewardedButtonCompleted();
+  void FreeGoldButtonClicked() override;
+  void FreeGoldButtonCompleted() override;
+  void BonusRewardedButtonClicked() override;
+  void BonusRewardedButtonCompleted() override;
   void WorldRecordButtonClicked();
   void PlayMapForWorldRecord() override;
   void RewardedButtonShown();

@@ -28,10 +28,11 @@ void AdManager::Awake() {
 void AdManager::Start() { MyBrickly::Init(); }
 
 void AdManager::OnDestroy() {
-  if (instance_.Get() != this) return;
-  instance_ = nullptr;
+  // The bridges go with this object even when the process state forgot it first (a game session's end resets it
+  // before its engine tears the scene down): a bridge left behind would point at a destroyed object.
   Bridge<IAdManager>::Uninstall(this);
   Bridge<IMyBrickly>::Uninstall(&events_);
+  if (instance_.Get() == this) instance_ = nullptr;
 }
 
 void AdManager::showRewarded(std::function<void()> rewardAction) {

@@ -34,6 +34,7 @@ void SetText(const engine::ObjectRef<engine::Text>& label, const std::string& te
 
 void FinishUi::Describe(engine::FieldVisitor& visitor) {
   UiPanelBase::Describe(visitor);
+  visitor.Field("progressBarScript", progressBarScript);
   visitor.Field("leaderBoard", leaderboard_.leaderBoard);
   visitor.Field("leaderBoardLayout", leaderboard_.leaderBoardLayout);
   visitor.Field("leaderBoardItems", leaderboard_.leaderBoardItems);

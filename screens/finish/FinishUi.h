@@ -10,6 +10,7 @@
 #include "screens/finish/GetCoinButton.h"
 #include "screens/finish/LeaderboardPanel.h"
 #include "screens/panels/UiPanelBase.h"
+#include "screens/season/ProgressBarScript.h"
 
 namespace GameUI {
 
@@ -22,6 +23,8 @@ namespace GameUI {
 class FinishUi : public UiPanelBase, public IFinishUi {
   ENGINE_TYPE(FinishUi)
 
+  /// The season bar of this panel: the result's buttons wait until its fill has ended.
+  engine::ObjectRef<ProgressBarScript> progressBarScript;
   engine::ObjectRef<GetCoinButton> getCoinButton;
   /// Exit, or confirm the completed season; shown throughout.
   engine::ObjectRef<engine::Button> returnToMainMenuButton;
@@ -53,7 +56,10 @@ class FinishUi : public UiPanelBase, public IFinishUi {
  private:
   void FillRecord();
   /// The season bar of this panel is still filling.
-  bool SeasonBarFilling() const { return false; }
+  bool SeasonBarFilling() const {
+    const ProgressBarScript* bar = progressBarScript.Get();
+    return bar && bar->FillAnimRunning();
+  }
   void BindReturn(UserActionOnFinish action);
   void TryAgainAfterInterstitial();
   void TryAgainAfterRewarded();

@@ -12,6 +12,8 @@
 #include "engine/json/MathJson.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "race/bridges/Bridge.h"
+#include "race/bridges/IAdManager.h"
+#include "race/bridges/IAnalyticsManager.h"
 #include "race/bridges/IMyBrickly.h"
 #include "race/flow/GameManager.h"
 #include "screens/store/PlayerPrefKeys.h"
@@ -67,8 +69,10 @@ void StoreManager::Awake() {
 void StoreManager::OnEnable() {
   if (instance_.Get() != this) return;
   if (StoreModelScript* model = storeModel.Get()) model->GetGameObject()->SetActive(true);
-  // No rewarded advert can be shown in this game yet, so the free-gold button stays hidden.
-  if (engine::Button* button = coinRewardButton.Get()) button->GetGameObject()->SetActive(false);
+  if (engine::Button* button = coinRewardButton.Get()) {
+    const IAdManager* ads = Bridge<IAdManager>::Get();
+    button->GetGameObject()->SetActive(ads && ads->isRewardedReady());
+  }
   engine::ObjectRef<StoreManager> self = this;
   gold_ = GameManager::GoldCountChanged.SubscribeScoped([self](int) {
     if (StoreManager* store = self.Get()) store->UpdateUi();
@@ -102,6 +106,23 @@ void StoreManager::InitializeStore() {
       if (selected && Gold() >= selected->price) store->PurchaseItem(selected);
     });
   }
+  if (engine::Button* button = coinRewardButton.Get()) {
+    engine::ObjectRef<StoreManager> self = this;
+    button->OnClick().AddListener([self] {
+      if (StoreManager* store = self.Get()) store->OnFreeGoldClicked();
+    });
+  }
+}
+
+void StoreManager::OnFreeGoldClicked() {
+  if (IAnalyticsManager* analytics = Bridge<IAnalyticsManager>::Get()) analytics->FreeGoldButtonClicked();
+  IAdManager* ads = Bridge<IAdManager>::Get();
+  if (!ads) return;  // no advert to watch, no gold
+  ads->showRewarded([] {
+    if (GameManager* manager = GameManager::Instance()) manager->SetGoldCount(manager->GoldCount() + freeGoldReward);
+    if (IMyBrickly* events = Bridge<IMyBrickly>::Get()) events->LogEvent(IMyBrickly::Event::GetMoreMoneyForAds, "");
+    if (IAnalyticsManager* analytics = Bridge<IAnalyticsManager>::Get()) analytics->FreeGoldButtonCompleted();
+  });
 }
 
 void StoreManager::SelectTab(int tabIndex) {

@@ -38,8 +38,11 @@ class StoreManager : public engine::Behaviour, public IStoreManager {
   engine::ObjectRef<StoreModelScript> storeModel;
   engine::ObjectRef<engine::Button> buyButton;
   engine::ObjectRef<engine::Text> buyButtonPriceText;
-  /// Free gold for a rewarded advert; hidden while no rewarded advert can be shown.
+  /// Free gold for a rewarded advert; shown only while the advert bridge says a rewarded advert is ready.
   engine::ObjectRef<engine::Button> coinRewardButton;
+
+  /// The gold a rewarded advert watched through the free-gold button pays.
+  static constexpr int freeGoldReward = 75;
 
   /// The store in use, or null.
   static StoreManager* Instance() { return instance_.Get(); }
@@ -53,8 +56,12 @@ class StoreManager : public engine::Behaviour, public IStoreManager {
   void OnDisable() override;
   void OnDestroy() override;
 
-  /// Prepares the tabs and the buy button and opens the first tab. Called once, when the game's menu starts.
+  /// Prepares the tabs, the buy and free-gold buttons and opens the first tab. Called once, when the game's menu
+  /// starts.
   void InitializeStore();
+  /// The free-gold button: reports the tap, then shows a rewarded advert; one watched through pays `freeGoldReward`
+  /// gold and reports it.
+  void OnFreeGoldClicked();
   /// Opens tab `tabIndex`: the preview shows the items in use, and the tab's item in use is selected.
   void SelectTab(int tabIndex);
   /// A tap on a slot: a bought item comes into use at once; the buy button shows for an item not bought. Either way

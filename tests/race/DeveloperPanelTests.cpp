@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "RaceFlowFixture.h"
 #include "engine/assets/TypeRegistry.h"
@@ -12,7 +13,9 @@
 #include "race/devpanel/ClearSave.h"
 #include "race/devpanel/DeveloperTools.h"
 #include "race/devpanel/SettingsManager.h"
+#include "race/devtools/TimerOrvel.h"
 #include "race/progress/GameKeys.h"
+#include "race/racer/CharacterBase.h"
 #include "race/tuning/FirebaseController.h"
 
 namespace race_tests {
@@ -103,6 +106,76 @@ TEST_F(DeveloperPanelTest, ThePanelSwitchesSteerTheRaceFlowCameraAndLight) {
   EXPECT_EQ(panel->distanceText->GetText(), "Camera distance: 12.5");
 }
 
+// With the panel in the scene, its two switches decide the racers' rank marks and the elimination notice whatever the
+// tuning says; the bonus level never shows the marks.
+TEST_F(DeveloperPanelTest, TheRaceReadsTheRankMarkSwitchesOfThePanel) {
+  SettingsManager* panel = MakePanel();
+  manager->LoadingFinished();
+  manager->StartSearching();
+  ASSERT_TRUE(Engine().RunUntil([&] { return Racer(3)->isGamePlaying; }, 400));
+  manager->gameMode = GameMode::battleRoyale;
+  auto marks = [&](int racer, int rank) {
+    Racer(racer)->UpdateRank(rank);
+    const CharacterBase* model = Racer(racer)->activeCharacter.Get();
+    return std::string(model->crown->ActiveSelf() ? "crown" : "") + (model->skull->ActiveSelf() ? "skull" : "");
+  };
+  struct Case {
+    const char* what;
+    bool tuning;  // both tuning flags
+    bool indicator;
+    bool eliminate;
+    bool bonus;
+    const char* leader;
+    const char* last;
+    std::size_t notices;
+  };
+  const Case cases[] = {
+      {"switches off over the tuning's on", true, false, false, false, "", "", 0},
+      {"switches on over the tuning's off", false, true, true, false, "crown", "skull", 1},
+      {"the marks alone", false, true, false, false, "crown", "skull", 0},
+      {"the notice alone", false, false, true, false, "", "", 1},
+      {"a bonus level hides the marks", false, true, true, true, "", "", 1},
+  };
+  for (const Case& c : cases) {
+    FirebaseController::IndicatorOn = c.tuning;
+    FirebaseController::ShowEliminatePlayer = c.tuning;
+    panel->ChangeIndicatorStatus(c.indicator);
+    panel->ChangeEliminatePlayerStatus(c.eliminate);
+    manager->isBonusMode = c.bonus;
+    bridges.journal.clear();
+    EXPECT_EQ(marks(1, 1), c.leader) << c.what;
+    EXPECT_EQ(marks(3, manager->GetLivePlayerCount()), c.last) << c.what;
+    EXPECT_EQ(bridges.Calls("SetEliminatePlayer").size(), c.notices) << c.what;
+  }
+  manager->isBonusMode = false;
+}
+
+// The developer timer runs from GO until the player's fixed-lap finish; a computer racer's finish leaves it running.
+// It keeps only its switch: its time stays as the start reset it.
+TEST_F(DeveloperPanelTest, TheDeveloperTimerRunsFromGoUntilThePlayerFinishes) {
+  auto* timer = GameObject::Create("Timer")->AddComponent<TimerOrvel>();
+  Step();
+  ASSERT_EQ(TimerOrvel::instance(), timer);
+  timer->timer = 9.0f;
+  UseLevels(1);
+  manager->LoadingFinished();
+  manager->gameMode = GameMode::fixedLap;
+  manager->activePlayerCount = 2;
+  manager->lapCount = 3;
+  manager->StartGame();
+  RunSeconds(3.0);
+  EXPECT_FALSE(timer->timerActive) << "not before GO";
+  RunSeconds(1.0);
+  EXPECT_TRUE(timer->timerActive);
+  EXPECT_EQ(timer->timer, 0.0f);
+
+  for (int racer : {1, 0}) {
+    Racer(racer)->currentLapCount = manager->lapCount;
+    Controller::LapFinishedEvent.Raise(Racer(racer));
+    EXPECT_EQ(timer->timerActive, racer != 0) << "after racer " << racer << " finished";
+  }
+}
+
 TEST_F(DeveloperPanelTest, ClearSaveStaysOnlyInADevelopmentBuildAndWipesTheStore) {
   Platform().SetIsDevelopmentBuild(false);
   GameObject* shipped = GameObject::Create("ClearSave");
@@ -120,8 +193,9 @@ TEST_F(DeveloperPanelTest, ClearSaveStaysOnlyInADevelopmentBuildAndWipesTheStore
 }
 
 TEST_F(DeveloperPanelTest, TheBuildOptionDecidesWhetherScenesCanNameThePanel) {
-  EXPECT_EQ(engine::TypeRegistry::Current().Find("SettingsManager") != nullptr, developerToolsBuilt);
-  EXPECT_EQ(engine::TypeRegistry::Current().Find("ClearSave") != nullptr, developerToolsBuilt);
+  for (const char* name : {"SettingsManager", "ClearSave", "TimerOrvel", "test", "testNavigation", "ItemManager"}) {
+    EXPECT_EQ(engine::TypeRegistry::Current().Find(name) != nullptr, developerToolsBuilt) << name;
+  }
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ struct FakeBridges::Analytics final : IAnalyticsManager, IFireBase, IMyBrickly {
   void CompletedLevel(int level) override { owner.journal.push_back(fmt::format("CompletedLevel {}", level)); }
   void PlayMapForWorldRecord() override { owner.journal.push_back("PlayMapForWorldRecord"); }
   void WorldRecordButtonClicked() override { owner.journal.push_back("WorldRecordButtonClicked"); }
+  void FreeGoldButtonClicked() override { owner.journal.push_back("FreeGoldButtonClicked"); }
+  void FreeGoldButtonCompleted() override { owner.journal.push_back("FreeGoldButtonCompleted"); }
   void BonusRewardedButtonClicked() override { owner.journal.push_back("BonusRewardedButtonClicked"); }
   void BonusRewardedButtonCompleted() override { owner.journal.push_back("BonusRewardedButtonCompleted"); }
   void GameWinEvent(MapIndex mapID) override { owner.journal.push_back(fmt::format("GameWinEvent {}", mapID.value)); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include "race/seasons/SeasonManager.h"
 #include "race/tuning/FirebaseController.h"
 #include "screens/finish/FinishUi.h"
+#include "screens/menu/MainMenuUi.h"
+#include "screens/season/ProgressBarScript.h"
 #include "screens/texts/MultiLanguageControl.h"
 
 namespace screens_tests {
@@ -115,6 +118,25 @@ TEST_F(FinishPanelTest, TheButtonsFollowTheSeasonResult) {
     EXPECT_EQ(ChoiceOf("Exit"), c.returns) << c.what;
     ads.journal.clear();
   }
+}
+
+// A won stage fills one more part of both season bars over 1 s; the finish panel's buttons wait for its own bar.
+TEST_F(FinishPanelTest, TheButtonsWaitForThePanelsSeasonBarToFill) {
+  GameUI::ProgressBarScript* bar = Finish()->progressBarScript.Get();
+  ASSERT_TRUE(bar) << "the finish panel holds its own season bar";
+  auto* menu = dynamic_cast<GameUI::MainMenuUi*>(screens->mainMenuPanel.Get());
+  ASSERT_TRUE(menu && menu->progressBarScript && menu->progressBarScript.Get() != bar);
+
+  GameManager::GameFinishedEvent.Raise(GameMode::fixedLap, 1);  // a win, as the race flow ends it
+  ASSERT_NE(SeasonManager::Instance().GameFinishState, GameFinishState::Failed);
+  EXPECT_TRUE(bar->FillAnimRunning());
+  EXPECT_TRUE(menu->progressBarScript->FillAnimRunning()) << "the menu's bar follows the same stage";
+  Step(50);  // 0.83 s
+  EXPECT_EQ(ShownButtons(), std::vector<std::string>{"Exit"}) << "the bar is still filling";
+  Step(15);
+  EXPECT_FALSE(bar->FillAnimRunning());
+  const std::vector<std::string> shown = ShownButtons();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "GetCoin"), shown.end()) << "the buttons of a won race";
 }
 
 // A season completed by an earlier race left the return button confirming it; the next race's finish exits from

@@ -109,18 +109,33 @@ TEST_F(MainMenuTest, GoldGrantedElsewhereShowsAtOnceAndEachChangeRereadsIt) {
 
 // The record button shows only with records on; with them off the no-ads button takes its place.
 TEST_F(MainMenuTest, TheRecordButtonFollowsTheTuningAndTheNoAdsButtonTakesItsPlace) {
-  engine::GameObject* content = Menu()->mainPanel.Get();
-  engine::GameObject* noAds = MakeNode("NoAds", content, {80, 80}, {200, -300});
-  Menu()->noAdsButton = noAds->AddComponent<engine::Button>();
+  ASSERT_TRUE(Menu()->noAdsButton) << "the shipped menu carries the no-ads button";
   const engine::Vector2 recordPlace = RectOf("GameScreens(Clone)/Screens/MainMenu/Content/Record")->AnchoredPosition();
+  auto* noAds = RectOf("GameScreens(Clone)/Screens/MainMenu/Content/NoAds");
+  const engine::Vector2 ownPlace(200, 250);  // beside the record button, as the menu lays it out
   const bool recordOn = FirebaseController::RecordOn;
   for (bool on : {true, false}) {
     FirebaseController::RecordOn = on;
+    noAds->SetAnchoredPosition(ownPlace);
     Menu()->GameManager_LoadingFinishedEvent();
     EXPECT_EQ(Menu()->recordButton->GetGameObject()->ActiveSelf(), on);
-    EXPECT_EQ(RectOf("GameScreens(Clone)/Screens/MainMenu/Content/NoAds")->AnchoredPosition() == recordPlace, !on);
+    EXPECT_EQ(noAds->AnchoredPosition() == recordPlace, !on);
   }
   FirebaseController::RecordOn = recordOn;
+  EXPECT_FALSE(Values::NoAds());
+}
+
+// The no-ads button opens the screens' no-ads pop-up, which sells nothing: its OK button closes it and leaves the
+// button where it was.
+TEST_F(MainMenuTest, TheNoAdsButtonOpensItsPopupAndOkClosesIt) {
+  engine::GameObject* popup = screens->noAdsPopup.Get();
+  ASSERT_TRUE(popup);
+  EXPECT_FALSE(popup->ActiveSelf());
+  ASSERT_TRUE(Tap("GameScreens(Clone)/Screens/MainMenu/Content/NoAds"));
+  EXPECT_TRUE(popup->ActiveSelf());
+  ASSERT_TRUE(Tap("GameScreens(Clone)/Screens/NoAds/Window/Ok"));
+  EXPECT_FALSE(popup->ActiveSelf());
+  EXPECT_TRUE(Menu()->noAdsButton->GetGameObject()->ActiveSelf());
   EXPECT_FALSE(Values::NoAds());
 }
 

@@ -83,6 +83,8 @@ class ScreensBridgeFakes : public IZentavo, public IAdManager, public IAnalytics
   void GameWinEvent(MapIndex /*mapID*/) override {}
   void GameLoseEvent(MapIndex /*mapID*/) override {}
   void WorldRecordButtonClicked() override { journal.push_back("WorldRecordButtonClicked"); }
+  void FreeGoldButtonClicked() override { journal.push_back("FreeGoldButtonClicked"); }
+  void FreeGoldButtonCompleted() override { journal.push_back("FreeGoldButtonCompleted"); }
   void BonusRewardedButtonClicked() override { journal.push_back("BonusRewardedButtonClicked"); }
   void BonusRewardedButtonCompleted() override { journal.push_back("BonusRewardedButtonCompleted"); }
 

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "ScreensBridgeFakes.h"
 #include "ScreensFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
@@ -264,6 +265,42 @@ TEST_F(StoreTest, ThePreviewShowsTheSelectedItemOnTheRacer) {
   ASSERT_TRUE(Tap(std::string(storePath) + "/Close"));
   EXPECT_FALSE(Find(storePath)->ActiveSelf());
   EXPECT_FALSE(preview->GetGameObject()->ActiveSelf()) << "the preview goes with the store";
+}
+
+// The free-gold button shows only while the advert bridge has a rewarded advert ready (the shipped bridge answers the
+// no-ads flag, which nothing in the game sets, so it stays hidden there); a tap reports itself, and only an advert
+// watched through pays the 75 gold and reports the reward.
+TEST_F(StoreTest, TheFreeGoldButtonPaysForAWatchedAdvert) {
+  const std::string freeGold = std::string(storePath) + "/Bottom/FreeGold";
+  struct Case {
+    const char* what;
+    bool ready;
+    bool watched;
+    int gold;
+    std::vector<std::string> reports;
+  };
+  const Case cases[] = {
+      {"no rewarded advert ready", false, true, 100, {}},
+      {"an advert watched through",
+       true,
+       true,
+       175,
+       {"FreeGoldButtonClicked", "showRewarded", "LogEvent", "FreeGoldButtonCompleted"}},
+      {"an advert left early", true, false, 100, {"FreeGoldButtonClicked", "showRewarded"}},
+  };
+  for (const Case& c : cases) {
+    ScreensBridgeFakes bridges;
+    bridges.rewardedReady = c.ready;
+    bridges.rewardedWatched = c.watched;
+    Open(100);
+    EXPECT_EQ(Find(freeGold)->ActiveSelf(), c.ready) << c.what;
+    if (c.ready) {
+      EXPECT_TRUE(Tap(freeGold)) << c.what;
+    }
+    EXPECT_EQ(manager->GoldCount(), c.gold) << c.what;
+    EXPECT_EQ(bridges.journal, c.reports) << c.what;
+    menu->CloseStore();
+  }
 }
 
 // The race dresses the player's racer in the items in use, keeps the player's shirt off every computer racer, and

@@ -14,6 +14,7 @@
 #include "race/bridges/IMyBrickly.h"
 #include "race/progress/GameKeys.h"
 #include "screens/bridge/AdManager.h"
+#include "screens/bridge/BridgeProcessState.h"
 
 namespace screens_tests {
 namespace {
@@ -130,6 +131,17 @@ TEST_F(AdManagerTest, WhileItLivesTheBridgeCarriesTheRaceAdvertsAndGameEvents) {
   Bridge<IMyBrickly>::Get()->LogEvent(IMyBrickly::Event::Lose, "");
   EXPECT_EQ(Reported("appmetrica"), (std::vector<std::string>{"win", "lose"}));
 
+  engine::Object::Destroy(ads->GetGameObject());
+  Engine().RunFrames(1);
+  EXPECT_EQ(Bridge<IAdManager>::Get(), nullptr);
+  EXPECT_EQ(Bridge<IMyBrickly>::Get(), nullptr);
+}
+
+// A game session's end resets the process state before its engine tears the scene down; the advert object destroyed
+// then must still take its bridges with it, or the next session's store reads a destroyed object.
+TEST_F(AdManagerTest, TheBridgesGoWithTheObjectAfterTheProcessStateWasReset) {
+  ResetBridgeProcessState();
+  ASSERT_EQ(Bridge<IAdManager>::Get(), ads) << "the reset leaves the live object installed";
   engine::Object::Destroy(ads->GetGameObject());
   Engine().RunFrames(1);
   EXPECT_EQ(Bridge<IAdManager>::Get(), nullptr);
