@@ -2,6 +2,7 @@
 
 #include "core/app/IApp.h"
 #include "core/boot/IBoot.h"
+#include "core/interfaces/CloudScriptResponseCode.h"
 #include "core/interfaces/IServerTime.h"
 #include "core/manifest/BootConfig.h"
 #include "core/promises/Error.h"
@@ -23,28 +24,6 @@ using Core::Ref;
 using namespace SharedData;
 
 namespace {
-const char* CodeName(CloudScriptResponseCode code) {
-  switch (code) {
-    case CloudScriptResponseCode::OK:
-      return "OK";
-    case CloudScriptResponseCode::CloudFunctionNotFound:
-      return "CloudFunctionNotFound";
-    case CloudScriptResponseCode::ScriptException:
-      return "ScriptException";
-    case CloudScriptResponseCode::BadRequest:
-      return "BadRequest";
-    case CloudScriptResponseCode::EmptyResponse:
-      return "EmptyResponse";
-    case CloudScriptResponseCode::InvalidJson:
-      return "InvalidJson";
-    case CloudScriptResponseCode::NotLoggedIn:
-      return "NotLoggedIn";
-    case CloudScriptResponseCode::NoInternet:
-      return "NoInternet";
-  }
-  return "Unknown";
-}
-
 const char* StatusName(ProgressItemStatus status) {
   switch (status) {
     case ProgressItemStatus::Active:
@@ -291,7 +270,8 @@ void ProgressTracker::Upload(const Ref<Promise<>>& done) {
         if (!alive.expired()) {
           WriteLog(answer.second == CloudScriptResponseCode::OK
                        ? std::string("Uploaded local progress to cloud")
-                       : std::string("Uploaded local progress to cloud failed: ") + CodeName(answer.second));
+                       : std::string("Uploaded local progress to cloud failed: ") +
+                             Core::CloudScriptResponseCodeName(answer.second));
         }
         done->Resolve();
       });
@@ -415,7 +395,7 @@ Ref<Core::IPromise<>> ProgressTracker::ClaimQuestReward(const std::string& id) {
   if (quest == nullptr) return Promise<>::Rejected(Core::MakeError(id));
   Ref<Promise<>> done = Promise<>::Create();
   if (services.cloudScript == nullptr) {
-    Fail(done, CodeName(CloudScriptResponseCode::NotLoggedIn));
+    Fail(done, Core::CloudScriptResponseCodeName(CloudScriptResponseCode::NotLoggedIn));
     return done;
   }
   const ClaimQuestRequest request{*quest, BuildNumber(), Bundle()};
@@ -423,7 +403,8 @@ Ref<Core::IPromise<>> ProgressTracker::ClaimQuestReward(const std::string& id) {
   services.cloudScript->ExecuteCloudScript<ClaimQuestRewardResponse>("ClaimQuestReward", request, true, false)
       ->Done([this, alive, id, done](const std::pair<ClaimQuestRewardResponse, CloudScriptResponseCode>& answer) {
         if (alive.expired()) return;
-        if (answer.second != CloudScriptResponseCode::OK) return Fail(done, CodeName(answer.second));
+        if (answer.second != CloudScriptResponseCode::OK)
+          return Fail(done, Core::CloudScriptResponseCodeName(answer.second));
         if (answer.first.code != 200) return Fail(done, std::to_string(answer.first.code));
         if (services.wallet != nullptr) services.wallet->ForceRefresh(answer.first.wallet.quibCredits);
         if (QuestData* held = FindQuest(id)) {
@@ -440,7 +421,7 @@ Ref<Core::IPromise<>> ProgressTracker::ClaimAchievementReward(const std::string&
   if (achievement == nullptr) return Promise<>::Rejected(Core::MakeError(id));
   Ref<Promise<>> done = Promise<>::Create();
   if (services.cloudScript == nullptr) {
-    Fail(done, CodeName(CloudScriptResponseCode::NotLoggedIn));
+    Fail(done, Core::CloudScriptResponseCodeName(CloudScriptResponseCode::NotLoggedIn));
     return done;
   }
   const ClaimAchievementRequest request{*achievement, BuildNumber(), Bundle()};
@@ -449,7 +430,8 @@ Ref<Core::IPromise<>> ProgressTracker::ClaimAchievementReward(const std::string&
       ->ExecuteCloudScript<ClaimAchievementRewardResponse>("ClaimAchievementReward", request, true, false)
       ->Done([this, alive, id, done](const std::pair<ClaimAchievementRewardResponse, CloudScriptResponseCode>& answer) {
         if (alive.expired()) return;
-        if (answer.second != CloudScriptResponseCode::OK) return Fail(done, CodeName(answer.second));
+        if (answer.second != CloudScriptResponseCode::OK)
+          return Fail(done, Core::CloudScriptResponseCodeName(answer.second));
         if (answer.first.code != 200) return Fail(done, std::to_string(answer.first.code));
         if (services.wallet != nullptr) services.wallet->ForceRefresh(answer.first.wallet.quibCredits);
         if (AchievementData* held = FindAchievement(id)) {
