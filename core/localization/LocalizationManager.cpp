@@ -58,15 +58,15 @@ std::string LocalizationManager::LocalFilePath() {
 }
 
 Ref<Promise<>> LocalizationManager::GetInitPromise() {
-  if (Config().publishedGoogleSheetUrl.empty()) {
-    Warn("Cannot download localization, invalid url");
-    downloadPromise->Resolve();
-    return downloadPromise;
-  }
+  // Without a sheet address the texts still come from the local sheet: a build that ships no address would
+  // otherwise show every window's keys instead of its texts. Only the download is skipped.
   ParseLocal();
   RestoreLanguage();
   downloadPromise->Resolve();
-  DownloadSheet(LocalFilePath());
+  if (Config().publishedGoogleSheetUrl.empty())
+    Warn("Cannot download localization, invalid url");
+  else
+    DownloadSheet(LocalFilePath());
   return downloadPromise;
 }
 

@@ -86,14 +86,28 @@ class LocalizationManagerTest : public core_tests::AppFixture {
 };
 }  // namespace
 
-TEST_F(LocalizationManagerTest, WithoutASheetAddressEveryKeyComesBackTrimmedWithEachWarningOnce) {
+TEST_F(LocalizationManagerTest, WithoutASheetAddressTheBuiltInSheetIsReadAndNothingIsDownloaded) {
   WriteConfig("");
+  Platform().SetSystemLanguage(LanguageId::French);
   auto manager = NewManager();
   EXPECT_EQ(manager->Init()->CurrentState(), PromiseState::Resolved);
   EXPECT_EQ(Logged(LogLevel::Warning, "Cannot download localization, invalid url"), 1);
+  EXPECT_EQ(manager->CurrentLanguage(), LanguageId::French);
+  EXPECT_EQ(StoredLanguage(), R"({"language":14})");
+  EXPECT_EQ(manager->GetText("play"), "Jouer");
+  EXPECT_EQ(manager->GetText("score", 3), "Score : 3");
+  Step(5);
+  EXPECT_FALSE(std::filesystem::exists(LocalizationManager::LocalFilePath()));
+}
+
+TEST_F(LocalizationManagerTest, WithoutAnyTextEveryKeyComesBackTrimmedWithEachWarningOnce) {
+  std::filesystem::remove(assetsRoot / "localization.tsv");
+  WriteConfig("");
+  auto manager = NewManager();
+  EXPECT_EQ(manager->Init()->CurrentState(), PromiseState::Resolved);
+  EXPECT_EQ(Logged(LogLevel::Error, "Cannot parse file from resources! Should be inside Resources/localization.csv"),
+            1);
   EXPECT_EQ(manager->CurrentLanguage(), LanguageId::English);
-  EXPECT_EQ(languageChanges, 0);
-  EXPECT_EQ(StoredLanguage(), "<none>");
 
   for (int round = 0; round < 2; ++round) {
     EXPECT_EQ(manager->GetText(" play "), "play");
