@@ -26,6 +26,9 @@ constexpr int kClients = 24;
 constexpr auto kDuration = 2500ms;
 #endif
 
+// The time an outage test adds for the restart and the clients' recovery.
+constexpr auto kRecovery = 1500ms;
+
 std::string Describe(const LoadReport& report) {
   return std::to_string(report.calls) + " calls, " + std::to_string(report.unavailable) + " unavailable, " +
          std::to_string(report.otherErrors) + " other errors (" + report.firstError + ")";
@@ -68,6 +71,7 @@ TEST_P(BackendLoadTests, ConcurrentPlayersLeaveEveryWalletSound) {
 }
 
 TEST_P(BackendLoadTests, AServerKilledMidLoadLosesNoAcknowledgedChange) {
+  plan.duration = kDuration + kRecovery;
   StartServers(1);
   ServerProcess& server = *servers.front();
   const LoadReport report = RunLoad(plan, *store, [&] {
@@ -98,7 +102,7 @@ TEST(BackendStoreOutage, PostgresStoppedMidLoadLosesNoAcknowledgedChangeAndTheSe
   ServerProcess second(url);
   ASSERT_NE(first.Port(), 0);
   ASSERT_NE(second.Port(), 0);
-  LoadPlan plan{.ports = {first.Port(), second.Port()}, .clients = kClients, .duration = kDuration};
+  LoadPlan plan{.ports = {first.Port(), second.Port()}, .clients = kClients, .duration = kDuration + kRecovery};
   const LoadReport report = RunLoad(plan, store, [&] {
     std::this_thread::sleep_for(kDuration / 3);
     cluster->Crash();
