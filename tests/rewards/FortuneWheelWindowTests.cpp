@@ -36,7 +36,6 @@
 #include "rewards/fortunewheel/ShowFortuneWheelButton.h"
 #include "rewards/lottery/Lottery.h"
 #include "sdk/ZentavoFakes.h"
-#include "services/ServiceTypes.h"
 #include "support/CanvasFixture.h"
 #include "ui/UiTypes.h"
 #include "ui/messages/PopUpWindow.h"
