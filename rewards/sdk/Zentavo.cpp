@@ -22,6 +22,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
 #include "rewards/facade/ZentavoFacade.h"
+#include "rewards/fortunewheel/FortuneWheelWindow.h"
 #include "rewards/sdk/ZentavoApp.h"
 #include "rewards/sdk/ZentavoAppBoot.h"
 #include "rewards/sdk/ZentavoSdkFacade.h"
@@ -478,6 +479,12 @@ void Zentavo::OpenWebsite() {
   if (Corvane::Core::ICloudAuthentication* auth = app != nullptr ? app->Auth() : nullptr) auth->OpenWebInterface();
 }
 
+void Zentavo::ShowFortuneWheel() {
+  ZentavoApp* app = App();
+  if (Corvane::Core::IWindowsManager* windows = app != nullptr ? app->WindowsManager() : nullptr)
+    windows->Show<FortuneWheel::FortuneWheelWindow>();
+}
+
 Ref<IPromise<>> Zentavo::ShowMessage(const std::string& localizationKey) {
   ZentavoApp* app = App();
   Corvane::Core::IWindowsManager* windows = app != nullptr ? app->WindowsManager() : nullptr;
@@ -522,7 +529,7 @@ void Zentavo::Reconnect() {
   });
 }
 
-void Zentavo::ResetForTests() {
+void Zentavo::Shutdown() {
   ZentavoFacade::Uninstall(&LiveFacade());
   if (ZentavoApp::Exists()) ZentavoApp::Unload();
   if (engine::GameObject* boot = engine::GameObject::Find(Corvane::Core::ShortTypeName<ZentavoAppBoot>()))

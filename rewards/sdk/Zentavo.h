@@ -126,6 +126,8 @@ class Zentavo {
   // Entry points, messages and services.
 
   static void ShowRateUsWindow();
+  /// Opens the fortune wheel; its results are not awaited.
+  static void ShowFortuneWheel();
   /// Opens the rewards website, behind the platform-client gate.
   static void OpenWebsite();
   /// The pop-up message of a text key; settles when the player has closed it.
@@ -138,9 +140,12 @@ class Zentavo {
   /// Logs in again; `Connected` then tells whether it succeeded. Throws std::logic_error before the SDK is ready.
   static void Reconnect();
 
-  /// Forgets every state: not started, counters at 0, no config, no ads-removed test; unloads the application and
-  /// uninstalls the game's facade. Tests only.
-  static void ResetForTests();
+  /// Closes the SDK: unloads the application, uninstalls the game's facade and forgets every state (not started,
+  /// counters at 0, no config, no ads-removed test), so a later `Init` boots afresh. The host calls it while its engine
+  /// still runs, before the services the modules run over (backend client, ad network) go.
+  static void Shutdown();
+  /// The same as `Shutdown`, for tests that start the SDK again in one process.
+  static void ResetForTests() { Shutdown(); }
 
  private:
   struct Queued {
