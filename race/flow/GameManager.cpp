@@ -360,7 +360,13 @@ void GameManager::CreateLevel() {
     return;
   }
   const int index = ((currentMapIndex.value % LevelCount()) + LevelCount()) % LevelCount();
-  const std::shared_ptr<engine::Template>& levelTemplate = levels[static_cast<size_t>(index)];
+  std::shared_ptr<engine::Template> levelTemplate;
+  try {
+    levelTemplate = levels[static_cast<size_t>(index)].Get();
+  } catch (const std::exception& error) {
+    Log::Error("level template {} could not be loaded: {}", index, error.what());
+    return;
+  }
   if (levelTemplate && !PassesLevelCheck(levelTemplate, index)) return;
   engine::GameObject* root = nullptr;
   try {

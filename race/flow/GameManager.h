@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/ParticleSystem.h"
+#include "engine/assets/AssetRef.h"
 #include "engine/assets/Template.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Sprite.h"
@@ -57,10 +58,10 @@ class GameManager : public engine::Behaviour {
   GameMode gameMode = GameMode::battleRoyale;
   /// Laps of the current race.
   int lapCount = 0;
-  /// The level templates, one per map index.
-  std::vector<std::shared_ptr<engine::Template>> levels;
+  /// The level templates, one per map index; each is loaded when a race first builds it.
+  std::vector<engine::AssetRef<engine::Template>> levels;
   /// Extra levels for the developer panel.
-  std::vector<std::shared_ptr<engine::Template>> marketingLevels;
+  std::vector<engine::AssetRef<engine::Template>> marketingLevels;
   /// The level built for the current race.
   engine::ObjectRef<Level> currentLevel;
   /// The level chosen with the developer panel; reported with the win and lose analytics.

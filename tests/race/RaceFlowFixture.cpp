@@ -44,7 +44,7 @@ void RaceFlowFixture::UseLevels(int count) {
     level->finishPosition = finish->GetTransform();
     templates.push_back(std::make_shared<engine::Template>(root));
   }
-  manager->levels = templates;
+  manager->levels.assign(templates.begin(), templates.end());
 }
 
 std::string RaceFlowFixture::CurrentLevelName() const {

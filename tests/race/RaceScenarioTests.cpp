@@ -84,7 +84,7 @@ TEST_F(RaceScenarioTest, AFixedLapRaceRanksThePlayerBehindAFasterComputerRacer) 
 }
 
 TEST_F(RaceScenarioTest, ALevelWithDataThePiecesWouldDivideByIsRefused) {
-  engine::GameObject* root = engine::Instantiate(*manager->levels.front(), engine::Template::PrototypeParent());
+  engine::GameObject* root = engine::Instantiate(*manager->levels.front().Get(), engine::Template::PrototypeParent());
   engine::GameObject* area = engine::GameObject::Create("NoJumpArea", root->GetTransform());
   auto* volume = area->AddComponent<engine::BoxCollider>();
   volume->SetIsTrigger(true);

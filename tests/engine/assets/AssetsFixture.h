@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/assets/AssetJson.h"
+#include "engine/assets/AssetRef.h"
 #include "engine/assets/EngineTypes.h"
 #include "engine/assets/FieldVisitor.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/ScriptableObject.h"
+#include "engine/assets/Template.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Behaviour.h"
@@ -62,6 +64,7 @@ class Probe : public engine::Behaviour {
     visitor.Field("route", route);
     visitor.Field("icon", icon);
     visitor.Field("prefab", prefab);
+    visitor.Field("courses", courses);
   }
 
   int speed = 1;
@@ -78,6 +81,7 @@ class Probe : public engine::Behaviour {
   std::vector<Waypoint> route;
   std::shared_ptr<engine::Texture2D> icon;
   engine::ObjectRef<Probe> prefab;
+  std::vector<engine::AssetRef<engine::Template>> courses;
   int hidden = 7;  // not described: never loaded or cloned
   int fieldsLoaded = 0;
   int fieldsLoadedBeforeAwake = -1;

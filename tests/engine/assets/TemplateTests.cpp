@@ -247,6 +247,9 @@ TEST_F(TemplateTest, BrokenTemplatesAreClearErrorsAndLeaveNothing) {
        "no template at 'Templates/Nope'"},
       {"MissingIcon", R"({"$type":"Template","components":[{"type":"Probe","fields":{"icon":"Sprites/Nope"}}]})",
        "fields.icon"},
+      {"MissingCourse",
+       R"({"$type":"Template","components":[{"type":"Probe","fields":{"courses":["Templates/Nope"]}}]})",
+       "no template asset 'Templates/Nope'"},
       {"Stray", R"({"$type":"Template","components":[{"type":"Stray"}]})", "unknown component type 'Stray'"},
   };
   for (const Case& c : cases) Write(std::string("Templates/") + c.name + ".json", c.content);
@@ -279,6 +282,33 @@ TEST_F(TemplateTest, UnusedTemplatesUnloadUnlessTheSceneRefersToThem) {
   EXPECT_TRUE(coin.expired());
   Step();
   EXPECT_FALSE(coinRoot) << "its objects went with it";
+}
+
+// A referenced template is named when its holder is read and loaded only when first used: by then the holder may
+// have been copied into the scene, and every copy gets the one cached instance.
+TEST_F(TemplateTest, AnAssetReferenceLoadsOnFirstUseNotWithItsHolder) {
+  Write("Templates/Coin.json", coinTemplate);
+  Write("Templates/Broken.json", R"({"$type":"Template","components":[{"type":"Stray"}]})");
+  Write("Templates/Track.json",
+        R"({"$type":"Template","components":[{"type":"Probe","fields":{"courses":["Templates/Coin",null,)"
+        R"("Templates/Broken"]}}]})");
+  const auto track = Resources::Load<Template>("Templates/Track");
+  ASSERT_TRUE(track);
+  const Probe& held = *track->Root()->GetComponent<Probe>();
+  ASSERT_EQ(held.courses.size(), 3u);
+  EXPECT_EQ(held.courses[0].Path(), "Templates/Coin");
+  EXPECT_FALSE(held.courses[0].Loaded()) << "reading the holder loads nothing";
+  EXPECT_FALSE(held.courses[1]) << "null names none";
+
+  Probe* copy = Instantiate(*track)->GetComponent<Probe>();
+  ASSERT_EQ(copy->courses.size(), 3u);
+  EXPECT_FALSE(copy->courses[0].Loaded());
+  const std::shared_ptr<Template> coin = copy->courses[0].Get();
+  ASSERT_TRUE(coin);
+  EXPECT_EQ(coin, Resources::Load<Template>("Templates/Coin"));
+  EXPECT_EQ(held.courses[0].Get(), coin) << "one instance for every copy";
+  EXPECT_EQ(copy->courses[1].Get(), nullptr);
+  EXPECT_THROW(copy->courses[2].Get(), engine::AssetError) << "a broken asset fails where it is used";
 }
 
 }  // namespace
