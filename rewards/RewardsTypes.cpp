@@ -3,13 +3,24 @@
 #include "core/app/CoreModuleTypes.h"
 #include "core/modules/Module.h"
 #include "engine/assets/TypeRegistry.h"
+#include "rewards/buttons/CompleteQuestForAdButton.h"
+#include "rewards/buttons/OpenProgressTrackerButton.h"
 #include "rewards/progress/ProgressTracker.h"
 #include "rewards/progress/ProgressTrackerConfig.h"
+#include "rewards/progress/ui/AchievementView.h"
+#include "rewards/progress/ui/NotificationWindow.h"
+#include "rewards/progress/ui/ProgressNotificator.h"
+#include "rewards/progress/ui/ProgressTrackerWindow.h"
+#include "rewards/progress/ui/QuestView.h"
+#include "rewards/progress/ui/TabPanel.h"
+#include "rewards/sample/ExampleGame.h"
 #include "rewards/sdk/ModuleManifest.h"
 #include "rewards/sdk/ZentavoAppBoot.h"
 #include "rewards/sdk/ZentavoBootstrap.h"
 #include "rewards/sdk/ZentavoConfig.h"
 #include "services/config/SyncedConfig.h"
+#include "ui/lists/Element.h"
+#include "ui/windows/Window.h"
 
 namespace Corvane {
 void RewardsTypes::Register(engine::TypeRegistry& registry) {
@@ -18,6 +29,17 @@ void RewardsTypes::Register(engine::TypeRegistry& registry) {
   // The tracker's settings are kept in step with the title data of the same name.
   registry.Register<ProgressTracker::ProgressTrackerConfig>().Base<Core::ModuleConfig>().With(
       Playfab::SyncedConfigType::Of<ProgressTracker::ProgressTrackerConfig>());
+  // The progress tracker's windows, rows and badge.
+  registry.Register<ProgressTracker::UI::ProgressTrackerWindow>().Base<Windows::Window>();
+  registry.Register<ProgressTracker::UI::NotificationWindow>().Base<Windows::Window>();
+  registry.Register<ProgressTracker::UI::TabPanel>();
+  registry.Register<ProgressTracker::UI::QuestView>().Base<Utils::UI::Element>();
+  registry.Register<ProgressTracker::UI::AchievementView>().Base<Utils::UI::Element>();
+  registry.Register<ProgressTracker::UI::ProgressNotificator>();
+  // The SDK's scene buttons and its sample scene.
+  registry.Register<ZentavoSDK::UI::OpenProgressTrackerButton>();
+  registry.Register<ZentavoSDK::CompleteQuestForAdButton>();
+  registry.Register<ZentavoSDK::ExampleGame>();
   // The SDK's application: its manifest, settings, boot and scene entry point.
   registry.Register<ZentavoSDK::ModuleManifest>().Base<Core::BaseModuleManifest>();
   registry.Register<ZentavoSDK::ZentavoConfig>();

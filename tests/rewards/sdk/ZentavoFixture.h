@@ -18,11 +18,13 @@
 #include "engine/assets/EngineTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/canvas/CanvasTypes.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "rewards/RewardsTypes.h"
 #include "rewards/sdk/Zentavo.h"
 #include "support/EngineFixture.h"
+#include "ui/UiTypes.h"
 
 namespace rewards_tests {
 
@@ -37,6 +39,8 @@ class ZentavoFixture : public testing_support::EngineFixture {
     engine::EngineTypes::Register(registry);
     Corvane::Core::CoreTypes::Register(registry);
     if (registry.Find("CoroutineTimer") == nullptr) Corvane::Core::CoreModuleTypes::Register(registry);
+    engine::CanvasTypes::Register(registry);
+    Corvane::Windows::UiTypes::Register(registry);
     Corvane::RewardsTypes::Register(registry);
     using Corvane::Core::CoreModuleTypes;
     using Corvane::Core::Module;
@@ -45,6 +49,7 @@ class ZentavoFixture : public testing_support::EngineFixture {
     CoreModuleTypes::RegisterModule<FakeAds, Module, Corvane::Core::IAdsManager>(registry, "FakeAds");
     CoreModuleTypes::RegisterModule<FakeWallet, Module, Corvane::Core::IWalletManager>(registry, "FakeWallet");
     CoreModuleTypes::RegisterModule<FakeScript, Module, Corvane::Core::ICloudScriptManager>(registry, "FakeScript");
+    CoreModuleTypes::RegisterModule<FakeWindows, Module, Corvane::Core::IWindowsManager>(registry, "FakeWindows");
     engine::TypeRegistry::SetCurrent(&registry);
     const std::filesystem::path data = Platform().PersistentDataPath();
     store = std::make_unique<engine::KeyValueStore>(data / "prefs.sqlite");
@@ -91,6 +96,7 @@ class ZentavoFixture : public testing_support::EngineFixture {
         {"local", R"({"implementationType": "LocalizationManager", "interfaceType": "ILocalizationManager"})"},
         {"serverTime", R"({"implementationType": "ServerTimeManager", "interfaceType": "IServerTime"})"},
         {"timer", R"({"implementationType": "CoroutineTimer", "interfaceType": "ITimer"})"},
+        {"windowsManager", R"({"implementationType": "FakeWindows", "interfaceType": "IWindowsManager"})"},
     };
     std::string text = R"({"$type": "ModuleManifest")";
     for (const auto& [field, link] : links) {
