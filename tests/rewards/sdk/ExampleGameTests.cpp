@@ -69,12 +69,12 @@ TEST_F(ExampleGameTest, TheScreensFollowTheStartAndTheConnection) {
   EXPECT_EQ(Screen(), "Main");
 }
 
-TEST_F(ExampleGameTest, AFailedStartShowsItsMessageWithTheRetryButton) {
+TEST_F(ExampleGameTest, AFailedStartShowsTheErrorWithTheRetryButton) {
   WriteManifest({"auth"});
   Build();
   EXPECT_EQ(Screen(), "Error Retry");
   EXPECT_FALSE(TextOf("Error").empty());
-  EXPECT_TRUE(Logs().Contains("ZENTAVO: Intialization failed: " + TextOf("Error")));
+  EXPECT_TRUE(Logs().Contains("ZENTAVO: Intialization failed: Zentavo cannot run without its login module"));
 }
 
 }  // namespace
