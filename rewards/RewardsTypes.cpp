@@ -5,6 +5,9 @@
 #include "engine/assets/TypeRegistry.h"
 #include "rewards/buttons/CompleteQuestForAdButton.h"
 #include "rewards/buttons/OpenProgressTrackerButton.h"
+#include "rewards/fortunewheel/FortuneWheelReward.h"
+#include "rewards/fortunewheel/FortuneWheelWindow.h"
+#include "rewards/fortunewheel/ShowFortuneWheelButton.h"
 #include "rewards/progress/ProgressTracker.h"
 #include "rewards/progress/ProgressTrackerConfig.h"
 #include "rewards/progress/ui/AchievementView.h"
@@ -45,5 +48,9 @@ void RewardsTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<ZentavoSDK::ZentavoConfig>();
   registry.Register<ZentavoSDK::ZentavoAppBoot>();
   registry.Register<ZentavoSDK::ZentavoBootstrap>();
+  // The fortune wheel: its window, its faces and the scene button that opens it.
+  registry.Register<ZentavoSDK::FortuneWheel::FortuneWheelWindow>().Base<Windows::Window>();
+  registry.Register<ZentavoSDK::FortuneWheel::FortuneWheelReward>().Base<Utils::UI::Element>();
+  registry.Register<ZentavoSDK::FortuneWheel::ShowFortuneWheelButton>();
 }
 }  // namespace Corvane

@@ -128,6 +128,8 @@ class Zentavo {
   static void ShowRateUsWindow();
   /// Opens the progress window with the progress tracker, behind the platform-client gate.
   static void OpenInterface();
+  /// Opens the fortune wheel; its results are not awaited.
+  static void ShowFortuneWheel();
   /// Opens the rewards website, behind the platform-client gate.
   static void OpenWebsite();
   /// The pop-up message of a text key; settles when the player has closed it.

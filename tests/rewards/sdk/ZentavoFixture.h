@@ -39,6 +39,7 @@ class ZentavoFixture : public testing_support::EngineFixture {
     engine::EngineTypes::Register(registry);
     Corvane::Core::CoreTypes::Register(registry);
     if (registry.Find("CoroutineTimer") == nullptr) Corvane::Core::CoreModuleTypes::Register(registry);
+    // The SDK's windows stand on the window kit's types.
     engine::CanvasTypes::Register(registry);
     Corvane::Windows::UiTypes::Register(registry);
     Corvane::RewardsTypes::Register(registry);
