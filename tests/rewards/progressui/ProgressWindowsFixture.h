@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,6 +27,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "rewards/RewardsTypes.h"
+#include "rewards/lottery/Lottery.h"
+#include "rewards/sdk/Zentavo.h"
 #include "services/ServiceTypes.h"
 #include "support/CanvasFixture.h"
 #include "ui/UiTypes.h"
@@ -79,9 +82,14 @@ class ProgressWindowsFixture : public testing_support::CanvasFixture {
     engine::PlayerPrefs::SetCurrent(store.get());
     engine::Resources::SetRoot(std::filesystem::path(LEAPRUN_SOURCE_DIR) / "assets");
     Corvane::Core::App<>::ResetForTests();
+    // The shipped fortune wheel starts the lotteries, and with them the SDK's own application, once this one is up;
+    // here they never start, so the application stays the test's.
+    ZentavoSDK::Lottery::Lottery::SetSdkStart([](const std::function<void()>&) {});
   }
 
   void TearDown() override {
+    ZentavoSDK::Zentavo::ResetForTests();
+    ZentavoSDK::Lottery::Lottery::ResetForTests();
     ProgressWindowsApp::Unload();
     Corvane::Core::App<>::ResetForTests();
     CanvasFixture::TearDown();
