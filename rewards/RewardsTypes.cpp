@@ -3,6 +3,8 @@
 #include "core/app/CoreModuleTypes.h"
 #include "core/modules/Module.h"
 #include "engine/assets/TypeRegistry.h"
+#include "rewards/buttons/CompleteQuestForAdButton.h"
+#include "rewards/buttons/OpenProgressTrackerButton.h"
 #include "rewards/fortunewheel/FortuneWheelReward.h"
 #include "rewards/fortunewheel/FortuneWheelWindow.h"
 #include "rewards/fortunewheel/ShowFortuneWheelButton.h"
@@ -10,6 +12,13 @@
 #include "rewards/offerwall/ZentavoOfferWall.h"
 #include "rewards/progress/ProgressTracker.h"
 #include "rewards/progress/ProgressTrackerConfig.h"
+#include "rewards/progress/ui/AchievementView.h"
+#include "rewards/progress/ui/NotificationWindow.h"
+#include "rewards/progress/ui/ProgressNotificator.h"
+#include "rewards/progress/ui/ProgressTrackerWindow.h"
+#include "rewards/progress/ui/QuestView.h"
+#include "rewards/progress/ui/TabPanel.h"
+#include "rewards/sample/ExampleGame.h"
 #include "rewards/sdk/ModuleManifest.h"
 #include "rewards/sdk/ZentavoAppBoot.h"
 #include "rewards/sdk/ZentavoBootstrap.h"
@@ -29,6 +38,17 @@ void RewardsTypes::Register(engine::TypeRegistry& registry) {
   Core::CoreModuleTypes::RegisterModule<Zentavo::ZentavoOfferWall, Core::Module, Core::ICustomOfferWall>(
       registry, "ZentavoOfferWall");
   registry.Register<Zentavo::UI::OfferView>().Base<Utils::UI::Element>();
+  // The progress tracker's windows, rows and badge.
+  registry.Register<ProgressTracker::UI::ProgressTrackerWindow>().Base<Windows::Window>();
+  registry.Register<ProgressTracker::UI::NotificationWindow>().Base<Windows::Window>();
+  registry.Register<ProgressTracker::UI::TabPanel>();
+  registry.Register<ProgressTracker::UI::QuestView>().Base<Utils::UI::Element>();
+  registry.Register<ProgressTracker::UI::AchievementView>().Base<Utils::UI::Element>();
+  registry.Register<ProgressTracker::UI::ProgressNotificator>();
+  // The SDK's scene buttons and its sample scene.
+  registry.Register<ZentavoSDK::UI::OpenProgressTrackerButton>();
+  registry.Register<ZentavoSDK::CompleteQuestForAdButton>();
+  registry.Register<ZentavoSDK::ExampleGame>();
   // The SDK's application: its manifest, settings, boot and scene entry point.
   registry.Register<ZentavoSDK::ModuleManifest>().Base<Core::BaseModuleManifest>();
   registry.Register<ZentavoSDK::ZentavoConfig>();

@@ -8,6 +8,7 @@
 #include "DemoWindow.h"
 #include "GameCommand.h"
 #include "RaceCommand.h"
+#include "SampleCommand.h"
 #include "app/common/CommandLineNumber.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -28,6 +29,7 @@ void PrintUsage() {
   std::cout << "usage: leaprun [--headless | --realtime | --window] [--seed N] [--seconds S]\n"
                "       leaprun game [options]  the game, from its loading panel (leaprun game --help)\n"
                "       leaprun race [options]  (leaprun race --help for its options)\n"
+               "       leaprun sample [options]  the rewards SDK's sample scene (leaprun sample --help)\n"
                "  --headless   step frames as fast as possible on the tick clock (default)\n"
                "  --realtime   step frames with the wall clock\n"
                "  --window     draw the demo in a window, with the wall clock\n";
@@ -95,6 +97,20 @@ int main(int argc, char** argv) {
       return 2;
     }
     return leaprun_app::RunGame(game, std::cout);
+  }
+  if (argc > 1 && std::string_view(argv[1]) == "sample") {
+    if (asksForHelp(2)) {
+      leaprun_app::PrintSampleUsage(std::cout);
+      return 0;
+    }
+    leaprun_app::SampleOptions sample;
+    std::string error;
+    if (!leaprun_app::ParseSampleOptions(std::vector<std::string>(argv + 2, argv + argc), sample, error)) {
+      std::cout << "leaprun sample: " << error << "\n";
+      leaprun_app::PrintSampleUsage(std::cout);
+      return 2;
+    }
+    return leaprun_app::RunSample(sample, std::cout);
   }
   if (asksForHelp(1)) {
     PrintUsage();

@@ -23,6 +23,7 @@
 #include "engine/platform/Platform.h"
 #include "rewards/facade/ZentavoFacade.h"
 #include "rewards/fortunewheel/FortuneWheelWindow.h"
+#include "rewards/progress/ui/ProgressTrackerWindow.h"
 #include "rewards/sdk/ZentavoApp.h"
 #include "rewards/sdk/ZentavoAppBoot.h"
 #include "rewards/sdk/ZentavoSdkFacade.h"
@@ -471,6 +472,15 @@ std::tuple<std::int32_t, std::int32_t, std::int32_t> Zentavo::GetAchievementProg
 void Zentavo::ShowRateUsWindow() {
   ZentavoApp* app = App();
   if (Corvane::Core::IRateUsManager* rateUs = app != nullptr ? app->RateUs() : nullptr) rateUs->TryToRateUs();
+}
+
+void Zentavo::OpenInterface() {
+  if (!IsBricklyInstalled()) return;
+  ZentavoApp* app = App();
+  Corvane::Core::IWindowsManager* windows = app != nullptr ? app->WindowsManager() : nullptr;
+  Corvane::Core::IProgressTracker* progress = app != nullptr ? app->Progress() : nullptr;
+  if (windows != nullptr && progress != nullptr)
+    windows->Show<Corvane::ProgressTracker::UI::ProgressTrackerWindow, Corvane::Core::IProgressTracker*>(progress);
 }
 
 void Zentavo::OpenWebsite() {

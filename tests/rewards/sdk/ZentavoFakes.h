@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "core/interfaces/ICloudScriptManager.h"
 #include "core/interfaces/IProgressTracker.h"
 #include "core/interfaces/IWalletManager.h"
+#include "core/interfaces/IWindowWithArgs.h"
+#include "core/interfaces/IWindowsManager.h"
 #include "core/modules/Module.h"
 #include "core/promises/Promise.h"
 
@@ -155,7 +158,10 @@ class FakeProgress : public Corvane::Core::Module,
     return Promise<std::vector<AchievementEntry>>::Create();
   }
   Ref<IPromise<std::vector<QuestEntry>>> GetQuests() override { return Promise<std::vector<QuestEntry>>::Create(); }
-  Corvane::SharedData::ProgressItemStatus GetQuestStatus(const std::string&) override { return {}; }
+  /// What every quest's status reads as.
+  Corvane::SharedData::ProgressItemStatus questStatus = Corvane::SharedData::ProgressItemStatus::Active;
+
+  Corvane::SharedData::ProgressItemStatus GetQuestStatus(const std::string&) override { return questStatus; }
   Corvane::SharedData::QuestConfig GetQuestConfig(const std::string&) override { return {}; }
   Corvane::SharedData::AchievementConfig GetAchievementConfig(const std::string&) override { return {}; }
   Corvane::SharedData::ProgressItemStatus GetAchievementStatus(const std::string&) override { return {}; }
@@ -276,6 +282,48 @@ class FakeScript : public Corvane::Core::Module,
     call.promise->Resolve(
         RawResult(code == Corvane::Core::CloudScriptResponseCode::OK ? call.type->FromJson(json) : nullptr, code));
   }
+};
+
+/// The window manager: keeps the class of every window it is asked to show and the progress tracker handed to it.
+class FakeWindows : public Corvane::Core::Module, public Corvane::Core::IWindowsManager, public Instance<FakeWindows> {
+ public:
+  /// Takes the arguments of a window shown with a progress tracker.
+  class Window final : public Corvane::Core::IWindowWithArgs<Corvane::Core::IProgressTracker*> {
+   public:
+    void Show() override {}
+    void Hide() override {}
+    bool IsFullScreen() const override { return false; }
+    bool IsShown() const override { return false; }
+    engine::RectTransform* RectTransform() const override { return nullptr; }
+    Corvane::Core::Ref<Corvane::Core::IPromise<>> HidePromise() override { return Corvane::Core::Promise<>::Create(); }
+    void Show(Corvane::Core::IProgressTracker* args) override { SetArgs(args); }
+    void SetArgs(Corvane::Core::IProgressTracker* args) override { tracker = args; }
+    Corvane::Core::IProgressTracker* tracker = nullptr;
+  };
+
+  std::vector<std::type_index> shown;
+  Window window;
+
+  Corvane::Core::IWindow* ShowWindow(std::type_index windowType, ArgsSetter setArgs) override {
+    shown.push_back(windowType);
+    if (setArgs) setArgs(window);
+    return &window;
+  }
+  Corvane::Core::Ref<Corvane::Core::IBasePromise> ShowWindowForResult(std::type_index, ArgsSetter) override {
+    return Corvane::Core::Promise<>::Create();
+  }
+  Corvane::Core::IWindow* HideWindow(std::type_index) override { return nullptr; }
+  Corvane::Core::IWindow* GetTopWindow() override { return nullptr; }
+  Corvane::Core::IWindow* GetWindow(std::type_index) override { return nullptr; }
+  Corvane::Core::IWindow* GetBottomWindow() override { return nullptr; }
+  std::vector<Corvane::Core::IWindow*> GetWindowStack() override { return {}; }
+  void HideTopFullScreenWindow() override {}
+  void HideAll() override {}
+  void SetStack(std::vector<Corvane::Core::IWindow*>) override {}
+  void SetStack(std::vector<std::type_index>) override {}
+  bool IsShowingAnimation() override { return false; }
+  void SetTopBarShown(bool) override {}
+  Corvane::Core::IRootCanvas* GetRootCanvas(Corvane::Core::CanvasType) override { return nullptr; }
 };
 
 }  // namespace rewards_tests

@@ -50,6 +50,7 @@ class ZentavoFixture : public testing_support::EngineFixture {
     CoreModuleTypes::RegisterModule<FakeAds, Module, Corvane::Core::IAdsManager>(registry, "FakeAds");
     CoreModuleTypes::RegisterModule<FakeWallet, Module, Corvane::Core::IWalletManager>(registry, "FakeWallet");
     CoreModuleTypes::RegisterModule<FakeScript, Module, Corvane::Core::ICloudScriptManager>(registry, "FakeScript");
+    CoreModuleTypes::RegisterModule<FakeWindows, Module, Corvane::Core::IWindowsManager>(registry, "FakeWindows");
     engine::TypeRegistry::SetCurrent(&registry);
     const std::filesystem::path data = Platform().PersistentDataPath();
     store = std::make_unique<engine::KeyValueStore>(data / "prefs.sqlite");
@@ -96,6 +97,7 @@ class ZentavoFixture : public testing_support::EngineFixture {
         {"local", R"({"implementationType": "LocalizationManager", "interfaceType": "ILocalizationManager"})"},
         {"serverTime", R"({"implementationType": "ServerTimeManager", "interfaceType": "IServerTime"})"},
         {"timer", R"({"implementationType": "CoroutineTimer", "interfaceType": "ITimer"})"},
+        {"windowsManager", R"({"implementationType": "FakeWindows", "interfaceType": "IWindowsManager"})"},
     };
     std::string text = R"({"$type": "ModuleManifest")";
     for (const auto& [field, link] : links) {

@@ -9,6 +9,7 @@
 #include "core/interfaces/CloudActionResult.h"
 #include "core/interfaces/CloudScriptResponseCode.h"
 #include "core/promises/Error.h"
+#include "rewards/progress/ui/ProgressTrackerWindow.h"
 
 namespace rewards_tests {
 namespace {
@@ -231,6 +232,32 @@ TEST_F(ZentavoOperationsTest, ReconnectSetsConnectedOnlyForASuccessfulLogin) {
     FakeAuth::Get()->logins.back()->Resolve(result);
     EXPECT_EQ(Zentavo::Connected().Value(), connected) << static_cast<int>(result);
   }
+}
+
+}  // namespace
+}  // namespace rewards_tests
+
+namespace rewards_tests {
+namespace {
+
+TEST_F(ZentavoOperationsTest, OpenInterfaceOpensTheProgressWindowOnlyBehindTheGate) {
+  StartReady();
+  FakeWindows& windows = *FakeWindows::Get();
+  Zentavo::OpenInterface();
+  EXPECT_TRUE(windows.shown.empty()) << "no client app, no credit, no completed achievement";
+
+  FakeWallet::Get()->credits.SetValue(3);
+  Zentavo::OpenInterface();
+  ASSERT_EQ(windows.shown.size(), 1U);
+  EXPECT_EQ(windows.shown[0], std::type_index(typeid(Corvane::ProgressTracker::UI::ProgressTrackerWindow)));
+  EXPECT_EQ(windows.window.tracker, FakeProgress::Get()) << "with the progress tracker as its argument";
+}
+
+TEST_F(ZentavoOperationsTest, OpenInterfaceBeforeTheStartDoesNothing) {
+  Platform().SetIsEditor(true);
+  Zentavo::OpenInterface();
+  StartReady();
+  EXPECT_TRUE(FakeWindows::Get()->shown.empty());
 }
 
 }  // namespace
