@@ -1,9 +1,9 @@
 // The game's money functions under load: 64 concurrent clients spending, entering an instant lottery, claiming a
 // one-time quest and reading their wallets over loopback HTTP against the shipped server program, for
 // LEAPRUN_LOAD_SECONDS (60 unless set). Server-function calls per second, median and 99th-percentile latency, on
-// SQLite (one server process) and on PostgreSQL (one and two server processes on one database); afterwards every
-// wallet is audited against its ledger ("audit_problems" must be 0). PostgreSQL runs in a throwaway cluster (skipped
-// when none can start).
+// SQLite (one server process) and on PostgreSQL (one and two server processes on one database), with four clients
+// playing as each player and with every client a player of its own; afterwards every wallet is audited against its
+// ledger ("audit_problems" must be 0). PostgreSQL runs in a throwaway cluster (skipped when none can start).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,10 +29,12 @@ std::chrono::milliseconds LoadDuration() {
   return std::chrono::milliseconds(seconds != nullptr ? std::atoi(seconds) * 1000 : 60'000);
 }
 
-// Arguments: the engine (0 SQLite, 1 PostgreSQL) and the number of server processes.
+// Arguments: the engine (0 SQLite, 1 PostgreSQL), the number of server processes, and the clients that play as one
+// player (4: players' calls also wait on each other's wallet locks; 1: every client is a player of its own).
 void BM_WalletLoad(benchmark::State& state) {
   const bool postgres = state.range(0) == 1;
   const int processes = static_cast<int>(state.range(1));
+  const int clientsPerPlayer = static_cast<int>(state.range(2));
   std::string url;
   std::string folder;
   backend_testing::PostgresCluster* cluster = nullptr;
@@ -53,7 +55,8 @@ void BM_WalletLoad(benchmark::State& state) {
     store.Migrate();
     backend_testing::PrepareLoadContent(store);
     std::vector<std::unique_ptr<backend_testing::ServerProcess>> servers;
-    backend_testing::LoadPlan plan{.clients = kClients, .duration = LoadDuration()};
+    backend_testing::LoadPlan plan{
+        .clients = kClients, .clientsPerPlayer = clientsPerPlayer, .duration = LoadDuration()};
     for (int i = 0; i < processes; ++i) {
       servers.push_back(std::make_unique<backend_testing::ServerProcess>(url));
       plan.ports.push_back(servers.back()->Port());
@@ -74,10 +77,13 @@ void BM_WalletLoad(benchmark::State& state) {
   if (!folder.empty()) std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_WalletLoad)
-    ->ArgNames({"postgres", "processes"})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Args({1, 2})
+    ->ArgNames({"postgres", "processes", "clients_per_player"})
+    ->Args({0, 1, 4})
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 4})
+    ->Args({1, 2, 4})
+    ->Args({1, 1, 1})
+    ->Args({1, 2, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
