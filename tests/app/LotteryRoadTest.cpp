@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <numeric>
@@ -193,6 +194,33 @@ TEST_F(ShippedLotteryRoadTest, TheServerTakesAsManyRaffleTicketsAsTheGameOffersA
   EXPECT_EQ(claimRefusal, "No ended raffle waits to be claimed");
   EXPECT_EQ(updates, offered) << "a refusal leaves the data as they were";
   EXPECT_EQ(wallet->Credits().Value(), balance);
+}
+
+TEST_F(ShippedLotteryRoadTest, ASpinTakesTheBetAndPaysItsMultipleAndARefusedOneTakesNothing) {
+  const Models::LotteryResult won = Settled(Lottery::Instant().Enroll("fortune_wheel"));
+  ASSERT_EQ(won.type, Models::LotteryResultType::Success);
+  const std::int32_t stake = wallet->Credits().Value();
+  ASSERT_GT(stake, 0);
+
+  const SlotMachineHandler::SlotMachineResult spin = Settled(Lottery::SlotMachine().Spin(stake));
+  ASSERT_TRUE(spin.success);
+  bool shipped = false;
+  for (const Configs::SlotMachineReward& slot : Lottery::SlotMachine().GetConfig().slots) {
+    shipped = shipped || slot.multiplier == spin.multiplier;
+  }
+  EXPECT_TRUE(shipped) << spin.multiplier;
+  EXPECT_EQ(spin.reward, static_cast<std::int32_t>(std::floor(static_cast<double>(stake) * spin.multiplier)));
+  EXPECT_EQ(wallet->Credits().Value(), spin.reward) << "the whole balance was bet";
+  Settle(wallet->Refresh());
+  EXPECT_EQ(wallet->Credits().Value(), spin.reward) << "the server keeps what the game shows";
+
+  // A balance the game believes in but the server does not hold: the server refuses and takes nothing.
+  wallet->ForceRefresh(spin.reward + 50);
+  const SlotMachineHandler::SlotMachineResult refused = Settled(Lottery::SlotMachine().Spin(spin.reward + 50));
+  EXPECT_FALSE(refused.success);
+  EXPECT_EQ(refused.reward, 0);
+  Settle(wallet->Refresh());
+  EXPECT_EQ(wallet->Credits().Value(), spin.reward);
 }
 
 }  // namespace
