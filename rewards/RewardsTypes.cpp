@@ -6,6 +6,8 @@
 #include "rewards/fortunewheel/FortuneWheelReward.h"
 #include "rewards/fortunewheel/FortuneWheelWindow.h"
 #include "rewards/fortunewheel/ShowFortuneWheelButton.h"
+#include "rewards/offerwall/OfferView.h"
+#include "rewards/offerwall/ZentavoOfferWall.h"
 #include "rewards/progress/ProgressTracker.h"
 #include "rewards/progress/ProgressTrackerConfig.h"
 #include "rewards/sdk/ModuleManifest.h"
@@ -23,6 +25,10 @@ void RewardsTypes::Register(engine::TypeRegistry& registry) {
   // The tracker's settings are kept in step with the title data of the same name.
   registry.Register<ProgressTracker::ProgressTrackerConfig>().Base<Core::ModuleConfig>().With(
       Playfab::SyncedConfigType::Of<ProgressTracker::ProgressTrackerConfig>());
+  // The in-app offer wall and the row of its list.
+  Core::CoreModuleTypes::RegisterModule<Zentavo::ZentavoOfferWall, Core::Module, Core::ICustomOfferWall>(
+      registry, "ZentavoOfferWall");
+  registry.Register<Zentavo::UI::OfferView>().Base<Utils::UI::Element>();
   // The SDK's application: its manifest, settings, boot and scene entry point.
   registry.Register<ZentavoSDK::ModuleManifest>().Base<Core::BaseModuleManifest>();
   registry.Register<ZentavoSDK::ZentavoConfig>();

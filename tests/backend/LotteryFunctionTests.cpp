@@ -5,7 +5,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "FunctionTestFixture.h"
@@ -100,31 +99,6 @@ class LotteryFunctionTests : public FunctionTestFixture {
       if (state["id"] == id) return state;
     }
     return Json();
-  }
-
-  // Runs `calls` copies of one call at once, each through its own server on the same database.
-  std::vector<Json> AtOnce(int calls, const std::string& function, const Json& parameter) {
-    std::vector<std::unique_ptr<backend::Store>> stores;
-    std::vector<std::unique_ptr<backend::Service>> services;
-    for (int i = 0; i < calls; ++i) {
-      stores.push_back(OpenAgain());
-      backend::ServiceSettings settings;
-      settings.clock = [this] { return now; };
-      services.push_back(
-          std::make_unique<backend::Service>(*stores.back(), backend::GameFunctions(), std::move(settings)));
-    }
-    Json body{{"FunctionName", function}};
-    if (!parameter.is_null()) body["FunctionParameter"] = parameter;
-    std::vector<Json> results(static_cast<std::size_t>(calls));
-    std::vector<std::thread> threads;
-    for (int i = 0; i < calls; ++i) {
-      threads.emplace_back([&, i] {
-        const auto response = services[i]->Handle({"ExecuteCloudScript", body.dump(), ticket});
-        results[i] = response.Ok() ? response.data["FunctionResult"] : Json("error: " + response.errorMessage);
-      });
-    }
-    for (std::thread& thread : threads) thread.join();
-    return results;
   }
 };
 
