@@ -391,10 +391,22 @@ TEST_F(LotteryTests, TheSlotMachineRefusesBetsItCannotCoverWithoutAsking) {
   EXPECT_EQ(ValueOf(won).reward, 125);
   EXPECT_EQ(wallet.forced, (std::vector<std::int32_t>{125}));
 
-  auto refused = slots.Spin(10);
-  server.Answer(CloudScriptResponseCode::OK, Json{{"code", 400}, {"reward", 99}, {"multiplier", 9}});
-  EXPECT_FALSE(ValueOf(refused).success);
-  EXPECT_EQ(ValueOf(refused).reward, 0);
+  // Neither a refusal nor a lost call may touch the balance: their answers carry no wallet worth believing.
+  const std::pair<CloudScriptResponseCode, Json> failures[] = {
+      {CloudScriptResponseCode::OK, Json{{"code", 400}, {"reward", 99}, {"multiplier", 9}}},
+      {CloudScriptResponseCode::NoInternet, Json::object()},
+      {CloudScriptResponseCode::ScriptException, Json::object()},
+  };
+  for (const auto& [status, answer] : failures) {
+    SCOPED_TRACE(answer.dump());
+    auto failed = slots.Spin(10);
+    server.Answer(status, answer);
+    EXPECT_FALSE(ValueOf(failed).success);
+    EXPECT_EQ(ValueOf(failed).reward, 0);
+    EXPECT_FLOAT_EQ(ValueOf(failed).multiplier, 0.0F);
+  }
+  EXPECT_EQ(wallet.forced, (std::vector<std::int32_t>{125}));
+  EXPECT_EQ(wallet.credits.Value(), 125);
 }
 
 class LotteryInitTests : public LotteryTests {
