@@ -3,6 +3,8 @@
 #include "core/app/CoreModuleTypes.h"
 #include "core/modules/Module.h"
 #include "engine/assets/TypeRegistry.h"
+#include "rewards/offerwall/OfferWallReceiver.h"
+#include "rewards/offerwall/OpenOfferWallButton.h"
 #include "rewards/progress/ProgressTracker.h"
 #include "rewards/progress/ProgressTrackerConfig.h"
 #include "rewards/sdk/ModuleManifest.h"
@@ -18,6 +20,9 @@ void RewardsTypes::Register(engine::TypeRegistry& registry) {
   // The tracker's settings are kept in step with the title data of the same name.
   registry.Register<ProgressTracker::ProgressTrackerConfig>().Base<Core::ModuleConfig>().With(
       Playfab::SyncedConfigType::Of<ProgressTracker::ProgressTrackerConfig>());
+  Core::CoreModuleTypes::RegisterModule<OfferWall::OfferWallReceiver, Core::Module, Core::IOfferWallReceiver>(
+      registry, "OfferWallReceiver");
+  registry.Register<FyberManager::OpenOfferWallButton>();
   // The SDK's application: its manifest, settings, boot and scene entry point.
   registry.Register<ZentavoSDK::ModuleManifest>().Base<Core::BaseModuleManifest>();
   registry.Register<ZentavoSDK::ZentavoConfig>();
