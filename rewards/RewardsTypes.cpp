@@ -3,6 +3,9 @@
 #include "core/app/CoreModuleTypes.h"
 #include "core/modules/Module.h"
 #include "engine/assets/TypeRegistry.h"
+#include "rewards/fortunewheel/FortuneWheelReward.h"
+#include "rewards/fortunewheel/FortuneWheelWindow.h"
+#include "rewards/fortunewheel/ShowFortuneWheelButton.h"
 #include "rewards/offerwall/OfferWallReceiver.h"
 #include "rewards/offerwall/OpenOfferWallButton.h"
 #include "rewards/progress/ProgressTracker.h"
@@ -12,6 +15,8 @@
 #include "rewards/sdk/ZentavoBootstrap.h"
 #include "rewards/sdk/ZentavoConfig.h"
 #include "services/config/SyncedConfig.h"
+#include "ui/lists/Element.h"
+#include "ui/windows/Window.h"
 
 namespace Corvane {
 void RewardsTypes::Register(engine::TypeRegistry& registry) {
@@ -28,5 +33,9 @@ void RewardsTypes::Register(engine::TypeRegistry& registry) {
   registry.Register<ZentavoSDK::ZentavoConfig>();
   registry.Register<ZentavoSDK::ZentavoAppBoot>();
   registry.Register<ZentavoSDK::ZentavoBootstrap>();
+  // The fortune wheel: its window, its faces and the scene button that opens it.
+  registry.Register<ZentavoSDK::FortuneWheel::FortuneWheelWindow>().Base<Windows::Window>();
+  registry.Register<ZentavoSDK::FortuneWheel::FortuneWheelReward>().Base<Utils::UI::Element>();
+  registry.Register<ZentavoSDK::FortuneWheel::ShowFortuneWheelButton>();
 }
 }  // namespace Corvane

@@ -7,6 +7,7 @@
 
 #include "backend/functions/FunctionParameter.h"
 #include "backend/functions/ProgressRules.h"
+#include "backend/functions/WalletLedger.h"
 #include "backend/store/Store.h"
 #include "engine/json/JsonUtility.h"
 #include "packages/backend_client/ProgressRecords.h"
@@ -68,24 +69,13 @@ ProgressData MergeAndSave(Connection& db, FunctionContext& context, const Progre
   return merged;
 }
 
+// Pays `amount` (nothing for 0) into the player's wallet, locked for the rest of the transaction, and answers it.
 ClaimWallet Credit(Connection& db, FunctionContext& context, std::int64_t amount, const std::string& reason) {
-  const std::array<SqlValue, 1> player{context.playerId};
-  db.Execute(
-      "INSERT INTO wallets (player_id, quib_credits, country) VALUES ($1, 0, NULL) ON CONFLICT (player_id) DO NOTHING",
-      player);
-  if (amount > 0) {
-    db.Execute("UPDATE wallets SET quib_credits = quib_credits + $2 WHERE player_id = $1",
-               std::array<SqlValue, 2>{context.playerId, amount});
-  }
-  const SqlRows rows = db.Execute("SELECT quib_credits, country FROM wallets WHERE player_id = $1", player);
+  LockedWallet locked = LockWallet(db, context.playerId);
+  ChangeBalance(db, context.playerId, locked, std::max<std::int64_t>(amount, 0), reason, context.nowMillis);
   ClaimWallet wallet;
-  wallet.quibCredits = static_cast<std::int32_t>(rows.front().Int(0));
-  wallet.country = rows.front().Text(1);
-  if (amount > 0) {
-    db.Execute(
-        "INSERT INTO wallet_ledger (player_id, change, balance, reason, created_at) VALUES ($1, $2, $3, $4, $5)",
-        std::array<SqlValue, 5>{context.playerId, amount, std::int64_t{wallet.quibCredits}, reason, context.nowMillis});
-  }
+  wallet.quibCredits = static_cast<std::int32_t>(std::clamp<std::int64_t>(locked.quibCredits, INT32_MIN, INT32_MAX));
+  if (locked.country.is_string()) wallet.country = locked.country.get<std::string>();
   return wallet;
 }
 

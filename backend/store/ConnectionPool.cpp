@@ -3,7 +3,7 @@
 namespace backend {
 
 ConnectionPool::Lease::~Lease() {
-  if (connection_) pool_->Return(std::move(connection_));
+  if (connection_ && connection_->IsOpen()) pool_->Return(std::move(connection_));
 }
 
 ConnectionPool::Lease ConnectionPool::Acquire() {

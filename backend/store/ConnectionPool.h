@@ -10,8 +10,8 @@
 namespace backend {
 
 /// Lends connections of one database to the threads that serve requests: a lease takes an idle connection (or opens
-/// one) and gives it back when it ends. A lease whose connection failed is discarded, so a broken connection is
-/// never lent again.
+/// one) and gives it back when it ends. A connection that lost its database, or whose rollback failed, is closed
+/// instead, so a broken connection is never lent again.
 class ConnectionPool {
  public:
   class Lease {

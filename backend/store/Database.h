@@ -30,6 +30,9 @@ class Connection {
 
   virtual SqlDialect Dialect() const = 0;
 
+  /// False once the link to the database is lost (its server went away): such a connection is never lent again.
+  virtual bool IsOpen() const { return true; }
+
  protected:
   virtual SqlRows Run(std::string_view sql, std::span<const SqlValue> params) = 0;
 };

@@ -58,6 +58,7 @@ class PostgresConnection : public Connection {
     if (PQtransactionStatus(conn_) != PQTRANS_IDLE) Simple("ROLLBACK");
   }
   SqlDialect Dialect() const override { return SqlDialect::Postgres; }
+  bool IsOpen() const override { return PQstatus(conn_) == CONNECTION_OK; }
 
  private:
   const std::string& Prepare(std::string_view sql) {

@@ -15,6 +15,18 @@ BackendError ClientError(ErrorCode code, std::string message, int httpCode = 0) 
   return BackendError{code, std::string(ErrorCodeName(code)), std::move(message), httpCode};
 }
 
+// An answer the client can read: an object with a "code", whose status, error name, error code and message (when
+// present) have their types, so that a mangled answer fails its call instead of the reading.
+bool IsEnvelope(const Json& envelope) {
+  if (!envelope.is_object() || !envelope.contains("code")) return false;
+  auto holds = [&](const char* key, bool (Json::*is)() const noexcept) {
+    const auto found = envelope.find(key);
+    return found == envelope.end() || ((*found).*is)();
+  };
+  return holds("status", &Json::is_string) && holds("error", &Json::is_string) &&
+         holds("errorMessage", &Json::is_string) && holds("errorCode", &Json::is_number_integer);
+}
+
 }  // namespace
 
 BackendClient::BackendClient(std::unique_ptr<Transport> transport, BackendClientSettings settings)
@@ -94,7 +106,7 @@ void BackendClient::Deliver(Pending& call, std::optional<TransportResponse> answ
     error = ClientError(ErrorCode::ServiceUnavailable, "cannot reach the backend: " + answer->failure);
   } else {
     const Json envelope = Json::parse(answer->body, nullptr, false);
-    if (!envelope.is_object() || !envelope.contains("code")) {
+    if (!IsEnvelope(envelope)) {
       error = ClientError(ErrorCode::JsonParseError, "the backend's answer is not an envelope", answer->httpStatus);
     } else if (envelope.value("status", "") != "OK") {
       BackendError failure;

@@ -22,6 +22,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
 #include "rewards/facade/ZentavoFacade.h"
+#include "rewards/fortunewheel/FortuneWheelWindow.h"
 #include "rewards/sdk/ZentavoApp.h"
 #include "rewards/sdk/ZentavoAppBoot.h"
 #include "rewards/sdk/ZentavoSdkFacade.h"
@@ -476,6 +477,12 @@ void Zentavo::OpenWebsite() {
   if (!IsBricklyInstalled()) return;
   ZentavoApp* app = App();
   if (Corvane::Core::ICloudAuthentication* auth = app != nullptr ? app->Auth() : nullptr) auth->OpenWebInterface();
+}
+
+void Zentavo::ShowFortuneWheel() {
+  ZentavoApp* app = App();
+  if (Corvane::Core::IWindowsManager* windows = app != nullptr ? app->WindowsManager() : nullptr)
+    windows->Show<FortuneWheel::FortuneWheelWindow>();
 }
 
 Ref<IPromise<>> Zentavo::ShowMessage(const std::string& localizationKey) {

@@ -126,6 +126,8 @@ class Zentavo {
   // Entry points, messages and services.
 
   static void ShowRateUsWindow();
+  /// Opens the fortune wheel; its results are not awaited.
+  static void ShowFortuneWheel();
   /// Opens the rewards website, behind the platform-client gate.
   static void OpenWebsite();
   /// The pop-up message of a text key; settles when the player has closed it.

@@ -33,6 +33,9 @@ class BackendFixture : public testing::TestWithParam<Engine> {
   /// The player id of `customId` (logging in).
   std::string PlayerIdOf(const std::string& customId);
 
+  /// The database's address, as the server program takes it.
+  const std::string& DatabaseUrl() const { return url_; }
+
   /// Opens the same database again (another store, as a second server process would).
   std::unique_ptr<backend::Store> OpenAgain() const;
 

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "FunctionTestFixture.h"
@@ -99,31 +99,6 @@ class LotteryFunctionTests : public FunctionTestFixture {
       if (state["id"] == id) return state;
     }
     return Json();
-  }
-
-  // Runs `calls` copies of one call at once, each through its own server on the same database.
-  std::vector<Json> AtOnce(int calls, const std::string& function, const Json& parameter) {
-    std::vector<std::unique_ptr<backend::Store>> stores;
-    std::vector<std::unique_ptr<backend::Service>> services;
-    for (int i = 0; i < calls; ++i) {
-      stores.push_back(OpenAgain());
-      backend::ServiceSettings settings;
-      settings.clock = [this] { return now; };
-      services.push_back(
-          std::make_unique<backend::Service>(*stores.back(), backend::GameFunctions(), std::move(settings)));
-    }
-    Json body{{"FunctionName", function}};
-    if (!parameter.is_null()) body["FunctionParameter"] = parameter;
-    std::vector<Json> results(static_cast<std::size_t>(calls));
-    std::vector<std::thread> threads;
-    for (int i = 0; i < calls; ++i) {
-      threads.emplace_back([&, i] {
-        const auto response = services[i]->Handle({"ExecuteCloudScript", body.dump(), ticket});
-        results[i] = response.Ok() ? response.data["FunctionResult"] : Json("error: " + response.errorMessage);
-      });
-    }
-    for (std::thread& thread : threads) thread.join();
-    return results;
   }
 };
 
@@ -419,6 +394,32 @@ TEST(LotteryRules, SettingsAreCheckedWhole) {
     }
   }
   EXPECT_THROW(backend::LotteryRules::FromTitleData("{"), std::invalid_argument);
+}
+
+// The wheel lays out the first prize and the consolation range as its faces, so every amount the server can draw for
+// it must have a face of its own; the sample scene's lotteries "test" (unlocked by "test3") must exist too.
+TEST(LotteryRules, TheShippedSettingsAreAcceptedAndEveryWheelPrizeHasAFace) {
+  std::ifstream file(std::string(LEAPRUN_SOURCE_DIR) + "/backend/seed/Seed.json");
+  ASSERT_TRUE(file);
+  const Json seed = Json::parse(file);
+  const backend::LotteryRules rules = backend::LotteryRules::FromTitleData(seed["titleData"]["LotteryConfig"].dump());
+
+  const backend::InstantLotteryRule* wheel = rules.FindInstant("fortune_wheel");
+  ASSERT_NE(wheel, nullptr);
+  ASSERT_EQ(wheel->prizes.size(), 1u) << "only the first prize has a face";
+  EXPECT_TRUE(wheel->giveConsolatoryPrize);
+  const std::int64_t consolations = wheel->maxConsolatoryPrize - wheel->minConsolatoryPrize + 1;
+  EXPECT_EQ(consolations, 7) << "eight faces: the prize and seven distinct consolations";
+  EXPECT_TRUE(wheel->prizes[0].amount < wheel->minConsolatoryPrize ||
+              wheel->prizes[0].amount > wheel->maxConsolatoryPrize);
+  EXPECT_GT(wheel->cooldownMinutes, 1) << "long enough for the pause notification";
+
+  const backend::InstantLotteryRule* test = rules.FindInstant("test");
+  ASSERT_NE(test, nullptr);
+  EXPECT_EQ(test->conditionType, "test3");
+  EXPECT_NE(rules.FindInstant("test3"), nullptr);
+  EXPECT_FALSE(rules.dailyLottery.rewardsPerGuessedNumber.empty());
+  EXPECT_FALSE(rules.slots.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LotteryFunctionTests, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);

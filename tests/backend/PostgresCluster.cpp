@@ -102,8 +102,20 @@ bool SharedMode() {
   return shared != nullptr && std::string(shared) == "1";
 }
 
+// Starts the server of the cluster in `folder` on `port`; with `durable`, a commit is acknowledged only once its
+// record is written out (the operating system may still hold it: fsync stays off).
+bool StartServer(const std::string& folder, int port, bool durable) {
+  const std::string options =
+      "-p " + std::to_string(port) + " -k " + folder +
+      " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=" + (durable ? "on" : "off") +
+      " -c full_page_writes=off -c max_connections=300";
+  const std::string log = folder + "/cluster.log";
+  return Run({BinDir() + "/pg_ctl", "-D", folder + "/data", "-o", options, "-l", log, "-w", "-t", "30", "start"},
+             log) == 0;
+}
+
 // Starts a cluster in `folder` (made fresh) and returns its port, or 0 with `g_skipReason` set.
-int StartCluster(const std::string& folder) {
+int StartCluster(const std::string& folder, bool durable = false) {
   const std::string bin = BinDir();
   if (bin.empty()) {
     g_skipReason = "no PostgreSQL server programs under /usr/lib/postgresql (scripts/setup installs them)";
@@ -125,10 +137,7 @@ int StartCluster(const std::string& folder) {
   }
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int port = FreeLoopbackPort();
-    const std::string options = "-p " + std::to_string(port) + " -k " + folder +
-                                " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off "
-                                "-c full_page_writes=off -c max_connections=300";
-    if (Run({bin + "/pg_ctl", "-D", folder + "/data", "-o", options, "-l", log, "-w", "-t", "30", "start"}, log) == 0) {
+    if (StartServer(folder, port, durable)) {
       std::ofstream(folder + "/port") << port;
       return port;
     }
@@ -187,6 +196,28 @@ PostgresCluster* PostgresCluster::Shared() {
   instance = std::move(cluster);
   return instance.get();
 }
+
+std::unique_ptr<PostgresCluster> PostgresCluster::StartOwn() {
+  char pattern[] = "/tmp/leaprun-postgres-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (made == nullptr) {
+    g_skipReason = "cannot make a temporary folder";
+    return nullptr;
+  }
+  auto cluster = std::unique_ptr<PostgresCluster>(new PostgresCluster());
+  cluster->folder_ = made;
+  cluster->owned_ = true;
+  cluster->durable_ = true;
+  cluster->port_ = StartCluster(cluster->folder_, true);
+  if (cluster->port_ == 0) return nullptr;  // the destructor removes the folder
+  return cluster;
+}
+
+void PostgresCluster::Crash() {
+  Run({BinDir() + "/pg_ctl", "-D", folder_ + "/data", "-m", "immediate", "-w", "stop"}, folder_ + "/cluster.log");
+}
+
+bool PostgresCluster::Restart() { return StartServer(folder_, port_, durable_); }
 
 const std::string& PostgresCluster::SkipReason() { return g_skipReason; }
 

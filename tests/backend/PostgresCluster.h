@@ -17,6 +17,15 @@ class PostgresCluster {
   static PostgresCluster* Shared();
   static const std::string& SkipReason();
 
+  /// A cluster of the caller's own, never shared, whose acknowledged commits survive a crash of its server: for
+  /// tests that stop the server mid-work. Null when none can start (`SkipReason` says why).
+  static std::unique_ptr<PostgresCluster> StartOwn();
+
+  /// Stops the server at once, as a crash would (no shutdown checkpoint; the data folder stays).
+  void Crash();
+  /// Starts the server again on the same port after `Crash`; it recovers from its log first.
+  bool Restart();
+
   /// Stops the shared cluster of this program and removes its folder (the ctest cleanup step).
   static void StopShared();
 
@@ -35,6 +44,7 @@ class PostgresCluster {
   std::string folder_;
   int port_ = 0;
   bool owned_ = false;
+  bool durable_ = false;
 };
 
 }  // namespace backend_testing

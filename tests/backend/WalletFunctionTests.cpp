@@ -90,6 +90,20 @@ TEST_P(WalletFunctionTests, AnUnreadableAmountFailsTheFunctionAndChangesNothing)
   EXPECT_TRUE(Ledger().empty());
 }
 
+TEST_P(WalletFunctionTests, ConcurrentSpendsThroughSeveralServersTakeEachQuibOnce) {
+  SetBalance(50);
+  int taken = 0;
+  for (const Json& answer : AtOnce(8, "SpendQuibs", Json{{"amount", 10}}.dump())) {
+    ASSERT_TRUE(answer.is_object()) << answer;
+    taken += answer["code"] == 200 ? 1 : 0;
+  }
+  EXPECT_EQ(taken, 5) << "five spends of 10 fit in 50";
+  EXPECT_EQ(Run("GetWallet", Json::object())["FunctionResult"]["quibCredits"], 0);
+  std::int64_t spent = 0;
+  for (const backend::SqlRow& row : Ledger()) spent += row.Int(0);
+  EXPECT_EQ(spent, -50) << "one ledger row per spend";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, WalletFunctionTests, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
 
 }  // namespace

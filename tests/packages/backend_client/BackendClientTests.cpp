@@ -175,6 +175,26 @@ TEST_F(BackendClientTests, AnswersThatDoNotReadAndCallbacksThatThrowEndOnlyTheir
   EXPECT_TRUE(log.Contains("caller bug"));
 }
 
+TEST_F(BackendClientTests, AnEnvelopeWithMembersOfTheWrongTypeFailsItsCallAlone) {
+  LogIn();
+  const char* const answers[] = {
+      R"({"code":200,"status":{"FunctionResult":{}}})",
+      R"({"code":503,"status":"Error","errorCode":"1123"})",
+      R"({"code":400,"status":"Error","error":5,"errorCode":1000})",
+      R"({"code":400,"status":"Error","errorCode":1000,"errorMessage":["no"]})",
+  };
+  for (const char* answer : answers) {
+    SCOPED_TRACE(answer);
+    seen.clear();
+    GetTitleData("mangled");
+    GetTitleData("after");
+    transport->Answer(transport->SentCount() - 2, 200, answer);
+    transport->Succeed(transport->SentCount() - 1, R"({"Data":{}})");
+    client->Update();
+    EXPECT_EQ(seen, (Seen{"mangled error 3 JsonParseError", "after ok"}));
+  }
+}
+
 TEST_F(BackendClientTests, ServerFunctionResultsAndTheirErrorsReadBack) {
   LogIn();
   std::vector<ExecuteCloudScriptResult> results;

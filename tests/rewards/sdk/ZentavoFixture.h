@@ -18,11 +18,13 @@
 #include "engine/assets/EngineTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/canvas/CanvasTypes.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "rewards/RewardsTypes.h"
 #include "rewards/sdk/Zentavo.h"
 #include "support/EngineFixture.h"
+#include "ui/UiTypes.h"
 
 namespace rewards_tests {
 
@@ -37,6 +39,9 @@ class ZentavoFixture : public testing_support::EngineFixture {
     engine::EngineTypes::Register(registry);
     Corvane::Core::CoreTypes::Register(registry);
     if (registry.Find("CoroutineTimer") == nullptr) Corvane::Core::CoreModuleTypes::Register(registry);
+    // The SDK's windows stand on the window kit's types.
+    engine::CanvasTypes::Register(registry);
+    Corvane::Windows::UiTypes::Register(registry);
     Corvane::RewardsTypes::Register(registry);
     using Corvane::Core::CoreModuleTypes;
     using Corvane::Core::Module;

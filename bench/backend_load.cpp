@@ -1,0 +1,84 @@
+// The game's money functions under load: 64 concurrent clients spending, entering an instant lottery, claiming a
+// one-time quest and reading their wallets over loopback HTTP against the shipped server program, for
+// LEAPRUN_LOAD_SECONDS (60 unless set). Server-function calls per second, median and 99th-percentile latency, on
+// SQLite (one server process) and on PostgreSQL (one and two server processes on one database); afterwards every
+// wallet is audited against its ledger ("audit_problems" must be 0). PostgreSQL runs in a throwaway cluster (skipped
+// when none can start).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PostgresCluster.h"
+#include "ServerProcess.h"
+#include "WalletLoad.h"
+#include "backend/store/Database.h"
+#include "backend/store/Store.h"
+
+namespace {
+
+constexpr int kClients = 64;
+
+std::chrono::milliseconds LoadDuration() {
+  const char* seconds = std::getenv("LEAPRUN_LOAD_SECONDS");
+  return std::chrono::milliseconds(seconds != nullptr ? std::atoi(seconds) * 1000 : 60'000);
+}
+
+// Arguments: the engine (0 SQLite, 1 PostgreSQL) and the number of server processes.
+void BM_WalletLoad(benchmark::State& state) {
+  const bool postgres = state.range(0) == 1;
+  const int processes = static_cast<int>(state.range(1));
+  std::string url;
+  std::string folder;
+  backend_testing::PostgresCluster* cluster = nullptr;
+  if (postgres) {
+    cluster = backend_testing::PostgresCluster::Shared();
+    if (cluster == nullptr) {
+      state.SkipWithError(("no PostgreSQL: " + backend_testing::PostgresCluster::SkipReason()).c_str());
+      return;
+    }
+    url = cluster->CreateDatabase();
+  } else {
+    char pattern[] = "/tmp/leaprun-bench-XXXXXX";
+    folder = mkdtemp(pattern);
+    url = "sqlite:" + folder + "/backend.db";
+  }
+  {
+    backend::Store store(backend::OpenDatabase(url));
+    store.Migrate();
+    backend_testing::PrepareLoadContent(store);
+    std::vector<std::unique_ptr<backend_testing::ServerProcess>> servers;
+    backend_testing::LoadPlan plan{.clients = kClients, .duration = LoadDuration()};
+    for (int i = 0; i < processes; ++i) {
+      servers.push_back(std::make_unique<backend_testing::ServerProcess>(url));
+      plan.ports.push_back(servers.back()->Port());
+    }
+    backend_testing::LoadReport report;
+    for (auto _ : state) report = backend_testing::RunLoad(plan, store);
+    const std::vector<std::string> problems = backend_testing::AuditWallets(store, report);
+    for (const std::string& problem : problems) std::fprintf(stderr, "audit: %s\n", problem.c_str());
+    if (report.otherErrors > 0) std::fprintf(stderr, "first error: %s\n", report.firstError.c_str());
+    state.counters["calls_per_s"] = report.CallsPerSecond();
+    state.counters["p50_ms"] = report.p50Millis;
+    state.counters["p99_ms"] = report.p99Millis;
+    state.counters["calls"] = static_cast<double>(report.calls);
+    state.counters["errors"] = static_cast<double>(report.otherErrors + report.unavailable);
+    state.counters["audit_problems"] = static_cast<double>(problems.size());
+  }
+  if (cluster != nullptr) cluster->DropDatabase(url);
+  if (!folder.empty()) std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WalletLoad)
+    ->ArgNames({"postgres", "processes"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
