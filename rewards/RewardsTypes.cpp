@@ -6,8 +6,10 @@
 #include "rewards/fortunewheel/FortuneWheelReward.h"
 #include "rewards/fortunewheel/FortuneWheelWindow.h"
 #include "rewards/fortunewheel/ShowFortuneWheelButton.h"
+#include "rewards/offerwall/OfferView.h"
 #include "rewards/offerwall/OfferWallReceiver.h"
 #include "rewards/offerwall/OpenOfferWallButton.h"
+#include "rewards/offerwall/ZentavoOfferWall.h"
 #include "rewards/progress/ProgressTracker.h"
 #include "rewards/progress/ProgressTrackerConfig.h"
 #include "rewards/sdk/ModuleManifest.h"
@@ -28,6 +30,10 @@ void RewardsTypes::Register(engine::TypeRegistry& registry) {
   Core::CoreModuleTypes::RegisterModule<OfferWall::OfferWallReceiver, Core::Module, Core::IOfferWallReceiver>(
       registry, "OfferWallReceiver");
   registry.Register<FyberManager::OpenOfferWallButton>();
+  // The in-app offer wall and the row of its list.
+  Core::CoreModuleTypes::RegisterModule<Zentavo::ZentavoOfferWall, Core::Module, Core::ICustomOfferWall>(
+      registry, "ZentavoOfferWall");
+  registry.Register<Zentavo::UI::OfferView>().Base<Utils::UI::Element>();
   // The SDK's application: its manifest, settings, boot and scene entry point.
   registry.Register<ZentavoSDK::ModuleManifest>().Base<Core::BaseModuleManifest>();
   registry.Register<ZentavoSDK::ZentavoConfig>();

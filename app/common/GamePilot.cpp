@@ -1,5 +1,6 @@
 #include "app/common/GamePilot.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include <fmt/format.h>
@@ -7,6 +8,7 @@
 #include "engine/canvas/Button.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "packages/ad_network/SimulatedAdNetwork.h"
 #include "race/flow/GameManager.h"
 #include "race/flow/GameMode.h"
 #include "screens/finish/FinishUi.h"
@@ -15,6 +17,7 @@
 #include "screens/record/WorldRecordUi.h"
 #include "screens/search/SearchUi.h"
 #include "screens/season/ProgressBarScript.h"
+#include "ui/widgets/SimpleToggle.h"
 
 namespace leaprun_app {
 
@@ -98,7 +101,27 @@ std::string GamePilot::Describe(GameScreen screen) {
   return line;
 }
 
+bool GamePilot::WatchAdvert() {
+  auto* network = dynamic_cast<packages::ad_network::SimulatedAdNetwork*>(packages::ad_network::AdNetwork::Current());
+  if (!network || !network->IsShowing()) {
+    advertShownAt_ = -1.0;
+    return false;
+  }
+  if (advertShownAt_ < 0.0) {
+    advertShownAt_ = Now();
+    Print("an advert shows");
+  }
+  const packages::ad_network::SimulatedAdSettings& settings = network->Settings();
+  const double length = std::max(settings.rewardedDuration, settings.interstitialDuration);
+  if (Now() - advertShownAt_ >= length + readSeconds) {
+    Print("tap [Close] on the advert");
+    network->TapClose();
+  }
+  return true;
+}
+
 void GamePilot::AfterFrame() {
+  if (WatchAdvert()) return;
   const GameScreen shown = ShownScreen();
   if (shown != screen_) {
     screen_ = shown;
@@ -134,6 +157,20 @@ void GamePilot::Act() {
   GameUI::UiManagerNew* screens = GameUI::UiManagerNew::Instance();
   engine::Button* next = nullptr;
   switch (screen_) {
+    case GameScreen::PrivacyPolicy: {
+      // The player agrees first (accept waits for the toggle), then accepts.
+      engine::GameObject* window = ScreenObject(GameScreen::PrivacyPolicy);
+      auto* agreement = window ? window->GetComponentInChildren<Corvane::Windows::SimpleToggle>() : nullptr;
+      if (agreement && !agreement->IsOn()) {
+        const std::vector<std::string> label = VisibleTexts(*agreement->GetGameObject());
+        Print(fmt::format("tap [{}]", label.empty() ? agreement->GetGameObject()->Name() : label.front()));
+        agreement->Toggle();
+        shownAt_ = Now();
+        return;
+      }
+      next = NamedButton(GameScreen::PrivacyPolicy, "Accept");
+      break;
+    }
     case GameScreen::MainMenu: {
       auto* menu = screens ? dynamic_cast<GameUI::MainMenuUi*>(screens->mainMenuPanel.Get()) : nullptr;
       if (!menu) break;

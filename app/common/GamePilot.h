@@ -9,7 +9,8 @@
 
 namespace leaprun_app {
 
-/// Plays the game's screens as a player who goes straight on: Play on the main menu (closing a new-map pop-up
+/// Plays the game's screens as a player who goes straight on: agree and accept on the privacy-policy window, Play on
+/// the main menu (closing a new-map pop-up
 /// first), the next race (or the completed season's button, or try again) on the finish panel, on to the next race
 /// from a bonus result, back from the world records and out of the store. It acts once a screen has shown for
 /// `dwellSeconds` of game time (on the finish panel, from when its season bar has filled: the result's buttons wait for
@@ -24,6 +25,10 @@ class GamePilot {
 
   /// Looks at the screen shown after the frame and acts on it when due.
   void AfterFrame();
+  /// While the simulated ad network shows an advert, waits until it has run its length, then taps its close button;
+  /// true while an advert covers the game. `AfterFrame` does it first; a test that taps the screens itself calls it
+  /// after each frame.
+  bool WatchAdvert();
 
   /// The screen shown after the last frame.
   GameScreen Screen() const { return screen_; }
@@ -53,6 +58,8 @@ class GamePilot {
   bool reported_ = false;
   bool done_ = false;
   int finishedRaces_ = 0;
+  /// When the advert on screen first showed; negative while none shows.
+  double advertShownAt_ = -1.0;
   std::vector<engine::ScopedSubscription> subscriptions_;
 };
 

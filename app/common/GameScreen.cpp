@@ -15,6 +15,7 @@
 #include "screens/panels/UiManagerNew.h"
 #include "screens/record/WorldRecordUi.h"
 #include "screens/search/SearchUi.h"
+#include "ui/privacy/PrivacyPolicyWindow.h"
 
 namespace leaprun_app {
 
@@ -65,6 +66,8 @@ std::string_view GameScreenName(GameScreen screen) {
   switch (screen) {
     case GameScreen::Loading:
       return "loading panel";
+    case GameScreen::PrivacyPolicy:
+      return "privacy policy";
     case GameScreen::MainMenu:
       return "main menu";
     case GameScreen::Store:
@@ -93,6 +96,10 @@ engine::GameObject* ScreenObject(GameScreen screen) {
     GameUI::LoadingPanel* loading = engine::Engine::Current().FindObjectOfType<GameUI::LoadingPanel>();
     return loading ? loading->GetGameObject() : nullptr;
   }
+  if (screen == GameScreen::PrivacyPolicy) {
+    auto* window = engine::Engine::Current().FindObjectOfType<Corvane::Windows::PrivacyPolicyWindow>();
+    return window ? window->GetGameObject() : nullptr;
+  }
   GameUI::UiManagerNew* screens = GameUI::UiManagerNew::Instance();
   if (!screens) return nullptr;
   switch (screen) {
@@ -115,6 +122,7 @@ engine::GameObject* ScreenObject(GameScreen screen) {
     case GameScreen::BonusResult:
       return screens->bonusFinishUi.Get();
     case GameScreen::Loading:
+    case GameScreen::PrivacyPolicy:
     case GameScreen::None:
       break;
   }
@@ -122,8 +130,8 @@ engine::GameObject* ScreenObject(GameScreen screen) {
 }
 
 GameScreen ShownScreen() {
-  for (GameScreen screen :
-       {GameScreen::Loading, GameScreen::BonusLoading, GameScreen::BonusResult, GameScreen::Store}) {
+  for (GameScreen screen : {GameScreen::PrivacyPolicy, GameScreen::Loading, GameScreen::BonusLoading,
+                            GameScreen::BonusResult, GameScreen::Store}) {
     if (Shown(ScreenObject(screen))) return screen;
   }
   for (GameScreen screen : {GameScreen::Finish, GameScreen::WorldRecords, GameScreen::Matchmaking, GameScreen::MainMenu,

@@ -15,6 +15,8 @@ namespace leaprun_app {
 enum class GameScreen {
   /// The loading panel, while it stands (it removes itself once the game has started).
   Loading,
+  /// The rewards SDK's privacy-policy window, over the loading panel at a start until the player has accepted.
+  PrivacyPolicy,
   MainMenu,
   /// The skin store, opened over the main menu.
   Store,
@@ -31,8 +33,8 @@ enum class GameScreen {
 /// The screen's name as a player would say it ("main menu").
 std::string_view GameScreenName(GameScreen screen);
 
-/// The screen on top now: the loading panel while it stands, then the bonus screens while they show, the store while
-/// it is open over the main menu, else the panel the screens' manager shows.
+/// The screen on top now: the privacy-policy window while it shows, the loading panel while it stands, then the bonus
+/// screens while they show, the store while it is open over the main menu, else the panel the screens' manager shows.
 GameScreen ShownScreen();
 
 /// The object the screen is drawn from; null for `None` or a scene without it.

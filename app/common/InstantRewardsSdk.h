@@ -4,9 +4,9 @@
 
 namespace leaprun_app {
 
-/// The rewards SDK as the game starts it until the SDK itself is built: its start succeeds at once, it is never
-/// connected to the backend, it has no banner to show and its rate-us window never opens. Every call is logged, so a
-/// run's log shows what the game asked of the SDK.
+/// A stand-in for the rewards SDK, for tests whose subject is not the SDK (`RaceSession::UseRewardsSdk`): its start
+/// succeeds at once, it is never connected to the backend, it has no banner to show and its rate-us window never
+/// opens. Every call is logged, so a run's log shows what the game asked of the SDK.
 class InstantRewardsSdk final : public IZentavo {
  public:
   void Init(std::function<void()> success, std::function<void(const std::exception&)> error) override;

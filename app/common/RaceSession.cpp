@@ -1,13 +1,17 @@
 #include "app/common/RaceSession.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "app/common/GameTypes.h"
-#include "app/common/InstantRewardsSdk.h"
+#include "app/common/OfflineRewardsSdk.h"
 #include "app/common/RaceView.h"
 #include "app/common/RacerView.h"
+#include "app/common/RewardsServices.h"
 #include "engine/anim/StateMachineBehaviourTypes.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
@@ -24,16 +28,18 @@
 #include "race/camera/CameraFollower.h"
 #include "race/flow/GameManager.h"
 #include "race/racer/Controller.h"
+#include "rewards/sdk/Zentavo.h"
 #include "screens/bridge/BridgeProcessState.h"
 
 namespace leaprun_app {
 
 namespace {
 
-/// The rewards SDK the game starts: the one place that names its implementation. The SDK itself (`ZentavoBridge`
-/// over `ZentavoSDK::Zentavo`) also needs `RewardsServices` started first and a road past the consent window of a
-/// new player; until then the game starts the stand-in that answers at once.
-std::unique_ptr<IZentavo> MakeRewardsSdk() { return std::make_unique<InstantRewardsSdk>(); }
+/// The files SQLite may keep beside a database.
+void RemoveDatabaseFiles(const std::filesystem::path& file) {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file.string() + suffix, ignored);
+}
 
 }  // namespace
 
@@ -46,6 +52,12 @@ RaceSession::RaceSession(RaceStore store)
 
 RaceSession::~RaceSession() {
   if (rewardsSdk_) Bridge<IZentavo>::Uninstall(rewardsSdk_.get());
+  if (rewards_) {
+    // The SDK's modules hold the backend client and the ad network: they go first.
+    ZentavoSDK::Zentavo::Shutdown();
+    rewards_.reset();
+    if (store_.throwaway) RemoveDatabaseFiles(BackendDatabaseFile());
+  }
   ResetRaceProcessState();
   ResetBridgeProcessState();
   engine::Resources::ResetForTests();
@@ -60,9 +72,29 @@ bool RaceSession::RegisterScene(const std::string& scene, bool drawn, std::strin
 }
 
 bool RaceSession::RegisterGameScene(const std::string& scene, bool drawn, std::string& error) {
-  if (!rewardsSdk_) rewardsSdk_ = MakeRewardsSdk();
+  if (!rewardsSdk_ && !rewards_) {
+    RewardsServices::Options options;
+    options.databaseFile = BackendDatabaseFile();
+    if (store_.throwaway) RemoveDatabaseFiles(options.databaseFile);
+    try {
+      rewards_ = RewardsServices::Start(std::move(options));
+    } catch (const std::exception& failure) {
+      rewardsSdk_ = std::make_unique<OfflineRewardsSdk>(
+          fmt::format("the rewards backend cannot start, the game plays offline: {}", failure.what()));
+    }
+  }
   return Register(scene, drawn, true, error);
 }
+
+void RaceSession::UseRewardsSdk(std::unique_ptr<IZentavo> sdk) { rewardsSdk_ = std::move(sdk); }
+
+std::filesystem::path RaceSession::BackendDatabaseFile() const {
+  const std::filesystem::path& store = StoreFile();
+  if (store_.throwaway) return store.parent_path() / (store.stem().string() + "-backend.sqlite");
+  return store.parent_path() / "backend.sqlite";
+}
+
+bool RaceSession::WaitsForTheBackend() const { return rewards_ && rewards_->Client().PendingCount() > 0; }
 
 bool RaceSession::Register(const std::string& scene, bool drawn, bool withLoadingPanel, std::string& error) {
   std::shared_ptr<engine::Template> sceneTemplate;

@@ -11,6 +11,7 @@
 class Controller;
 class GameManager;
 class IZentavo;
+class RewardsServices;
 
 namespace engine {
 class Engine;
@@ -56,8 +57,15 @@ class RaceSession {
   static constexpr const char* loadingPanel = "Ui/LoadingPanel";
 
   /// Registers the game as a player starts it: the race scene as `RegisterScene` builds it with the loading panel
-  /// over it, and installs the rewards SDK that the panel starts (for the session's life).
+  /// over it, whose start boots the rewards SDK. First starts what the SDK's modules run over (`RewardsServices`):
+  /// the embedded backend on its database beside the store (`BackendDatabaseFile`), the backend client and the
+  /// simulated ad network. When the backend cannot start, the SDK's start fails with the reason (the loading panel
+  /// logs it once) and the game plays offline.
   bool RegisterGameScene(const std::string& scene, bool drawn, std::string& error);
+
+  /// Puts `sdk` in the place of the rewards SDK for the game scene: it is installed over the bridges' own, and
+  /// `RegisterGameScene` starts no services. For tests whose subject is not the SDK; call it before registering.
+  void UseRewardsSdk(std::unique_ptr<IZentavo> sdk);
 
   /// Builds scene 0 of `RegisterGameScene` and steps its first two frames: the loading panel starts the rewards SDK,
   /// and once it answers, the game (`GameManager::LoadingFinished`); the main menu is the panel shown. Nothing races
@@ -66,8 +74,15 @@ class RaceSession {
   /// the scene has no race flow with racers.
   Controller* StartGame(engine::Engine& engine, bool autopilot, std::string& error);
 
-  /// The rewards SDK of the game scene; null before `RegisterGameScene`.
-  IZentavo* RewardsSdk() const { return rewardsSdk_.get(); }
+  /// What the rewards SDK runs over in the game scene; null before `RegisterGameScene`, with a stand-in SDK, and
+  /// when the backend could not start.
+  RewardsServices* Rewards() const { return rewards_.get(); }
+  /// The embedded backend's database: "backend.sqlite" beside a persistent store, so the server's side of the
+  /// progress survives a restart; beside a throwaway store one named after it, removed with it.
+  std::filesystem::path BackendDatabaseFile() const;
+  /// True while the backend client waits for answers: a frame on the tick clock then lasts its real length, as a
+  /// device waits on the network, so the modules' time limits count real seconds.
+  bool WaitsForTheBackend() const;
 
   /// Builds scene 0 again and starts its race, in two engine steps: the racers are set up, the race camera follows
   /// the player (driven by the computer-racer brain when `autopilot`), the loading ends and the matchmaking begins.
@@ -92,6 +107,7 @@ class RaceSession {
   engine::TypeRegistry registry_;
   std::string scene_;
   std::unique_ptr<IZentavo> rewardsSdk_;
+  std::unique_ptr<RewardsServices> rewards_;
 };
 
 }  // namespace leaprun_app

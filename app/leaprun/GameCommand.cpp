@@ -28,11 +28,15 @@ constexpr const char* gameScene = "Scenes/MapsRace";
 /// much shorter).
 constexpr double longestOnOneScreen = 600.0;
 
-/// Plays headless on the tick clock with the pilot, until it is done or stuck.
-int PlayHeadless(engine::Engine& engine, int races, bool quitAtMenu, std::ostream& out) {
+/// Plays headless on the tick clock with the pilot, until it is done or stuck. A frame that waits for the backend's
+/// answers lasts its real length, so the network's time limits hold as on a device.
+int PlayHeadless(engine::Engine& engine, const RaceSession& session, int races, bool quitAtMenu, std::ostream& out) {
+  using Clock = std::chrono::steady_clock;
   GamePilot pilot(&out, races);
   while (!pilot.Done()) {
+    const Clock::time_point frameStart = Clock::now();
     engine.Step();
+    if (session.WaitsForTheBackend()) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
     if (quitAtMenu && ShownScreen() == GameScreen::MainMenu) {
       out << "main menu shown" << std::endl;
       return 0;
@@ -169,7 +173,7 @@ int RunGame(const GameOptions& options, std::ostream& out) {
       out << error << "\n";
       return 1;
     }
-    return PlayHeadless(engine, options.races, options.quitAtMenu, out);
+    return PlayHeadless(engine, *session, options.races, options.quitAtMenu, out);
   }
   // The window opens first: the renderer must be there when the scene is built, so every object gets its view.
   return PlayInWindow(engine, *session, options.quitAtMenu, out);

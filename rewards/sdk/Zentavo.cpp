@@ -529,7 +529,7 @@ void Zentavo::Reconnect() {
   });
 }
 
-void Zentavo::ResetForTests() {
+void Zentavo::Shutdown() {
   ZentavoFacade::Uninstall(&LiveFacade());
   if (ZentavoApp::Exists()) ZentavoApp::Unload();
   if (engine::GameObject* boot = engine::GameObject::Find(Corvane::Core::ShortTypeName<ZentavoAppBoot>()))

@@ -140,9 +140,12 @@ class Zentavo {
   /// Logs in again; `Connected` then tells whether it succeeded. Throws std::logic_error before the SDK is ready.
   static void Reconnect();
 
-  /// Forgets every state: not started, counters at 0, no config, no ads-removed test; unloads the application and
-  /// uninstalls the game's facade. Tests only.
-  static void ResetForTests();
+  /// Closes the SDK: unloads the application, uninstalls the game's facade and forgets every state (not started,
+  /// counters at 0, no config, no ads-removed test), so a later `Init` boots afresh. The host calls it while its engine
+  /// still runs, before the services the modules run over (backend client, ad network) go.
+  static void Shutdown();
+  /// The same as `Shutdown`, for tests that start the SDK again in one process.
+  static void ResetForTests() { Shutdown(); }
 
  private:
   struct Queued {

@@ -32,7 +32,10 @@ void LoadingPanel::Start() {
         [self] {
           if (LoadingPanel* panel = self.Get()) panel->OnSdkReady();
         },
-        [](const std::exception& error) { engine::Log::Error("Zentavo initialization failed: {}", error.what()); });
+        [self](const std::exception& error) {
+          engine::Log::Error("Zentavo initialization failed: {}", error.what());
+          if (LoadingPanel* panel = self.Get()) panel->FinishLoading();
+        });
     engine::Log::Info("Zentavo connected: {}", sdk->IsConnected());
   }
   if (engine::Text* text = loadingText.Get()) text->SetText(PanelText("loading") + "...");
@@ -41,6 +44,12 @@ void LoadingPanel::Start() {
 void LoadingPanel::OnSdkReady() {
   engine::Log::Info("Zentavo initialized");
   if (IZentavo* sdk = Bridge<IZentavo>::Get()) sdk->SetBannerShown(true);
+  FinishLoading();
+}
+
+void LoadingPanel::FinishLoading() {
+  if (finished_) return;
+  finished_ = true;
   if (LoadSign* sign = loadSign.Get()) sign->Stop();
   if (GameManager* manager = GameManager::Instance()) manager->LoadingFinished();
   if (engine::Image* background = bgColor.Get()) packages::tween::Tweens::Fade(background, 0.0f, fadeSeconds);

@@ -10,7 +10,8 @@ namespace GameUI {
 
 /// The first screen of the game: it starts the rewards SDK through the SDK bridge with its waiting sign running.
 /// When the SDK is ready it shows the SDK's banner, stops the sign, starts the game (`GameManager::LoadingFinished`)
-/// and fades out, then removes its object. When the start fails it logs the reason once and stays on screen.
+/// and fades out, then removes its object. When the start fails it logs the reason once and goes on the same way
+/// without the banner: the game plays offline rather than hang on its first screen.
 class LoadingPanel : public engine::Behaviour {
   ENGINE_TYPE(LoadingPanel)
 
@@ -27,6 +28,10 @@ class LoadingPanel : public engine::Behaviour {
 
  private:
   void OnSdkReady();
+  /// Stops the sign, starts the game and fades out; once.
+  void FinishLoading();
+
+  bool finished_ = false;
 };
 
 }  // namespace GameUI

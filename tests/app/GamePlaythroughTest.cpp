@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/common/GamePilot.h"
 #include "app/common/GameScreen.h"
-#include "app/common/InstantRewardsSdk.h"
 #include "app/common/RaceSession.h"
+#include "app/common/RewardsServices.h"
 #include "engine/assets/Resources.h"
 #include "engine/canvas/Button.h"
 #include "engine/core/GameObject.h"
@@ -26,11 +28,14 @@
 #include "race/records/RecordFormat.h"
 #include "race/records/RecordMapItem.h"
 #include "race/seasons/SeasonManager.h"
+#include "rewards/sdk/Zentavo.h"
 #include "screens/finish/FinishUi.h"
+#include "screens/finish/GetCoinButton.h"
 #include "screens/menu/MainMenuUi.h"
 #include "screens/panels/UiManagerNew.h"
 #include "screens/record/WorldRecordUi.h"
 #include "screens/search/SearchUi.h"
+#include "screens/season/ProgressBarScript.h"
 #include "screens/store/PlayerPrefKeys.h"
 #include "screens/store/StoreItemScript.h"
 #include "screens/store/StoreManager.h"
@@ -52,7 +57,9 @@ std::vector<std::string> TextsOf(GameScreen screen) {
 }
 
 /// The game as a player starts it, headless on the tick clock with the player's racer on autopilot, on the player's
-/// store in the fixture's data folder, so a restart of the game finds what the last run stored.
+/// store in the fixture's data folder, so a restart of the game finds what the last run stored. The rewards SDK is the
+/// shipped one over the embedded backend in that folder; a frame that waits for the backend lasts its real length, as
+/// the headless game runs it.
 class GamePlaythroughTest : public testing_support::EngineFixture {
  protected:
   /// The random seed of every run: on it the autopilot loses its first race and wins its second.
@@ -72,8 +79,14 @@ class GamePlaythroughTest : public testing_support::EngineFixture {
     ASSERT_TRUE(session_->RegisterGameScene("Scenes/MapsRace", false, error)) << error;
     player_ = session_->StartGame(Engine(), true, error);
     ASSERT_NE(player_, nullptr) << error;
-    sdk_ = dynamic_cast<leaprun_app::InstantRewardsSdk*>(session_->RewardsSdk());
     pilot_ = std::make_unique<leaprun_app::GamePilot>(&report_, 1000);
+  }
+
+  /// Starts the game and runs it to the main menu, the pilot accepting the privacy policy when it asks.
+  void StartGameToTheMenu() {
+    StartGame();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 30.0, true)) << report_.str();
   }
 
   /// Quits the game as a player closing it does: the scene goes with the engine, and the store is closed.
@@ -89,8 +102,14 @@ class GamePlaythroughTest : public testing_support::EngineFixture {
     const double until = engine::Time::CurrentTimeAsDouble() + seconds;
     while (!done()) {
       if (engine::Time::CurrentTimeAsDouble() > until) return false;
+      const auto frameStart = std::chrono::steady_clock::now();
       Step();
-      if (piloted) pilot_->AfterFrame();
+      if (session_->WaitsForTheBackend()) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+      if (piloted) {
+        pilot_->AfterFrame();
+      } else {
+        pilot_->WatchAdvert();  // a player closes an advert once it has run
+      }
     }
     return true;
   }
@@ -125,33 +144,125 @@ class GamePlaythroughTest : public testing_support::EngineFixture {
     return settings;
   }
 
+  /// The log's last lines, for a failure's message.
+  std::string LastLogLines() {
+    std::string all;
+    for (const engine::LogEntry& entry : Logs().Entries()) all += "\n  " + entry.message;
+    return all.substr(all.size() > 3000 ? all.size() - 3000 : 0);
+  }
+
   static int StoredInt(std::string_view key) { return engine::PlayerPrefs::GetInt(key, -1); }
 
   std::unique_ptr<leaprun_app::RaceSession> session_;
   std::unique_ptr<leaprun_app::GamePilot> pilot_;
   Controller* player_ = nullptr;
-  leaprun_app::InstantRewardsSdk* sdk_ = nullptr;
   std::ostringstream report_;
 };
 
-TEST_F(GamePlaythroughTest, TheLoadingPanelStartsTheRewardsSdkOnceThenGivesWayToTheMainMenu) {
+// A first start: the privacy policy asks over the loading panel and the login waits for it; once accepted the SDK
+// logs in to the embedded backend and the panel gives way to the menu. The next start does not ask again.
+TEST_F(GamePlaythroughTest, AFirstStartAsksForThePrivacyPolicyThenTheLiveSdkGivesWayToTheMainMenu) {
   StartGame();
-  ASSERT_TRUE(sdk_) << "the game starts the instant rewards SDK";
-  EXPECT_EQ(ShownScreen(), GameScreen::Loading) << "the first frames show the loading panel";
+  ASSERT_NE(session_->Rewards(), nullptr) << "the embedded backend started";
   EXPECT_TRUE(Contains(TextsOf(GameScreen::Loading), "Loading..."));
-  EXPECT_EQ(sdk_->InitCalls(), 1);
-  EXPECT_TRUE(sdk_->BannerShown()) << "the SDK answered at once: the banner is asked for";
-  EXPECT_TRUE(Logs().Contains("Zentavo initialized"));
+  ASSERT_TRUE(RunUntilShown(GameScreen::PrivacyPolicy, 5.0)) << "the consent window opens over the loading panel";
+  RunUntil([] { return false; }, 2.0);
+  EXPECT_EQ(ShownScreen(), GameScreen::PrivacyPolicy) << "the login waits for the player's answer";
+  EXPECT_FALSE(ZentavoSDK::Zentavo::Initialized());
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("privacy_policy_accepted"));
 
-  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 1.0)) << "the panel fades out within its fade";
+  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 30.0, true)) << report_.str();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("privacy_policy_accepted", 0), 1) << "the acceptance is stored";
+  EXPECT_TRUE(ZentavoSDK::Zentavo::Initialized());
+  EXPECT_TRUE(ZentavoSDK::Zentavo::Connected().Value()) << "the device logged in to the embedded backend";
+  EXPECT_TRUE(Logs().Contains("Zentavo initialized"));
+  EXPECT_FALSE(Logs().Contains("Zentavo initialization failed"));
   EXPECT_EQ(leaprun_app::ScreenObject(GameScreen::Loading), nullptr) << "the loading panel removed itself";
-  EXPECT_EQ(sdk_->InitCalls(), 1);
   EXPECT_FALSE(player_->isGamePlaying) << "nothing races before Play";
   const std::vector<std::string> menu = TextsOf(GameScreen::MainMenu);
   EXPECT_TRUE(Contains(menu, "350")) << "a new player's gold";
   EXPECT_TRUE(Contains(menu, "Player1")) << "a new player's nickname";
   // The shipped tuning keeps the world records off the menu.
   EXPECT_FALSE(Menu()->recordButton->GetGameObject()->ActiveInHierarchy());
+  const std::string report = report_.str();
+  EXPECT_NE(report.find("] privacy policy: "), std::string::npos) << report;
+  EXPECT_NE(report.find("] tap [Accept]\n"), std::string::npos) << report;
+
+  Quit();
+  StartGame();
+  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 30.0)) << "a returning player is not asked again";
+  EXPECT_TRUE(ZentavoSDK::Zentavo::Connected().Value());
+}
+
+// Declining is no consent: the game goes on, and the window asks again at the next start.
+TEST_F(GamePlaythroughTest, ADeclinedPrivacyPolicyIsNotStoredAndAsksAgainAtTheNextStart) {
+  StartGame();
+  ASSERT_TRUE(RunUntilShown(GameScreen::PrivacyPolicy, 5.0));
+  RunUntil([] { return false; }, 1.0);  // the window's show animation
+  bool denied = false;
+  for (engine::Button* button : leaprun_app::PressableButtons(*leaprun_app::ScreenObject(GameScreen::PrivacyPolicy))) {
+    if (button->GetGameObject()->Name() == "Deny") {
+      button->Press();
+      denied = true;
+    }
+  }
+  ASSERT_TRUE(denied) << "the window has a deny button to press";
+  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 30.0)) << "the game goes on after either answer";
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("privacy_policy_accepted"));
+
+  Quit();
+  StartGame();
+  EXPECT_TRUE(RunUntilShown(GameScreen::PrivacyPolicy, 5.0)) << "asked again";
+}
+
+// A watched rewarded advert pays through the SDK: after a won race the finish panel's free-gold button shows the
+// simulated network's advert, and once its countdown has run and the player closes it, the gold is paid.
+TEST_F(GamePlaythroughTest, TheFinishPanelsFreeGoldAdvertPaysOnceWatched) {
+  StartGameToTheMenu();
+  GameUI::GetCoinButton* coins = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [this, &coins] {
+        coins = ShownScreen() == GameScreen::Finish ? Finish()->getCoinButton.Get() : nullptr;
+        return coins && coins->GetGameObject()->ActiveInHierarchy();
+      },
+      3000.0, true))
+      << "the autopilot wins a race, whose finish panel offers the free gold\n"
+      << report_.str();
+  ASSERT_TRUE(RunUntil([this] { return !pilot_->WatchAdvert(); }, 30.0)) << "the race's own advert closed";
+  RunUntil([] { return false; }, 0.5);  // the player reads the panel before the tap
+  const int goldBefore = GameManager::Instance()->GoldCount();
+  packages::ad_network::SimulatedAdNetwork& ads = session_->Rewards()->AdNetwork();
+  coins->GetComponent<engine::Button>()->Press();
+  ASSERT_TRUE(RunUntil([&ads] { return ads.IsShowing(); }, 10.0)) << "the rewarded advert shows" << LastLogLines();
+  EXPECT_EQ(GameManager::Instance()->GoldCount(), goldBefore) << "nothing is paid before the advert has run";
+  ASSERT_TRUE(RunUntil([&] { return GameManager::Instance()->GoldCount() != goldBefore; }, 15.0)) << report_.str();
+  EXPECT_FALSE(ads.IsShowing()) << "paid once the player closed the advert";
+  EXPECT_EQ(GameManager::Instance()->GoldCount(), goldBefore + coins->CoinCount);
+  EXPECT_EQ(StoredInt(GameKeys::playerGoldCount), goldBefore + coins->CoinCount);
+  EXPECT_FALSE(coins->GetGameObject()->ActiveSelf()) << "the button goes once it has paid";
+}
+
+// Offline: a backend that cannot start (its database is a folder) leaves the game playable from the menu, with the
+// reason logged once.
+TEST_F(GamePlaythroughTest, WithoutItsBackendTheGameStillReachesTheMainMenu) {
+  {
+    leaprun_app::RaceSession probe(leaprun_app::RaceStore::Persistent);
+    std::filesystem::create_directories(probe.BackendDatabaseFile() / "not-a-database");
+  }
+  Logs().Clear();
+  StartGame();
+  EXPECT_EQ(session_->Rewards(), nullptr);
+  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 30.0, true)) << report_.str();
+  std::string errors;
+  for (const engine::LogEntry& entry : Logs().Entries()) {
+    if (entry.level == engine::LogLevel::Error) errors += "\n  " + entry.message;
+  }
+  EXPECT_EQ(Logs().Count(engine::LogLevel::Error), 1u) << errors;
+  EXPECT_TRUE(Logs().Contains(engine::LogLevel::Error,
+                              "Zentavo initialization failed: the rewards backend cannot start, the game plays "
+                              "offline: cannot open "))
+      << errors;
+  RaceFromTheMenu();
 }
 
 TEST_F(GamePlaythroughTest, TheAutopilotsReportReadsEachScreenInTheOrderAPlayerMeetsIt) {
@@ -161,9 +272,10 @@ TEST_F(GamePlaythroughTest, TheAutopilotsReportReadsEachScreenInTheOrderAPlayerM
   EXPECT_EQ(pilot_->FinishedRaces(), 1);
   const std::string report = report_.str();
   size_t at = 0;
-  for (const char* line : {"] loading panel: Loading...\n", "] main menu: 350 | Player1", "] tap [Tap to Start]\n",
-                           "] matchmaking: ", "] GO: race on map 1, battle royale, 4 racers\n",
-                           "] the player finished in place ", "] finish panel: Leaderboard | 1 | "}) {
+  for (const char* line :
+       {"] privacy policy: ", "] tap [I agree]\n", "] tap [Accept]\n", "] main menu: 350 | Player1",
+        "] tap [Tap to Start]\n", "] matchmaking: ", "] GO: race on map 1, battle royale, 4 racers\n",
+        "] the player finished in place ", "] finish panel: Leaderboard | 1 | "}) {
     const size_t found = report.find(line, at);
     ASSERT_NE(found, std::string::npos) << "after offset " << at << " the report has " << line << "\n" << report;
     at = found;
@@ -172,8 +284,7 @@ TEST_F(GamePlaythroughTest, TheAutopilotsReportReadsEachScreenInTheOrderAPlayerM
 }
 
 TEST_F(GamePlaythroughTest, APlayerRacesWinsASeasonAndFindsTheProgressAfterARestart) {
-  StartGame();
-  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 1.0));
+  StartGameToTheMenu();
   EXPECT_EQ(SeasonManager::CurrentSeason(), 1);
 
   // The first race, from Play through the matchmaking to the finish panel.
@@ -187,7 +298,7 @@ TEST_F(GamePlaythroughTest, APlayerRacesWinsASeasonAndFindsTheProgressAfterARest
 
   // Back on the menu, the player buys a shirt with gold and races in it.
   Tap(Finish()->returnToMainMenuButton);
-  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 2.0));
+  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 10.0)) << "after the exit's interstitial";
   Tap(Menu()->openStoreButton);
   ASSERT_TRUE(RunUntilShown(GameScreen::Store, 1.0));
   GameUI::StoreManager* store = GameUI::StoreManager::Instance();
@@ -223,7 +334,8 @@ TEST_F(GamePlaythroughTest, APlayerRacesWinsASeasonAndFindsTheProgressAfterARest
   const int races = Values::GameCount();
   EXPECT_GE(races, 1);
   Tap(Finish()->seasonCompletedButton);
-  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 2.0)) << "the next matchmaking starts behind the main menu";
+  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 10.0))
+      << "after the choice's interstitial, the next matchmaking starts behind the main menu";
   EXPECT_EQ(SeasonManager::CurrentSeason(), 2);
   EXPECT_EQ(StoredInt(GameKeys::currentSeason), 2);
   EXPECT_EQ(StoredInt(GameKeys::currentStage), 0);
@@ -240,8 +352,7 @@ TEST_F(GamePlaythroughTest, APlayerRacesWinsASeasonAndFindsTheProgressAfterARest
 
   // Quit on the finish panel and start again: the menu comes back with the season, gold and records kept.
   Quit();
-  StartGame();
-  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 1.0));
+  StartGameToTheMenu();
   EXPECT_EQ(SeasonManager::CurrentSeason(), 2);
   EXPECT_EQ(GameManager::Instance()->GoldCount(), gold);
   EXPECT_TRUE(Contains(TextsOf(GameScreen::MainMenu), std::to_string(gold)));
@@ -252,8 +363,7 @@ TEST_F(GamePlaythroughTest, APlayerRacesWinsASeasonAndFindsTheProgressAfterARest
 }
 
 TEST_F(GamePlaythroughTest, AWorldRecordRunFromTheRecordsPanelEndsOnItsResultAndKeepsTheBestTime) {
-  StartGame();
-  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 1.0));
+  StartGameToTheMenu();
   // The shipped tuning hides the menu's record button (see the loading test): the panel is opened as it opens it.
   GameUI::UiManagerNew::Instance()->ShowPanel(UiPanelType::WorldRecord);
   ASSERT_TRUE(RunUntilShown(GameScreen::WorldRecords, 1.0));
@@ -291,8 +401,7 @@ TEST_F(GamePlaythroughTest, ABonusLevelComesAfterTheSecondSeasonAndPaysItsCoins)
   engine::PlayerPrefs::SetInt(GameKeys::currentStage, 0);
   engine::PlayerPrefs::SetInt(GameKeys::lastPlayedBonusLevelID, 1);
   Quit();
-  StartGame();
-  ASSERT_TRUE(RunUntilShown(GameScreen::MainMenu, 1.0));
+  StartGameToTheMenu();
   EXPECT_TRUE(Menu()->bonusLevelTitle->ActiveSelf()) << "the menu names the bonus level instead of the season bar";
 
   const int goldBefore = GameManager::Instance()->GoldCount();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/common/GameScreen.h"
+#include "app/common/InstantRewardsSdk.h"
 #include "app/common/RaceSession.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
@@ -118,6 +119,9 @@ class GameScreensDrawnTest : public testing_support::EngineFixture, public testi
     session_ = std::make_unique<leaprun_app::RaceSession>(leaprun_app::RaceStore::Persistent);
     engine::Resources::SetRoot(std::filesystem::path(LEAPRUN_SOURCE_DIR) / "assets");
     if (before) before();
+    // These pictures are of the game's own screens: the SDK's start (its backend, its consent window) is the
+    // playthrough test's subject, so the stand-in that answers at once starts the game here.
+    session_->UseRewardsSdk(std::make_unique<leaprun_app::InstantRewardsSdk>());
     std::string error;
     ASSERT_TRUE(session_->RegisterGameScene("Scenes/MapsRace", true, error)) << error;
     player_ = session_->StartGame(Engine(), true, error);

@@ -110,6 +110,7 @@ TEST_F(ZentavoBootTest, TheLoadingPanelBootsTheShippedSdkAgainstTheEmbeddedBacke
   EXPECT_NE(app->Auth(), nullptr);
   EXPECT_NE(app->Wallet(), nullptr);
   EXPECT_NE(app->Script(), nullptr);
+  EXPECT_NE(app->CustomOfferWall(), nullptr);
   EXPECT_NE(app->CloudConfig(), nullptr);
   EXPECT_NE(app->Privacy(), nullptr);
   EXPECT_NE(app->Ads(), nullptr);
@@ -122,7 +123,6 @@ TEST_F(ZentavoBootTest, TheLoadingPanelBootsTheShippedSdkAgainstTheEmbeddedBacke
   EXPECT_NE(app->OfferWallReceiver(), nullptr);
   Logs().Clear();
   EXPECT_EQ(app->OfferWall(), nullptr) << "no module of the game offers it yet";
-  EXPECT_EQ(app->CustomOfferWall(), nullptr);
   EXPECT_TRUE(Logs().Contains("Cannot get module <b>IOfferWall</b>"));
 }
 

@@ -111,21 +111,25 @@ TEST_F(LoadingAndBonusTest, TheLoadingPanelStartsTheGameWhenTheSdkIsReadyThenFad
   EXPECT_EQ(loaded, 1);
 }
 
-TEST_F(LoadingAndBonusTest, AFailedSdkStartKeepsThePanelWithOneErrorLine) {
+// Offline (no backend, a failed boot) the game still starts: the reason is logged once and the panel goes on to the
+// game as after a start, without the SDK's banner.
+TEST_F(LoadingAndBonusTest, AFailedSdkStartLogsOneErrorLineAndStillStartsTheGameWithoutTheBanner) {
   bridges.startError = "no connection";
   int loaded = 0;
   auto counting = GameManager::LoadingFinishedEvent.SubscribeScoped([&] { ++loaded; });
   Logs().Clear();
   LoadingPanel* panel = MakeLoadingPanel();
   engine::ObjectRef<engine::GameObject> object = panel->GetGameObject();
+  Step();
+  EXPECT_EQ(loaded, 1);
+  EXPECT_FALSE(panel->loadSign->IsPlaying());
   Step(120);
-  ASSERT_TRUE(object);
+  EXPECT_FALSE(object) << "the panel faded out and went";
+  EXPECT_EQ(loaded, 1);
   EXPECT_EQ(Logs().Count(engine::LogLevel::Error), 1u);
   EXPECT_TRUE(Logs().Contains(engine::LogLevel::Error, "Zentavo initialization failed: no connection"));
-  EXPECT_EQ(loaded, 0);
-  EXPECT_TRUE(panel->loadSign->IsPlaying()) << "the panel waits on screen";
-  EXPECT_EQ(panel->bgColor->GetColor().a, 1.0f);
-  EXPECT_EQ(bridges.journal, std::vector<std::string>{"Init"});
+  EXPECT_FALSE(Logs().Contains("Zentavo initialized"));
+  EXPECT_EQ(bridges.journal, std::vector<std::string>{"Init"}) << "no banner is asked of a failed SDK";
 }
 
 // The bar is full after one second, the report comes after the loading time, and the race flow then hides the
