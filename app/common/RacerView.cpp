@@ -6,7 +6,6 @@
 #include "app/common/RacerFigure.h"
 #include "engine/anim/Rig.h"
 #include "engine/assets/Resources.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/diagnostics/Log.h"
@@ -52,7 +51,7 @@ void RacerView::LateUpdate() {
       ++it;
     }
   }
-  for (CharacterBase* model : engine::Engine::Current().FindObjectsOfType<CharacterBase>()) {
+  for (CharacterBase* model : CharacterBase::EnabledModels()) {
     auto found = dressed_.find(model->GetInstanceID());
     if (found == dressed_.end()) {
       Dress(*model);

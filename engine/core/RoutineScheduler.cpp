@@ -22,26 +22,36 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
   auto entry = std::make_unique<Entry>(Entry{nextId_++, owner, handle});
   Entry& started = *entry;
   entries_.push_back(std::move(entry));
+  byOwner_[owner].push_back(&started);
   Resume(started);
   return {started.id};
 }
 
+RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) const {
+  const auto found = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                      [](const auto& entry, std::uint64_t wanted) { return entry->id < wanted; });
+  return found != entries_.end() && (*found)->id == id ? found->get() : nullptr;
+}
+
 void RoutineScheduler::Stop(RoutineHandle handle) {
-  for (auto& entry : entries_) {
-    if (entry->id != handle.id || entry->ended) continue;
-    if (entry->running) {
-      entry->stopped = true;  // it is on the stack: removed at its next wait
-    } else {
-      Finish(*entry);
-    }
-    return;
+  Entry* entry = Find(handle.id);
+  if (!entry || entry->ended) return;
+  if (entry->running) {
+    entry->stopped = true;  // it is on the stack: removed at its next wait
+  } else {
+    Finish(*entry);
   }
 }
 
 void RoutineScheduler::StopAll(const Behaviour* owner) {
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    Entry& entry = *entries_[i];
-    if (entry.owner != owner || entry.ended) continue;
+  const auto found = byOwner_.find(owner);
+  if (found == byOwner_.end()) return;
+  // Ending a routine runs its local destructors, which may start more routines on this owner: they are appended
+  // to the same list (its node stays put while others are added) and stopped in this walk too.
+  std::vector<Entry*>& owned = found->second;
+  for (std::size_t i = 0; i < owned.size(); ++i) {
+    Entry& entry = *owned[i];
+    if (entry.ended) continue;
     if (entry.running) {
       entry.stopped = true;
     } else {
@@ -52,10 +62,8 @@ void RoutineScheduler::StopAll(const Behaviour* owner) {
 
 bool RoutineScheduler::IsRunning(std::uint64_t id) const {
   if (id == 0) return false;
-  for (const auto& entry : entries_) {
-    if (entry->id == id) return !entry->ended && !entry->stopped;
-  }
-  return false;
+  const Entry* entry = Find(id);
+  return entry && !entry->ended && !entry->stopped;
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
@@ -155,6 +163,19 @@ void RoutineScheduler::ResumeFixedStepWaits() { ResumeDue(Walk::FixedStep); }
 void RoutineScheduler::ResumeEndOfFrameWaits() { ResumeDue(Walk::EndOfFrame); }
 
 void RoutineScheduler::Compact() {
+  endedOwners_.clear();
+  for (const auto& entry : entries_) {
+    if (entry->ended) endedOwners_.push_back(entry->owner);
+  }
+  if (endedOwners_.empty()) return;
+  std::sort(endedOwners_.begin(), endedOwners_.end());
+  endedOwners_.erase(std::unique(endedOwners_.begin(), endedOwners_.end()), endedOwners_.end());
+  for (const Behaviour* owner : endedOwners_) {
+    const auto owned = byOwner_.find(owner);
+    if (owned == byOwner_.end()) continue;
+    std::erase_if(owned->second, [](const Entry* listed) { return listed->ended; });
+    if (owned->second.empty()) byOwner_.erase(owned);
+  }
   std::erase_if(entries_, [](const auto& entry) { return entry->ended; });
 }
 
@@ -163,6 +184,7 @@ void RoutineScheduler::Clear() {
     if (!entries_[i]->running) Finish(*entries_[i]);
   }
   entries_.clear();
+  byOwner_.clear();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -13,7 +14,8 @@ class Behaviour;
 
 /// Owns the started routines of one engine and resumes them at the points of the frame their waits name. Routines are
 /// kept in start order; stopping one (even from inside itself, or a stop-all during a walk) only marks it, and the
-/// walk removes it at its next wait.
+/// walk removes it at its next wait. Each owner's routines are also indexed in start order, so stopping an owner's
+/// routines costs only as much as it has, and a lookup by id is a binary search.
 class RoutineScheduler {
  public:
   RoutineScheduler() = default;
@@ -47,6 +49,8 @@ class RoutineScheduler {
   };
   enum class Walk { Frame, FixedStep, EndOfFrame };
 
+  /// The entry under `id` (ended or not), or null once it was compacted away.
+  Entry* Find(std::uint64_t id) const;
   void Resume(Entry& entry);
   void Finish(Entry& entry);
   void ResumeWaitersOf(std::uint64_t id);
@@ -54,7 +58,10 @@ class RoutineScheduler {
   void ResumeDue(Walk walk);
   void Compact();
 
-  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Entry>> entries_;  // in start order, so in increasing id order
+  /// Each owner's entries in start order; ended ones stay until the compaction that removes them from `entries_`.
+  std::unordered_map<const Behaviour*, std::vector<Entry*>> byOwner_;
+  std::vector<const Behaviour*> endedOwners_;  // the compaction's scratch list
   std::uint64_t nextId_ = 1;
   int walkDepth_ = 0;
 };

@@ -236,6 +236,7 @@ void Transform::SetAsLastSibling() {
 
 void Transform::MarkChanged() {
   hasChanged_ = true;
+  ++changeCount_;
   worldDirty_ = true;
   OnTransformChanged();
   for (Transform* child : children_) child->MarkChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +86,9 @@ class Transform : public Component {
   /// Set by every change of this transform or of one above it; cleared only by its readers.
   bool HasChanged() const { return hasChanged_; }
   void SetHasChanged(bool changed) { hasChanged_ = changed; }
+  /// Grows by one with every change of this transform or of one above it, and never goes back, so a reader that
+  /// kept the count along with the world matrix it read knows, while the count is the same, that the matrix is too.
+  std::uint64_t ChangeCount() const { return changeCount_; }
 
  protected:
   /// Called after any change that moves this transform in the world (its own or an ancestor's).
@@ -107,6 +111,7 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   bool hasChanged_ = true;
+  std::uint64_t changeCount_ = 0;
   mutable bool worldDirty_ = true;
   mutable Matrix4x4 localToWorld_ = Matrix4x4::identity;
   mutable Quaternion worldRotation_ = Quaternion::identity;

@@ -7,6 +7,8 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/bullet/SceneKeys.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class PhysicsWorld;
@@ -67,6 +69,9 @@ class Collider : public Behaviour {
   int syncedLayer_ = 0;
   Matrix4x4 syncedMatrix_;
   Vector3 syncedScale_;
+  // The transform's change counts at which the two values above were last seen current.
+  std::uint64_t syncedMatrixChange_ = 0;
+  std::uint64_t syncedScaleChange_ = 0;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/physics/bullet/SceneQueries.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace engine {
@@ -63,6 +64,7 @@ struct PhysicsWorld::Impl {
   struct BodyEntry {
     ObjectRef<Rigidbody> component;
     Matrix4x4 syncedMatrix;
+    std::uint64_t syncedChange = 0;  // the transform's change count when `syncedMatrix` was last seen current
     btTransform lastPose = btTransform::getIdentity();
     int layer = 0;
   };
@@ -175,6 +177,8 @@ void PhysicsWorld::Register(Collider& collider) {
   collider.syncedLayer_ = settings.layer;
   collider.syncedMatrix_ = collider.GetTransform()->LocalToWorldMatrix();
   collider.syncedScale_ = collider.GetTransform()->LossyScale();
+  collider.syncedMatrixChange_ = collider.GetTransform()->ChangeCount();
+  collider.syncedScaleChange_ = collider.syncedMatrixChange_;
   impl_->colliders[collider.key_] = &collider;
 }
 
@@ -221,6 +225,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
   Impl::BodyEntry& entry = impl_->bodies[key];
   entry.component = &body;
   entry.syncedMatrix = body.GetTransform()->LocalToWorldMatrix();
+  entry.syncedChange = body.GetTransform()->ChangeCount();
   entry.lastPose = settings.pose;
   entry.layer = settings.layer;
   // Colliders already in the world below this body now move with it.
@@ -257,6 +262,7 @@ void PhysicsWorld::NoteBodyMoved(Rigidbody& body) {
   auto it = impl_->bodies.find(body.key_);
   if (it == impl_->bodies.end()) return;
   it->second.syncedMatrix = body.GetTransform()->LocalToWorldMatrix();
+  it->second.syncedChange = body.GetTransform()->ChangeCount();
   it->second.lastPose = impl_->scene.BodyPose(body.key_);
 }
 
@@ -280,17 +286,21 @@ void PhysicsWorld::Unregister(Joint& joint) {
 // Stepping
 
 void PhysicsWorld::SyncTransforms() {
+  // A transform whose change count is the one seen at the last sync has not moved since: its matrix is not compared.
   PhysicsScene& scene = impl_->scene;
   for (auto& [key, entry] : impl_->bodies) {
     Rigidbody* body = entry.component.Get();
     if (!body) continue;
     Transform* transform = body->GetTransform();
-    const Matrix4x4& matrix = transform->LocalToWorldMatrix();
-    if (!(matrix == entry.syncedMatrix)) {
-      btTransform pose = BodyPoseOf(*transform);
-      scene.TeleportBody(key, pose);
-      entry.syncedMatrix = matrix;
-      entry.lastPose = pose;
+    if (const std::uint64_t change = transform->ChangeCount(); change != entry.syncedChange) {
+      const Matrix4x4& matrix = transform->LocalToWorldMatrix();
+      if (!(matrix == entry.syncedMatrix)) {
+        btTransform pose = BodyPoseOf(*transform);
+        scene.TeleportBody(key, pose);
+        entry.syncedMatrix = matrix;
+        entry.lastPose = pose;
+      }
+      entry.syncedChange = change;
     }
     int layer = body->GetGameObject()->Layer();
     if (layer != entry.layer) {
@@ -307,14 +317,19 @@ void PhysicsWorld::SyncTransforms() {
       scene.SetColliderLayer(key, layer);
       collider->syncedLayer_ = layer;
     }
+    const std::uint64_t change = transform->ChangeCount();
     Rigidbody* body = collider->attached_.Get();
     if (body && body->GetGameObject() == collider->GetGameObject()) {
       // Moves with its body; only a change of scale or shape matters.
+      if (!collider->shapeDirty_ && change == collider->syncedScaleChange_) continue;
       Vector3 scale = transform->LossyScale();
+      collider->syncedScaleChange_ = change;
       if (!collider->shapeDirty_ && scale == collider->syncedScale_) continue;
       collider->syncedScale_ = scale;
     } else {
+      if (!collider->shapeDirty_ && change == collider->syncedMatrixChange_) continue;
       const Matrix4x4& matrix = transform->LocalToWorldMatrix();
+      collider->syncedMatrixChange_ = change;
       if (!collider->shapeDirty_ && matrix == collider->syncedMatrix_) continue;
       collider->syncedMatrix_ = matrix;
     }
@@ -399,6 +414,7 @@ void PhysicsWorld::WriteBack() {
     }
     entry.lastPose = pose;
     entry.syncedMatrix = transform->LocalToWorldMatrix();
+    entry.syncedChange = transform->ChangeCount();
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/canvas/Screen.h"
+#include "engine/core/EnabledList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -12,8 +13,24 @@
 
 namespace engine {
 
+namespace {
+
+EnabledList<Camera>& EnabledCameras() {
+  static EnabledList<Camera> cameras;
+  return cameras;
+}
+
+}  // namespace
+
+void Camera::OnEnable() { EnabledCameras().Add(this); }
+void Camera::OnDisable() { EnabledCameras().Remove(this); }
+
 Camera* Camera::Main() {
-  for (GameObject* object : GameObject::FindGameObjectsWithTag("MainCamera")) {
+  // The list is in object order: the first tagged scene object holding one is the one; on it, the first in
+  // component order.
+  for (Camera* enabled : EnabledCameras().InCurrentEngine()) {
+    GameObject* object = enabled->GetGameObject();
+    if (!enabled->IsActiveAndEnabled() || object->Tag() != "MainCamera" || !object->IsSceneObject()) continue;
     for (Camera* camera : object->GetComponents<Camera>()) {
       if (camera->IsActiveAndEnabled()) return camera;
     }

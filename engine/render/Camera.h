@@ -21,7 +21,8 @@ enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4
 class Camera final : public Behaviour {
   ENGINE_TYPE(Camera)
 
-  /// The first active and enabled camera on an object tagged "MainCamera", or null.
+  /// The first active and enabled camera on an object tagged "MainCamera" (objects in the order they were made), or
+  /// null. It looks only at the enabled cameras, which keep their own list.
   static Camera* Main();
   /// Active and enabled cameras in drawing order: by depth, then by creation.
   static std::vector<Camera*> AllCameras();
@@ -71,6 +72,8 @@ class Camera final : public Behaviour {
   Ray ScreenPointToRay(const Vector3& position) const { return ScreenPointToRay(Vector2{position.x, position.y}); }
 
   void Describe(FieldVisitor& visitor) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   /// The transform's position and rotation without scale.

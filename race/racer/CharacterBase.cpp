@@ -3,10 +3,16 @@
 #include <string>
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/core/EnabledList.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 
 namespace {
+
+engine::EnabledList<CharacterBase>& Models() {
+  static engine::EnabledList<CharacterBase> models;
+  return models;
+}
 
 void FaceRight(engine::Transform* transform, const engine::Vector3& direction) {
   if (!transform) return;
@@ -33,6 +39,15 @@ void CharacterBase::Awake() {
   render = GetComponentInChildren<engine::MeshRenderer>(true);
   SetSkullState(false);
   SetCrownState(false);
+}
+
+void CharacterBase::OnEnable() { Models().Add(this); }
+void CharacterBase::OnDisable() { Models().Remove(this); }
+
+std::vector<CharacterBase*> CharacterBase::EnabledModels() {
+  std::vector<CharacterBase*> models = Models().InCurrentEngine();
+  std::erase_if(models, [](const CharacterBase* model) { return !model->GetGameObject()->IsSceneObject(); });
+  return models;
 }
 
 void CharacterBase::SetRankState(bool state) {

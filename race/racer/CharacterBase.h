@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/canvas/WorldText.h"
@@ -35,6 +36,12 @@ class CharacterBase : public engine::Behaviour {
   void Describe(engine::FieldVisitor& visitor) override;
   /// Takes the animator and the skin renderer and hides skull and crown.
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  /// The enabled models of the current engine's scene, in the order their objects were made: what a scan for the
+  /// models on active objects finds, without walking every object.
+  static std::vector<CharacterBase*> EnabledModels();
 
   void SetSkullState(bool state) { SetObjectActive(skull, state); }
   void SetCrownState(bool state) { SetObjectActive(crown, state); }

@@ -149,6 +149,9 @@ TEST_F(DrawnRacersTest, EveryRacerRunsAsItsCharactersFigureInItsOwnShirt) {
   ASSERT_EQ(before.size(), 2u);
   ASSERT_EQ(after.size(), 2u);
   EXPECT_GT((after[0] - before[0]).Magnitude() + (after[1] - before[1]).Magnitude(), 0.05f);
+
+  // The view finds the models from their own list: the same ones, in the same order, as a scan of the scene.
+  EXPECT_EQ(CharacterBase::EnabledModels(), Engine().FindObjectsOfType<CharacterBase>());
 }
 
 TEST_F(DrawnRacersTest, AHeadlessRaceBuildsNoFigures) {

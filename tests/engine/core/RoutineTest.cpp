@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -177,6 +180,79 @@ TEST_F(RoutineTest, StopAllDuringTheWalkStopsRoutinesNotYetResumed) {
   host->StartCoroutine(Looping(host, "loop"));
   Step(3);
   EXPECT_THAT(host->journal, ElementsAre("0:loop", "1:stopper"));
+  EXPECT_EQ(Engine().Routines().RunningCount(), 0u);
+}
+
+/// Notes "<name> ended" when its routine's frame is destroyed.
+struct EndNote {
+  std::vector<std::string>* journal;
+  std::string name;
+  EndNote(std::vector<std::string>* into, std::string noted) : journal(into), name(std::move(noted)) {}
+  EndNote(const EndNote&) = delete;
+  EndNote& operator=(const EndNote&) = delete;
+  ~EndNote() { journal->push_back(name + " ended"); }
+};
+
+Routine LoopingInto(std::vector<std::string>* journal, std::string name) {
+  const EndNote end(journal, name);
+  for (;;) {
+    journal->push_back(name);
+    co_await engine::NextFrame{};
+  }
+}
+
+TEST_F(RoutineTest, DestroyingAnOwnerEndsItsRoutinesInStartOrderAndTheOthersKeepTheirOrder) {
+  Host* other = GameObject::Create("other")->AddComponent<Host>();
+  std::vector<std::string> journal;
+  for (const char* name : {"a1", "b1", "a2", "b2", "a3"}) {
+    (name[0] == 'a' ? host : other)->StartCoroutine(LoopingInto(&journal, name));
+  }
+  Step();
+  journal.clear();
+  engine::Object::Destroy(host->GetGameObject());
+  Step(2);
+  EXPECT_THAT(journal, ElementsAre("a1", "b1", "a2", "b2", "a3", "a1 ended", "a2 ended", "a3 ended", "b1", "b2"));
+  EXPECT_EQ(Engine().Routines().RunningCount(), 2u);
+
+  journal.clear();
+  other->StopAllCoroutines();
+  EXPECT_THAT(journal, ElementsAre("b1 ended", "b2 ended"));
+}
+
+TEST_F(RoutineTest, StoppingByHandleEndsExactlyThatRoutineAlsoAfterOthersWereRemoved) {
+  std::vector<std::string> journal;
+  std::vector<RoutineHandle> handles;
+  for (int i = 0; i < 6; ++i) handles.push_back(host->StartCoroutine(LoopingInto(&journal, std::to_string(i))));
+  host->StopCoroutine(handles[1]);
+  host->StopCoroutine(handles[4]);
+  Step();  // the stopped two are removed from the scheduler's lists
+  journal.clear();
+  host->StopCoroutine(handles[3]);
+  host->StopCoroutine(handles[1]);  // already gone: nothing happens
+  EXPECT_THAT(journal, ElementsAre("3 ended"));
+  std::vector<bool> running;
+  for (const RoutineHandle& handle : handles) running.push_back(Engine().Routines().IsRunning(handle.id));
+  EXPECT_THAT(running, ElementsAre(true, false, true, false, false, true));
+}
+
+/// Starts a looping routine on its host when its routine's frame is destroyed.
+struct StartOnEnd {
+  Host* host;
+  std::vector<std::string>* journal;
+  ~StartOnEnd() { host->StartCoroutine(LoopingInto(journal, "late")); }
+};
+
+Routine StartsAnotherWhenEnded(Host* host, std::vector<std::string>* journal) {
+  const StartOnEnd end{host, journal};
+  for (;;) co_await engine::NextFrame{};
+}
+
+TEST_F(RoutineTest, ARoutineStartedWhileItsOwnerStopsAllIsStoppedToo) {
+  std::vector<std::string> journal;
+  host->StartCoroutine(StartsAnotherWhenEnded(host, &journal));
+  Step();
+  host->StopAllCoroutines();
+  EXPECT_THAT(journal, ElementsAre("late", "late ended"));
   EXPECT_EQ(Engine().Routines().RunningCount(), 0u);
 }
 

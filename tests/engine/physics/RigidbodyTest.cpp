@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
+
 namespace physics_tests {
 namespace {
 
@@ -193,6 +195,76 @@ TEST_F(RigidbodyTest, CollidersFollowTheBodyThatTheyBelongTo) {
   ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down, hit));
   EXPECT_NEAR(hit.point.y, fallen + 0.5f, 1e-4f);
   EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
+/// The name of the object a ray straight down at x (z = 0) hits first, or "" for none.
+std::string HitAt(float x) {
+  RaycastHit hit;
+  return Physics::Raycast({x, 20, 0}, Vector3::down, hit) ? hit.collider->GetGameObject()->Name() : "";
+}
+
+TEST_F(RigidbodyTest, TheWorldFollowsEveryMoveMadeByCodeAndSkipsNone) {
+  GameObject* frame = GameObject::Create("Frame");
+  GameObject* gate = StaticBox("Gate", {0, 0, 0}, {1, 1, 1});
+  gate->GetTransform()->SetParent(frame->GetTransform());
+  StepOnce();
+  struct Case {
+    const char* move;
+    void (*apply)(GameObject& frame, GameObject& gate);
+    float hitX;
+    float missX;
+  };
+  const Case cases[] = {
+      {"the parent moved",
+       [](GameObject& f, GameObject&) {
+         f.GetTransform()->SetPosition({5, 0, 0});
+       },
+       5.0f, 0.0f},
+      {"the parent stretched",
+       [](GameObject& f, GameObject&) {
+         f.GetTransform()->SetLocalScale({4, 1, 1});
+       },
+       6.8f, 7.2f},
+      {"set where it is",
+       [](GameObject&, GameObject& g) {
+         g.GetTransform()->SetPosition({5, 0, 0});
+       },
+       6.8f, 7.2f},
+      {"moved to the root, staying put", [](GameObject&, GameObject& g) { g.GetTransform()->SetParent(nullptr); }, 6.8f,
+       7.2f},
+      {"moved itself",
+       [](GameObject&, GameObject& g) {
+         g.GetTransform()->SetLocalPosition({-3, 0, 0});
+       },
+       -3.0f, 5.0f},
+  };
+  for (const Case& c : cases) {
+    c.apply(*frame, *gate);
+    StepOnce();
+    EXPECT_EQ(HitAt(c.hitX), "Gate") << c.move;
+    EXPECT_EQ(HitAt(c.missX), "") << c.move;
+  }
+}
+
+TEST_F(RigidbodyTest, ABodyMovedByThePhysicsThenStretchedByCodeTakesItsColliderAlong) {
+  GameObject* object = GameObject::Create("Crate");
+  object->AddComponent<BoxCollider>();
+  auto* body = object->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  body->SetVelocity({50, 0, 0});  // 1 unit per step
+  for (int i = 0; i < 3; ++i) StepOnce();
+  EXPECT_NEAR(object->GetTransform()->Position().x, 3.0f, 1e-4f);
+  EXPECT_EQ(HitAt(3.0f), "Crate");
+  EXPECT_EQ(HitAt(4.2f), "");
+
+  body->SetVelocity(Vector3::zero);
+  object->GetTransform()->SetLocalScale({3, 1, 1});
+  StepOnce();
+  EXPECT_EQ(HitAt(4.2f), "Crate") << "the stretched box reaches 1.5 units either side";
+  object->GetTransform()->SetPosition({-10, 0, 0});
+  StepOnce();
+  EXPECT_EQ(HitAt(3.0f), "");
+  EXPECT_EQ(HitAt(-11.2f), "Crate");
 }
 
 }  // namespace

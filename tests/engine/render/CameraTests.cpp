@@ -117,6 +117,33 @@ TEST_F(CameraTest, TheMainCameraIsTheFirstActiveEnabledOneTaggedMainCamera) {
   EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{main, disabled, ui}));
 }
 
+TEST_F(CameraTest, TheMainCameraFollowsCamerasMadeRetaggedAndDestroyed) {
+  Camera* first = MakeCamera({0, 0, 0});
+  Camera* second = MakeCamera({0, 0, 0});
+  EXPECT_EQ(Camera::Main(), first) << "the older one comes first";
+  Object::DestroyImmediate(first->GetGameObject());
+  EXPECT_EQ(Camera::Main(), second);
+  second->GetGameObject()->SetTag("Untagged");
+  EXPECT_EQ(Camera::Main(), nullptr);
+  second->GetGameObject()->SetTag("MainCamera");
+  EXPECT_EQ(Camera::Main(), second);
+
+  // Two on one object: the first in component order, whichever was enabled first.
+  GameObject* older = GameObject::Create("Older");
+  older->SetTag("MainCamera");
+  Camera* a = older->AddComponent<Camera>();
+  Camera* b = older->AddComponent<Camera>();
+  a->SetEnabled(false);
+  a->SetEnabled(true);
+  Object::DestroyImmediate(second->GetGameObject());
+  EXPECT_EQ(Camera::Main(), a);
+  a->SetEnabled(false);
+  EXPECT_EQ(Camera::Main(), b);
+
+  Restart({});
+  EXPECT_EQ(Camera::Main(), nullptr) << "a new engine starts without the last one's cameras";
+}
+
 TEST_F(CameraTest, CullingMaskSelectsLayers) {
   Camera* camera = MakeCamera({0, 0, 0});
   EXPECT_TRUE(camera->DrawsLayer(0));
