@@ -9,6 +9,8 @@
 #include "rewards/fortunewheel/FortuneWheelWindow.h"
 #include "rewards/fortunewheel/ShowFortuneWheelButton.h"
 #include "rewards/offerwall/OfferView.h"
+#include "rewards/offerwall/OfferWallReceiver.h"
+#include "rewards/offerwall/OpenOfferWallButton.h"
 #include "rewards/offerwall/ZentavoOfferWall.h"
 #include "rewards/progress/ProgressTracker.h"
 #include "rewards/progress/ProgressTrackerConfig.h"
@@ -34,6 +36,9 @@ void RewardsTypes::Register(engine::TypeRegistry& registry) {
   // The tracker's settings are kept in step with the title data of the same name.
   registry.Register<ProgressTracker::ProgressTrackerConfig>().Base<Core::ModuleConfig>().With(
       Playfab::SyncedConfigType::Of<ProgressTracker::ProgressTrackerConfig>());
+  Core::CoreModuleTypes::RegisterModule<OfferWall::OfferWallReceiver, Core::Module, Core::IOfferWallReceiver>(
+      registry, "OfferWallReceiver");
+  registry.Register<FyberManager::OpenOfferWallButton>();
   // The in-app offer wall and the row of its list.
   Core::CoreModuleTypes::RegisterModule<Zentavo::ZentavoOfferWall, Core::Module, Core::ICustomOfferWall>(
       registry, "ZentavoOfferWall");

@@ -36,6 +36,9 @@ constexpr const char* kUsage =
     "  URL is sqlite:FILE or postgresql://...\n"
     "  --promotion-catalog serves GET /api/v1/games/<package id> from FILE (package ids to game records); the\n"
     "  requests' Api-Key must match the environment variable LEAPRUN_PROMOTION_API_KEY\n"
+    "  with the environment variable LEAPRUN_OFFER_POSTBACK_SECRET set, also serves POST /OfferWall/Postback: the\n"
+    "  offer providers' confirmations {\"playerId\", \"offerId\"}, signed in X-Postback-Signature with the\n"
+    "  hex HMAC-SHA256 of the body under that secret\n"
     "  admin commands:\n"
     "    migrate                          create or update the tables\n"
     "    seed FILE                        write a seed file's title data, catalogues and live versions\n"
@@ -161,6 +164,10 @@ int main(int argc, char** argv) {
       serviceSettings.facebookTestTokens = backend::ReadFacebookTestTokens(options["facebook-tokens"]);
     }
     backend::Service service(store, backend::GameFunctions(), std::move(serviceSettings));
+    if (const char* secret = std::getenv("LEAPRUN_OFFER_POSTBACK_SECRET"); secret != nullptr && *secret != '\0') {
+      settings.offerPostback =
+          std::make_shared<const backend::OfferPostback>(store, secret, [&service] { return service.Now(); });
+    }
     backend::HttpServer server(service, settings);
     server.Start();
     std::cout << "leaprun-server: listening on " << server.BaseUrl() << std::endl;

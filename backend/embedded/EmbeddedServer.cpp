@@ -16,6 +16,11 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(EmbeddedServerOptions opti
   // One player talks to it: a few threads, not a deployment's 64.
   HttpServerSettings settings;
   settings.threads = 4;
+  if (!options.offerPostbackSecret.empty()) {
+    Service& served = *server->service_;
+    settings.offerPostback = std::make_shared<const OfferPostback>(*server->store_, options.offerPostbackSecret,
+                                                                   [&served] { return served.Now(); });
+  }
   server->http_ = std::make_unique<HttpServer>(*server->service_, settings);
   server->http_->Start();
   return server;

@@ -24,6 +24,8 @@ struct EmbeddedServerOptions {
   FunctionRegistry functions = GameFunctions();
   /// The Facebook sign-ins it accepts; none by default.
   std::vector<FacebookTestToken> facebookTestTokens;
+  /// The secret the offer providers sign their postbacks with; the postback route is served only when it is set.
+  std::string offerPostbackSecret;
 };
 
 /// A whole backend in the game's process: SQLite store, service and HTTP front on a free loopback port, for a game
@@ -45,6 +47,7 @@ class EmbeddedServer {
 
   std::unique_ptr<Store> store_;
   std::unique_ptr<Service> service_;
+  std::shared_ptr<const OfferPostback> offerPostback_;
   std::unique_ptr<HttpServer> http_;
 };
 

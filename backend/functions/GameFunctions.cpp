@@ -1,5 +1,6 @@
 #include "backend/functions/GameFunctions.h"
 
+#include "backend/functions/OfferFunctions.h"
 #include "backend/functions/ReportFunctions.h"
 #include "backend/functions/WalletFunctions.h"
 
@@ -11,6 +12,7 @@ FunctionRegistry GameFunctions(const GameFunctionSettings& settings) {
   AddReportFunctions(functions, settings.maxReferrerBytes);
   AddProgressFunctions(functions, settings.progress);
   AddLotteryFunctions(functions, settings.lotteries);
+  AddOfferFunctions(functions);
   return functions;
 }
 

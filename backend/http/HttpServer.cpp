@@ -91,6 +91,14 @@ int HttpServer::Start() {
       res.set_content(reply.dump(), kJson);
     });
   }
+  if (settings_.offerPostback) {
+    server_->Post("/OfferWall/Postback", [this](const httplib::Request& req, httplib::Response& res) {
+      const OfferPostback::Answer answer =
+          settings_.offerPostback->Handle(req.body, req.get_header_value("X-Postback-Signature"));
+      res.status = answer.status;
+      res.set_content(answer.body.dump(), kJson);
+    });
+  }
   server_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
     ServiceResponse response;

@@ -17,7 +17,8 @@ namespace backend {
 /// header, and the envelope of `ServiceResponse::Envelope` as the answer, sent with the HTTP status of its code.
 /// Bodies larger than the service's limit are refused before they are read whole. With a promotion catalog, also
 /// GET /api/v1/games/<package id> with the "Api-Key" header: {"Success":true,"Errors":[],"Game":<record>}, or
-/// Success false with one error entry and the status 401 (missing or wrong key) or 404 (no such game).
+/// Success false with one error entry and the status 401 (missing or wrong key) or 404 (no such game). With an offer
+/// postback, also POST /OfferWall/Postback from the offer providers (`OfferPostback`).
 class HttpServer {
  public:
   HttpServer(Service& service, HttpServerSettings settings);

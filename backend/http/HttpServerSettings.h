@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/offers/OfferPostback.h"
 #include "backend/promotion/PromotionCatalog.h"
 
 namespace backend {
@@ -23,6 +24,8 @@ struct HttpServerSettings {
   /// the key in its "Api-Key" header; the key is a secret and is never logged.
   std::shared_ptr<const PromotionCatalog> promotionCatalog;
   std::string promotionApiKey;
+  /// The offer providers' confirmations, POST /OfferWall/Postback: served when set.
+  std::shared_ptr<const OfferPostback> offerPostback;
 };
 
 }  // namespace backend

@@ -94,7 +94,15 @@ constexpr std::array<std::string_view, 3> kLinkedSignIns = {
     "CREATE INDEX device_ids_player ON device_ids (player_id)",
 };
 
-constexpr std::array<Migration, 7> kMigrations = {{
+// Each player's state of each offer of the offer wall: accepted when, confirmed by its provider, paid (and how much),
+// removed.
+constexpr std::array<std::string_view, 1> kOffers = {
+    "CREATE TABLE offer_states (player_id TEXT NOT NULL REFERENCES players(id), offer_id TEXT NOT NULL, "
+    "start_timestamp BIGINT NOT NULL, completed BIGINT NOT NULL, claimed BIGINT NOT NULL, deleted BIGINT NOT NULL, "
+    "paid_reward BIGINT NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (player_id, offer_id))",
+};
+
+constexpr std::array<Migration, 8> kMigrations = {{
     {1, kInitialSchema},
     {2, kLiveVersions},
     {3, kWallets},
@@ -102,6 +110,7 @@ constexpr std::array<Migration, 7> kMigrations = {{
     {5, kProgress},
     {6, kLotteries},
     {7, kLinkedSignIns},
+    {8, kOffers},
 }};
 
 // Any fixed number: the key of the PostgreSQL advisory lock that lets one server migrate at a time.

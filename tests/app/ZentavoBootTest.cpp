@@ -120,10 +120,10 @@ TEST_F(ZentavoBootTest, TheLoadingPanelBootsTheShippedSdkAgainstTheEmbeddedBacke
   EXPECT_NE(app->RateUs(), nullptr);
   EXPECT_NE(app->AdsLogger(), nullptr);
   EXPECT_NE(app->WindowsManager(), nullptr);
+  EXPECT_NE(app->OfferWallReceiver(), nullptr);
   Logs().Clear();
   EXPECT_EQ(app->OfferWall(), nullptr) << "no module of the game offers it yet";
-  EXPECT_EQ(app->OfferWallReceiver(), nullptr);
-  EXPECT_TRUE(Logs().Contains("Cannot get module <b>IOfferWallReceiver</b>"));
+  EXPECT_TRUE(Logs().Contains("Cannot get module <b>IOfferWall</b>"));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/offers/PostbackSignature.h"
+
 namespace {
 
 // The shipped server program: its admin commands on a database, and serving until it is told to stop.
@@ -117,6 +119,9 @@ TEST_F(ServerProgramTests, ServesOnLoopbackUntilTerminated) {
       client.Post("/Client/LoginWithCustomID", R"({"CustomId":"device-1","CreateAccount":true})", "application/json");
   ASSERT_TRUE(login);
   EXPECT_EQ(login->status, 200);
+  const auto postback = client.Post("/OfferWall/Postback", "{}", "application/json");
+  ASSERT_TRUE(postback);
+  EXPECT_EQ(postback->status, 404) << "no offer postbacks without their secret";
 
   kill(server, SIGTERM);
   int status = 0;
@@ -124,6 +129,36 @@ TEST_F(ServerProgramTests, ServesOnLoopbackUntilTerminated) {
   close(fd);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(Run({"admin", "--db", db, "player-count"}).output, "1\n");
+}
+
+TEST_F(ServerProgramTests, ServesOfferPostbacksSignedWithTheSecretOfItsEnvironment) {
+  setenv("LEAPRUN_OFFER_POSTBACK_SECRET", "program-secret", 1);
+  int fd = -1;
+  const pid_t server = Spawn({"--db", db, "--port", "0"}, fd);
+  unsetenv("LEAPRUN_OFFER_POSTBACK_SECRET");
+  const std::string line = ReadLine(fd);
+  const std::string prefix = "leaprun-server: listening on http://127.0.0.1:";
+  ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+  httplib::Client client("127.0.0.1", std::stoi(line.substr(prefix.size())));
+
+  const std::string body = R"({"playerId":"nobody","offerId":"word_lanterns_install"})";
+  const auto bare = client.Post("/OfferWall/Postback", body, "application/json");
+  const auto wrong =
+      client.Post("/OfferWall/Postback", {{"X-Postback-Signature", backend::PostbackSignature(body, "x")}}, body,
+                  "application/json");
+  const auto good =
+      client.Post("/OfferWall/Postback", {{"X-Postback-Signature", backend::PostbackSignature(body, "program-secret")}},
+                  body, "application/json");
+  ASSERT_TRUE(bare && wrong && good);
+  EXPECT_EQ(bare->status, 401);
+  EXPECT_EQ(wrong->status, 401);
+  EXPECT_EQ(good->status, 404) << "read, and no such offer in an unseeded catalogue";
+  EXPECT_EQ(good->body.find("program-secret"), std::string::npos);
+
+  kill(server, SIGTERM);
+  int status = 0;
+  waitpid(server, &status, 0);
+  close(fd);
 }
 
 }  // namespace
