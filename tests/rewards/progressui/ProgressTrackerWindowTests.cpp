@@ -232,7 +232,8 @@ TEST_F(ProgressTrackerWindowTest, AClaimRunsFromTheRowAndAFailedOneShowsTheGener
   Settle();
   auto* popUp = Get<Corvane::Windows::PopUpWindow>();
   ASSERT_TRUE(popUp->IsShown());
-  EXPECT_EQ(TextAt(popUp->GetGameObject(), "Panel/Message"), "generic_error");
+  EXPECT_EQ(TextAt(popUp->GetGameObject(), "Panel/Message"), "Something went wrong. Please try again later.")
+      << "the shipped text of \"generic_error\"";
   EXPECT_EQ(Parts(row), "Claim") << "the row keeps its state";
 }
 
