@@ -10,6 +10,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "rewards/offerwall/OfferView.h"
 #include "rewards/progress/ui/AchievementView.h"
 #include "rewards/progress/ui/QuestView.h"
 #include "ui/messages/PopUpWindow.h"
@@ -74,7 +75,7 @@ void ProgressTrackerWindow::OnStartShowing(Core::IProgressTracker* const& tracke
     progressTracker = tracker;
     engine::ObjectRef<ProgressTrackerWindow> self(this);
     claimError = tracker->OnClaimError().SubscribeScoped([self](const Core::Error&) {
-      if (self.Get() != nullptr) self->OnClaimError();
+      if (self.Get() != nullptr) self->ShowGenericError();
     });
     achievementUpdated = tracker->OnAchievementUpdated().SubscribeScoped([self](const SharedData::AchievementData&) {
       if (self.Get() != nullptr) self->ReloadAchievements();
@@ -138,13 +139,25 @@ void ProgressTrackerWindow::ReloadOffers() {
   if (offerWall == nullptr) return;
   loading = true;
   engine::ObjectRef<ProgressTrackerWindow> self(this);
-  // A failed fetch keeps the list empty and the loading icon up until another list is reloaded.
-  offerWall->FetchOffersData()->Done([self] {
-    if (self.Get() != nullptr) self->loading = false;
+  const auto fetch = offerWall->FetchOffersData();
+  fetch->Done([self] {
+    ProgressTrackerWindow* window = self.Get();
+    if (window == nullptr) return;
+    TabPanel* page = window->offerWallPanel.Get();
+    if (Utils::UI::ElementSet* rows = page != nullptr ? page->List() : nullptr)
+      rows->SetUp<Zentavo::UI::OfferView, SharedData::OfferData>(window->offerWall->GetOffers());
+    window->loading = false;
+  });
+  // A failed fetch leaves the list empty and says so, instead of keeping the loading icon up.
+  fetch->Catch([self](const Core::Error&) {
+    ProgressTrackerWindow* window = self.Get();
+    if (window == nullptr) return;
+    window->loading = false;
+    window->ShowGenericError();
   });
 }
 
-void ProgressTrackerWindow::OnClaimError() {
+void ProgressTrackerWindow::ShowGenericError() {
   if (Windows::WindowsManager* manager = Manager()) manager->Show<Windows::PopUpWindow>(std::string("generic_error"));
 }
 

@@ -46,7 +46,7 @@ class ProgressTrackerWindow : public Windows::WindowWithArgs<Core::IProgressTrac
   void ReloadAchievements();
   void ReloadQuests();
   void ReloadOffers();
-  void OnClaimError();
+  void ShowGenericError();
 
   engine::ObjectRef<TabPanel> achievementsPanel;
   engine::ObjectRef<TabPanel> questsPanel;

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "ScriptedOfferWall.h"
 #include "ScriptedTracker.h"
 #include "core/CoreTypes.h"
 #include "core/app/App.h"
@@ -76,6 +77,8 @@ class ProgressWindowsFixture : public testing_support::CanvasFixture {
                                                                                                   "FakeClock");
     CoreModuleTypes::RegisterModule<ScriptedTracker, Corvane::Core::Module, Corvane::Core::IProgressTracker>(
         registry, "ScriptedTracker");
+    CoreModuleTypes::RegisterModule<ScriptedOfferWall, Corvane::Core::Module, Corvane::Core::ICustomOfferWall>(
+        registry, "ScriptedOfferWall");
     engine::TypeRegistry::SetCurrent(&registry);
     store = std::make_unique<engine::KeyValueStore>(std::filesystem::path(Platform().PersistentDataPath()) /
                                                     "prefs.sqlite");
@@ -100,8 +103,9 @@ class ProgressWindowsFixture : public testing_support::CanvasFixture {
     Corvane::Core::Dispatcher::ResetForTests();
   }
 
-  /// Starts the application; `withTracker` false leaves the progress tracker out.
-  void Boot(bool withTracker = true) {
+  /// Starts the application; `withTracker` false leaves the progress tracker out, `withOfferWall` adds an in-app
+  /// offer wall (`ScriptedOfferWall`).
+  void Boot(bool withTracker = true, bool withOfferWall = false) {
     Corvane::Core::ModuleLink windows = Link("WindowsManager", "IWindowsManager");
     windows.behaviourLink.Path = "Modules/WindowsManager";
     factory.links = {Link("CoroutineManager", "ICoroutineManager"),       Link("CoroutineTimer", "ITimer"),
@@ -109,6 +113,7 @@ class ProgressWindowsFixture : public testing_support::CanvasFixture {
                      Link("LocalizationManager", "ILocalizationManager"), Link("NetworkManager", "INetworkManager"),
                      Link("ResourcesManager", "IResourcesManager"),       windows};
     if (withTracker) factory.links.push_back(Link("ScriptedTracker", "IProgressTracker"));
+    if (withOfferWall) factory.links.push_back(Link("ScriptedOfferWall", "ICustomOfferWall"));
     ProgressWindowsApp::Create(nullptr, &logger, &factory, false);
     Step();
     manager = dynamic_cast<Corvane::Windows::WindowsManager*>(Corvane::Core::App<>::Core()->WindowsManager());
