@@ -218,6 +218,9 @@ TEST_F(GamePlaythroughTest, ADeclinedPrivacyPolicyIsNotStoredAndAsksAgainAtTheNe
 // A watched rewarded advert pays through the SDK: after a won race the finish panel's free-gold button shows the
 // simulated network's advert, and once its countdown has run and the player closes it, the gold is paid.
 TEST_F(GamePlaythroughTest, TheFinishPanelsFreeGoldAdvertPaysOnceWatched) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "whole races in real time: they run in the plain build, the shorter roads under the sanitizers";
+#endif
   StartGameToTheMenu();
   GameUI::GetCoinButton* coins = nullptr;
   ASSERT_TRUE(RunUntil(
@@ -284,6 +287,9 @@ TEST_F(GamePlaythroughTest, TheAutopilotsReportReadsEachScreenInTheOrderAPlayerM
 }
 
 TEST_F(GamePlaythroughTest, APlayerRacesWinsASeasonAndFindsTheProgressAfterARestart) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "whole races in real time: they run in the plain build, the shorter roads under the sanitizers";
+#endif
   StartGameToTheMenu();
   EXPECT_EQ(SeasonManager::CurrentSeason(), 1);
 
@@ -395,8 +401,9 @@ TEST_F(GamePlaythroughTest, AWorldRecordRunFromTheRecordsPanelEndsOnItsResultAnd
 
 TEST_F(GamePlaythroughTest, ABonusLevelComesAfterTheSecondSeasonAndPaysItsCoins) {
   // A player two seasons on: the autopilot seldom wins the second season's two races in a row, so the stored
-  // progress of such a player is written before the game starts.
-  StartGame();
+  // progress of such a player is written before the game starts. The first start runs to the menu, so the game
+  // does not quit while its rewards SDK still boots.
+  StartGameToTheMenu();
   engine::PlayerPrefs::SetInt(GameKeys::currentSeason, 3);
   engine::PlayerPrefs::SetInt(GameKeys::currentStage, 0);
   engine::PlayerPrefs::SetInt(GameKeys::lastPlayedBonusLevelID, 1);

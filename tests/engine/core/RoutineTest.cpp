@@ -233,6 +233,7 @@ TEST_F(RoutineTest, StoppingByHandleEndsExactlyThatRoutineAlsoAfterOthersWereRem
   std::vector<bool> running;
   for (const RoutineHandle& handle : handles) running.push_back(Engine().Routines().IsRunning(handle.id));
   EXPECT_THAT(running, ElementsAre(true, false, true, false, false, true));
+  host->StopAllCoroutines();  // while the journal the routines write into is still there
 }
 
 /// Starts a looping routine on its host when its routine's frame is destroyed.
