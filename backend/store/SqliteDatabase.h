@@ -23,7 +23,8 @@ class SqliteDatabase : public Database {
 
  private:
   std::filesystem::path file_;
-  std::shared_ptr<std::timed_mutex> writer_;  // the writers' turn, shared with every connection (which may outlive this)
+  std::shared_ptr<std::timed_mutex>
+      writer_;  // the writers' turn, shared with every connection (which may outlive this)
 };
 
 }  // namespace backend
