@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "app/common/GamePilot.h"
 #include "app/common/RaceSession.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Ticks.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/render/gl/Renderer.h"
@@ -79,9 +81,17 @@ int PlayInWindow(engine::Engine& engine, RaceSession& session, bool quitAtMenu, 
     GameScreen shown = GameScreen::None;
     double shownAt = 0.0;
     bool reported = true;
+    std::optional<Clock::time_point> lastFrameStart;
     while (window->PumpEvents() && !engine::Application::IsQuitRequested()) {
       const Clock::time_point frameStart = Clock::now();
-      engine.Step();
+      // The game's time follows the wall clock, as the player's does: a frame that took long (software GL drawing
+      // slowly) moves the game on by as much, up to the engine's longest frame, instead of slowing it down.
+      if (lastFrameStart) {
+        engine.Step(engine::SecondsToTicks(std::chrono::duration<double>(frameStart - *lastFrameStart).count()));
+      } else {
+        engine.Step();
+      }
+      lastFrameStart = frameStart;
       if (quitAtMenu && ShownScreen() == GameScreen::MainMenu) {
         out << "main menu drawn" << std::endl;
         break;
