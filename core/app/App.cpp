@@ -54,6 +54,8 @@ std::string InterfaceName(const ModuleLink& link) {
 
 struct App<void>::Entry {
   Ref<Promise<>> registryInitPromise;
+  /// The promise of the module's creation, handed to whoever asked for the module first.
+  Ref<Promise<IModule*>> creation;
   IModule* module = nullptr;
   /// Owns a plain module; empty for a component module (its scene object owns it).
   std::shared_ptr<IModule> owner;
@@ -214,6 +216,36 @@ Ref<IPromise<>> App<void>::InitModules() {
   return initPromise;
 }
 
+void App<void>::AbandonStart() {
+  alive.End();
+  // A module's init promise holds the follower that holds the promise: dropping what the followers hold lets a
+  // promise that never settles go with its module.
+  for (const auto& pending : pendingInits) {
+    pending->followed = true;
+    pending->init = nullptr;
+    pending->onResolved = nullptr;
+    pending->onRejected = nullptr;
+  }
+  pendingInits.clear();
+
+  const Error unloaded = MakeError("The application was unloaded before it finished starting");
+  auto reject = [&unloaded](const auto& promise) {
+    if (!promise || promise->CurrentState() != PromiseState::Pending) return;
+    try {
+      promise->Reject(unloaded);
+    } catch (...) {
+      engine::Log::Exception(std::current_exception());
+    }
+  };
+  // The init promise first: a module promise rejected below then no longer counts towards resolving it.
+  if (initialializingStarted && Shared().core == this) reject(Shared().initPromise);
+  // By index: a callback of whoever waited may still ask this application for a module.
+  for (std::size_t i = 0; i < modules.size(); ++i) {
+    reject(modules[i]->registryInitPromise);
+    reject(modules[i]->creation);
+  }
+}
+
 void App<void>::UnloadModules() {
   for (const auto& entry : modules) {
     try {
@@ -283,6 +315,7 @@ Ref<IPromise<IModule*>> App<void>::CreateModule(const ModuleLink& link) {
   entry->module = module.get();
   entry->owner = module;
   entry->link = link;
+  entry->creation = result;
   Entry& registered = *entry;
   modules.push_back(std::move(entry));
 

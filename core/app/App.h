@@ -94,6 +94,10 @@ class App<void> : public IApp {
   /// Runs once every module has settled, after ModulesInitialized.
   virtual void OnInit() {}
 
+  /// Ends a start that is still running, so that nothing waits on it for ever: no callback of this application
+  /// runs from now on, and its init promise and the module promises it handed out that are still pending reject
+  /// with "The application was unloaded before it finished starting". Does nothing else once the start is over.
+  void AbandonStart();
   /// Unloads every registered module in registration order, then disposes every object pool.
   void UnloadModules();
   /// Ends this application's life in the process: it is no longer the running one, the init promise is
@@ -168,9 +172,11 @@ class App : public App<void> {
     return Slot()->Init(boot, logger, moduleFactory, debugMode);
   }
 
-  /// Unloads every module, disposes the pools and forgets the instance; the state keeps its last value.
+  /// Unloads every module, disposes the pools and forgets the instance; the state keeps its last value. A start
+  /// still running is abandoned first (see AbandonStart).
   static void Unload() {
     if (!Slot()) return;
+    Slot()->AbandonStart();
     Slot()->UnloadModules();
     std::unique_ptr<T> gone = std::move(Slot());
     Retire(gone.get());

@@ -30,7 +30,8 @@ class AppBoot<void> : public engine::Behaviour {
  public:
   /// Creates a scene object named after TBoot and attaches a TBoot, whose creation step creates the
   /// application. The promise resolves when the boot raises OnInitialized, or at once when the application is
-  /// already initialised; it rejects when the boot's set-up is invalid or the boot configuration is missing.
+  /// already initialised; it rejects when the boot's set-up is invalid or the boot configuration is missing, and
+  /// when the application is unloaded before it finished starting (unless the boot restarts it).
   template <class TBoot>
   static Ref<IPromise<>> BootUp() {
     Ref<Promise<>> bootPromise = Promise<>::Create();
@@ -43,6 +44,11 @@ class AppBoot<void> : public engine::Behaviour {
     boot->OnInitialized().Subscribe([bootPromise] {
       if (bootPromise->CurrentState() == PromiseState::Pending) bootPromise->Resolve();
     });
+    engine::ObjectRef<AppBoot> watched(boot);
+    App<>::InitPromise()->Catch([bootPromise, watched](const Error& error) {
+      if (watched && watched->restarting) return;
+      if (bootPromise->CurrentState() == PromiseState::Pending) bootPromise->Reject(error);
+    });
     if (App<>::Initialized() && bootPromise->CurrentState() == PromiseState::Pending) bootPromise->Resolve();
     return bootPromise;
   }
@@ -54,6 +60,8 @@ class AppBoot<void> : public engine::Behaviour {
   AppBoot() = default;
 
   Error bootError;
+  /// The boot is unloading its application to start it again: the boot promise waits for the new one.
+  bool restarting = false;
 };
 
 /// The boot component of the application class TApp: it checks its set-up, makes its object persistent and
@@ -108,7 +116,8 @@ class AppBoot : public AppBoot<void>, public IBoot {
     App<>::InitPromise()->Progress([self](float progress) {
       if (self) self->OnLoadingProgressChanged(progress);
     });
-    App<TApp>::Create(this, GetLogger(), Manifest(), debugMode)->Always([self] {
+    // An application unloaded before it finished starting rejects its init promise: it never was initialised.
+    App<TApp>::Create(this, GetLogger(), Manifest(), debugMode)->Done([self] {
       if (!self) return;
       self->onInitialized.Raise();
       self->OnAppInitialized();
@@ -206,7 +215,9 @@ class AppBoot : public AppBoot<void>, public IBoot {
 
   engine::Routine RestartRoutine(Ref<Promise<>> result) {
     OnAppWillBeRestarted();
+    restarting = true;
     App<TApp>::Unload();
+    restarting = false;
     while (!IsReadyToRestart()) co_await engine::NextFrame{};
     engine::Resources::UnloadUnusedAssets();
     engine::ObjectRef<AppBoot> self(this);

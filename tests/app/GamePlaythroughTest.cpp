@@ -401,9 +401,9 @@ TEST_F(GamePlaythroughTest, AWorldRecordRunFromTheRecordsPanelEndsOnItsResultAnd
 
 TEST_F(GamePlaythroughTest, ABonusLevelComesAfterTheSecondSeasonAndPaysItsCoins) {
   // A player two seasons on: the autopilot seldom wins the second season's two races in a row, so the stored
-  // progress of such a player is written before the game starts. The first start runs to the menu, so the game
-  // does not quit while its rewards SDK still boots.
-  StartGameToTheMenu();
+  // progress of such a player is written before the game starts; that first start quits while the rewards SDK
+  // still boots.
+  StartGame();
   engine::PlayerPrefs::SetInt(GameKeys::currentSeason, 3);
   engine::PlayerPrefs::SetInt(GameKeys::currentStage, 0);
   engine::PlayerPrefs::SetInt(GameKeys::lastPlayedBonusLevelID, 1);

@@ -126,4 +126,21 @@ TEST_F(ZentavoBootTest, TheLoadingPanelBootsTheShippedSdkAgainstTheEmbeddedBacke
   EXPECT_TRUE(Logs().Contains("Cannot get module <b>IOfferWall</b>"));
 }
 
+// The player quits while the SDK boots, its device login still on the way: the loading panel is told why, and the
+// SDK reads as not started.
+TEST_F(ZentavoBootTest, QuittingWhileTheSdkBootsTellsTheLoadingPanel) {
+  engine::Instantiate(*engine::Resources::LoadChecked<engine::Template>("Ui/Bridges"));
+  engine::GameObject::Create("Loading")->AddComponent<GameUI::LoadingPanel>();
+  Step();
+  ASSERT_FALSE(Zentavo::Initialized()) << "the login is on its way";
+
+  Zentavo::Shutdown();
+  EXPECT_TRUE(
+      Logs().Contains(engine::LogLevel::Error,
+                      "Zentavo initialization failed: The application was unloaded before it finished starting"))
+      << Complaints();
+  EXPECT_FALSE(Zentavo::Initialized());
+  EXPECT_FALSE(ZentavoApp::Exists());
+}
+
 }  // namespace

@@ -326,6 +326,54 @@ TEST_F(AppTest, UnloadUnloadsEveryModuleAndARestartMakesNewOnes) {
   EXPECT_NE(ModuleLinkResolver::GetModule<IModule>(TestLink(1)), nullptr);
 }
 
+// Unloaded while a module still waits for a dependency that does not finish (one registered before it, one made on
+// the spot): whoever waits on the start is told, nothing of the old application runs when the dependency settles
+// after all, and every promise of the start goes back to its pool.
+TEST_F(AppTest, UnloadingDuringTheStartRejectsItsWaitersAndFreesItsPromises) {
+  core_tests::RegisterTestModule<1, 2>(registry);
+  core_tests::RegisterTestModule<2>(registry);
+  core_tests::RegisterTestModule<3, 4>(registry);
+  core_tests::RegisterTestModule<4>(registry);
+  factory.links = {TestLink(2), TestLink(1), TestLink(3), TestLink(4)};
+  const std::string unloaded = "The application was unloaded before it finished starting";
+
+  for (const bool settlesLater : {false, true}) {
+    SCOPED_TRACE(settlesLater ? "the dependencies settle after the unload" : "the dependencies never settle");
+    TestModules::Reset();
+    TestModules::Outcomes()[2] = InitOutcome::Pending;
+    TestModules::Outcomes()[4] = InitOutcome::Pending;
+    std::vector<std::string> told;
+    {
+      Ref<IPromise<>> ready = Start();
+      Ref<IPromise<IModule*>> asked = App<>::Core()->CreateModule(TestLink(1));
+      ready->Catch([&told](const Error& error) { told.push_back("start: " + ErrorMessage(error)); });
+      asked->Catch([&told](const Error& error) { told.push_back("module 1: " + ErrorMessage(error)); });
+      ASSERT_EQ(ready->CurrentState(), PromiseState::Pending);
+      ASSERT_TRUE(Has("setup 4")) << "module 3 made its dependency";
+      Logs().Clear();
+      TestApp::Unload();
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"start: " + unloaded, "module 1: " + unloaded}));
+    EXPECT_FALSE(App<>::Initialized());
+    const auto& logged = Logs().Entries();
+    EXPECT_TRUE(std::none_of(logged.begin(), logged.end(), [](const engine::LogEntry& entry) {
+      return entry.level == LogLevel::Error || entry.level == LogLevel::Exception;
+    })) << "an abandoned start is no module failure";
+
+    TestModules::Journal().clear();
+    if (settlesLater) {
+      TestModules::Pending(2).Resolve();
+      TestModules::Pending(4).Resolve();
+    }
+    EXPECT_EQ(TestModules::Journal(), std::vector<std::string>{});
+    TestModules::PendingPromises().clear();
+    Step();  // the component modules' objects go at the end of the frame
+  }
+  App<>::ResetForTests();  // drops the next application's fresh init promise
+  EXPECT_EQ(Promise<>::PooledCount(), Promise<>::ConstructedCount());
+  EXPECT_EQ(Promise<IModule*>::PooledCount(), Promise<IModule*>::ConstructedCount());
+}
+
 namespace {
 class IExtendedService : public core_tests::ITestService<2> {};
 class ExtendedModule : public Module, public IExtendedService {};

@@ -277,11 +277,12 @@ TEST_F(BootTest, RestartUnloadsEveryModuleOnceAndBootsAnew) {
 }
 
 TEST_F(BootTest, AModuleDestroyedByARestartWhileItsInitIsPendingNeverRunsOnInit) {
-  AppBoot<>::BootUp<TestBoot>();
+  Ref<IPromise<>> booted = AppBoot<>::BootUp<TestBoot>();
   const Ref<Promise<>> oldInit = TestModules::PendingPromises().at(8);
   Ref<IPromise<>> restarted = Boot()->Restart();
   Step();
   EXPECT_EQ(restarted->CurrentState(), PromiseState::Pending) << "the new late module is pending in turn";
+  EXPECT_EQ(booted->CurrentState(), PromiseState::Pending) << "the boot waits for the restarted application";
   ASSERT_NE(TestModules::PendingPromises().at(8), oldInit);
 
   TestModules::Journal().clear();
@@ -291,6 +292,23 @@ TEST_F(BootTest, AModuleDestroyedByARestartWhileItsInitIsPendingNeverRunsOnInit)
   const auto& journal = TestModules::Journal();
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "oninit 8"), 1) << "only the new module initialises";
   EXPECT_EQ(restarted->CurrentState(), PromiseState::Resolved);
+  EXPECT_EQ(booted->CurrentState(), PromiseState::Resolved);
+}
+
+// The game quits while the application starts: the boot fails with the reason and never reads as initialised.
+TEST_F(BootTest, AnApplicationUnloadedWhileItStartsFailsItsBoot) {
+  Ref<IPromise<>> booted = AppBoot<>::BootUp<TestBoot>();
+  std::string reason;
+  booted->Catch([&reason](const Error& error) { reason = ErrorMessage(error); });
+  Boot()->OnInitialized().Subscribe([] { TestModules::Record("boot OnInitialized"); });
+  ASSERT_EQ(booted->CurrentState(), PromiseState::Pending) << "the late module still starts";
+
+  TestApp::Unload();
+  EXPECT_EQ(booted->CurrentState(), PromiseState::Rejected);
+  EXPECT_EQ(reason, "The application was unloaded before it finished starting");
+  EXPECT_EQ(At("boot OnInitialized"), -1);
+  EXPECT_EQ(At("boot OnAppInitialized"), -1);
+  EXPECT_FALSE(App<>::Initialized());
 }
 
 TEST_F(BootTest, ASceneBootFeedsItsLoadingScreenAndHidesItWithoutAMainScene) {

@@ -3,6 +3,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZentavoFixture.h"
@@ -15,6 +16,7 @@
 namespace rewards_tests {
 namespace {
 
+using Corvane::Core::Promise;
 using ZentavoSDK::Zentavo;
 using ZentavoSDK::ZentavoApp;
 
@@ -124,6 +126,40 @@ TEST_F(ZentavoInitTest, ARetryFromTheErrorCallbackBootsOnTheNextFrame) {
   EXPECT_EQ(journal, (std::vector<std::string>{"first failed"}));
   Step();
   EXPECT_EQ(journal, (std::vector<std::string>{"first failed", "retry ready"}));
+}
+
+// The game quits while the SDK boots (its login still on the way): every waiting caller is told why, queued ones
+// first, the SDK reads as not started, and the boot leaves no promise behind.
+TEST_F(ZentavoInitTest, QuittingDuringTheBootTellsEveryCallerAndLeavesNoPromiseBehind) {
+  using Corvane::Core::IModule;
+  const auto held = [] {
+    return std::pair{Promise<>::ConstructedCount() - Promise<>::PooledCount(),
+                     Promise<IModule*>::ConstructedCount() - Promise<IModule*>::PooledCount()};
+  };
+  Corvane::Core::App<>::ResetForTests();
+  const auto before = held();
+
+  FakeAuth::holdInit = true;
+  Zentavo::Init(Success("first"), Failure("first"));
+  Zentavo::Init(Success("queued"), Failure("queued"));
+  ASSERT_NE(FakeAuth::Get(), nullptr);
+  ASSERT_FALSE(Zentavo::Initialized());
+
+  Zentavo::Shutdown();
+  const std::string reason = "The application was unloaded before it finished starting";
+  EXPECT_EQ(journal, (std::vector<std::string>{"queued failed: " + reason, "first failed: " + reason}));
+  EXPECT_FALSE(Zentavo::Initialized());
+  EXPECT_FALSE(Zentavo::Connected().Value());
+  EXPECT_FALSE(ZentavoApp::Exists());
+
+  Step();  // the component modules' objects go at the end of the frame
+  Corvane::Core::App<>::ResetForTests();
+  EXPECT_EQ(held(), before);
+
+  journal.clear();
+  FakeAuth::holdInit = false;
+  Zentavo::Init(Success("again"), Failure("again"));
+  EXPECT_EQ(journal, (std::vector<std::string>{"again ready"})) << "the next start boots afresh";
 }
 
 TEST_F(ZentavoInitTest, OnceReadyTheGameFacadeReachesTheSdk) {
