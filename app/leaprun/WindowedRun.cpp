@@ -3,10 +3,12 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "LeakSuppressions.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Ticks.h"
 #include "engine/platform/Application.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/render/gl/Window.h"
@@ -32,10 +34,18 @@ int RunWindowed(engine::Engine& engine, const WindowedRun& run, std::ostream& ou
     }
     if (run.start && !run.start(renderer, out)) return 1;
     const auto end = Clock::now() + std::chrono::milliseconds(static_cast<std::int64_t>(run.seconds * 1000.0f));
+    std::optional<Clock::time_point> lastFrameStart;
     while (window->PumpEvents() && !engine::Application::IsQuitRequested() &&
            (run.seconds <= 0.0f || Clock::now() < end)) {
       const Clock::time_point frameStart = Clock::now();
-      engine.Step();
+      // The program's time follows the wall clock, as the player's does: a frame that took long (software GL drawing
+      // slowly) moves it on by as much, up to the engine's longest frame, instead of slowing it down.
+      if (lastFrameStart) {
+        engine.Step(engine::SecondsToTicks(std::chrono::duration<double>(frameStart - *lastFrameStart).count()));
+      } else {
+        engine.Step();
+      }
+      lastFrameStart = frameStart;
       if (run.afterFrame && !run.afterFrame(out)) break;
       std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
     }

@@ -2,6 +2,7 @@
 
 #include "engine/diagnostics/Log.h"
 
+#include <dlfcn.h>
 #include <libnotify/notify.h>
 
 #include <cstdlib>
@@ -11,14 +12,55 @@
 namespace packages::notifications {
 namespace {
 const char* NullWhenEmpty(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
+/// The notification service's library and GLib's, loaded when a notification is first shown rather than when the
+/// program starts: with what they depend on they are a dozen shared libraries most runs never call.
+struct NotifyLibrary {
+  decltype(&::notify_init) init = nullptr;
+  decltype(&::notify_uninit) uninit = nullptr;
+  decltype(&::notify_notification_new) notificationNew = nullptr;
+  decltype(&::notify_notification_show) show = nullptr;
+  decltype(&::notify_notification_close) close = nullptr;
+  decltype(&::g_object_unref) objectUnref = nullptr;
+  decltype(&::g_error_free) errorFree = nullptr;
+
+  /// The loaded library, or null (logged once) when it or one of its functions is missing.
+  static const NotifyLibrary* Get() {
+    static const NotifyLibrary* const loaded = []() -> const NotifyLibrary* {
+      static NotifyLibrary library;
+      void* handle = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
+      if (handle == nullptr) {
+        const char* why = dlerror();
+        engine::Log::Warning("Desktop notifications are off: {}", why != nullptr ? why : "libnotify.so.4 not found");
+        return nullptr;
+      }
+      // GLib's functions are found among libnotify's own dependencies.
+      auto resolve = [handle](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+        return function != nullptr;
+      };
+      if (!resolve(library.init, "notify_init") || !resolve(library.uninit, "notify_uninit") ||
+          !resolve(library.notificationNew, "notify_notification_new") ||
+          !resolve(library.show, "notify_notification_show") || !resolve(library.close, "notify_notification_close") ||
+          !resolve(library.objectUnref, "g_object_unref") || !resolve(library.errorFree, "g_error_free")) {
+        engine::Log::Warning("Desktop notifications are off: libnotify.so.4 lacks a function they need");
+        return nullptr;
+      }
+      return &library;
+    }();
+    return loaded;
+  }
+};
 }  // namespace
 
 DesktopNotificationPresenter::DesktopNotificationPresenter(const char* applicationName)
     : applicationName(applicationName) {}
 
 DesktopNotificationPresenter::~DesktopNotificationPresenter() {
-  for (auto& [id, notification] : shown) g_object_unref(notification);
-  if (serviceReady) notify_uninit();
+  if (!serviceReady) return;  // nothing was shown
+  const NotifyLibrary& notify = *NotifyLibrary::Get();
+  for (auto& [id, notification] : shown) notify.objectUnref(notification);
+  notify.uninit();
 }
 
 DesktopNotificationPresenter& DesktopNotificationPresenter::Shared() {
@@ -39,25 +81,27 @@ bool DesktopNotificationPresenter::SessionBusAvailable() {
 bool DesktopNotificationPresenter::EnsureService() {
   if (!serviceTried) {
     serviceTried = true;
-    serviceReady = SessionBusAvailable() && notify_init(applicationName);
+    const NotifyLibrary* notify = SessionBusAvailable() ? NotifyLibrary::Get() : nullptr;
+    serviceReady = notify != nullptr && notify->init(applicationName);
   }
   return serviceReady;
 }
 
 void DesktopNotificationPresenter::Show(int id, const LocalNotification& notification) {
   if (EnsureService()) {
-    NotifyNotification* shownNotification = notify_notification_new(
+    const NotifyLibrary& notify = *NotifyLibrary::Get();
+    NotifyNotification* shownNotification = notify.notificationNew(
         notification.title.c_str(), NullWhenEmpty(notification.text), NullWhenEmpty(notification.smallIcon));
     GError* error = nullptr;
-    if (notify_notification_show(shownNotification, &error)) {
+    if (notify.show(shownNotification, &error)) {
       Close(id);
       shown[id] = shownNotification;
       return;
     }
     engine::Log::Warning("Desktop notification service refused notification {}: {}", id,
                          error != nullptr ? error->message : "no reason given");
-    if (error != nullptr) g_error_free(error);
-    g_object_unref(shownNotification);
+    if (error != nullptr) notify.errorFree(error);
+    notify.objectUnref(shownNotification);
   }
   engine::Log::Info("Notification {}: {} - {}", id, notification.title, notification.text);
 }
@@ -65,8 +109,9 @@ void DesktopNotificationPresenter::Show(int id, const LocalNotification& notific
 void DesktopNotificationPresenter::Close(int id) {
   const auto found = shown.find(id);
   if (found == shown.end()) return;
-  notify_notification_close(found->second, nullptr);
-  g_object_unref(found->second);
+  const NotifyLibrary& notify = *NotifyLibrary::Get();
+  notify.close(found->second, nullptr);
+  notify.objectUnref(found->second);
   shown.erase(found);
 }
 }  // namespace packages::notifications

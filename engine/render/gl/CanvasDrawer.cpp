@@ -110,6 +110,81 @@ void CanvasDrawer::Walk(const Transform& node, CanvasGroup::State state, std::op
   for (int i = 0; i < node.ChildCount(); ++i) Walk(*node.GetChild(i), state, clip, false);
 }
 
+bool CanvasDrawer::CoversOpaquely(const Canvas& canvas, const Matrix4x4& viewProjection, int width, int height) {
+  const Transform* start = canvas.GetTransform();
+  if (start->Parent()) return false;  // the groups and masks above a nested canvas are not looked at
+  viewProjection_ = viewProjection;
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  return Covers(*start, CanvasGroup::State{}, true);
+}
+
+bool CanvasDrawer::Covers(const Transform& node, CanvasGroup::State state, bool isStart) const {
+  const GameObject* object = node.GetGameObject();
+  if (!object->ActiveSelf()) return false;
+  const auto* rect = dynamic_cast<const RectTransform*>(&node);
+  if (!rect) return false;
+  rect->ApplyPending();
+  const RectTransform::Parts& parts = rect->UiParts();
+  if (!isStart) {
+    if (const Canvas* canvas = parts.canvas.Get()) {
+      if (!canvas->Enabled() || canvas->SortsOnItsOwn()) return false;
+    }
+  }
+  if (const CanvasGroup* group = parts.group.Get(); group && group->Enabled()) state = group->Apply(state);
+  if (state.alpha <= 0.0f) return false;
+  const Mask* mask = parts.mask.Get();
+  if (mask && !mask->Enabled()) mask = nullptr;
+  if (const auto* image = dynamic_cast<const Image*>(parts.graphic.Get());
+      image && image->Enabled() && !(mask && !mask->ShowMaskGraphic()) && ImageCovers(*image, state.alpha, *rect)) {
+    return true;
+  }
+  if (mask) return false;  // what lies under a mask is clipped to it
+  for (int i = 0; i < node.ChildCount(); ++i) {
+    if (Covers(*node.GetChild(i), state, false)) return true;
+  }
+  return false;
+}
+
+bool CanvasDrawer::ImageCovers(const Image& image, float alpha, const RectTransform& rect) const {
+  if (image.GetColor().a * alpha < 1.0f) return false;
+  if (const Sprite* sprite = image.GetSprite().get(); sprite && sprite->GetTexture()) return false;
+  // Untextured, the image is drawn as its drawn rectangle: the four corners on the framebuffer, in order around it.
+  const Rect drawn = image.DrawnRect();
+  if (drawn.width == 0.0f || drawn.height == 0.0f) return false;
+  const Matrix4x4& toWorld = rect.LocalToWorldMatrix();
+  const Vector3 local[4] = {{drawn.XMin(), drawn.YMin(), 0.0f},
+                            {drawn.XMax(), drawn.YMin(), 0.0f},
+                            {drawn.XMax(), drawn.YMax(), 0.0f},
+                            {drawn.XMin(), drawn.YMax(), 0.0f}};
+  Vector2 corner[4];
+  for (int i = 0; i < 4; ++i) {
+    const Vector3 world = toWorld.MultiplyPoint3x4(local[i]);
+    const Vector4 clip = viewProjection_ * Vector4(world.x, world.y, world.z, 1.0f);
+    if (clip.w <= 1e-6f) return false;
+    corner[i] = {(clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(width_),
+                 (clip.y / clip.w + 1.0f) * 0.5f * static_cast<float>(height_)};
+  }
+  // The quad covers the framebuffer when each of the framebuffer's corners lies inside it (on the same side of all
+  // four edges).
+  const float w = static_cast<float>(width_);
+  const float h = static_cast<float>(height_);
+  const Vector2 screen[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
+  for (const Vector2& point : screen) {
+    bool positive = false;
+    bool negative = false;
+    for (int i = 0; i < 4; ++i) {
+      const Vector2 a = corner[i];
+      const Vector2 b = corner[(i + 1) % 4];
+      const float side = (b.x - a.x) * (point.y - a.y) - (b.y - a.y) * (point.x - a.x);
+      positive = positive || side > 0.0f;
+      negative = negative || side < 0.0f;
+    }
+    if (positive == negative) return false;  // outside, or the quad has no area
+  }
+  return true;
+}
+
 void CanvasDrawer::DrawGraphic(const Graphic& graphic, float alpha, const RectTransform& rect) {
   if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
     DrawImage(*image, alpha, rect);

@@ -31,12 +31,20 @@ class CanvasDrawer {
   /// must have begun; what is added stays pending until the batch ends.
   void Draw(const Canvas& canvas, const Matrix4x4& viewProjection, int width, int height);
 
+  /// True when drawing `canvas` as `Draw` would paint every pixel of the framebuffer opaquely: the canvas is a
+  /// root canvas and, drawn, holds an untextured image at full alpha, clipped by no mask, whose rectangle covers
+  /// the whole framebuffer. Nothing drawn before the canvas can show through it then.
+  bool CoversOpaquely(const Canvas& canvas, const Matrix4x4& viewProjection, int width, int height);
+
   /// Graphics drawn since the counter was last reset.
   int Graphics() const { return graphics_; }
   void ResetCounters() { graphics_ = 0; }
 
  private:
   void Walk(const Transform& node, CanvasGroup::State state, std::optional<Rect> clip, bool isStart);
+  /// The part of `CoversOpaquely` under `node`, with the visibility rules of `Walk`.
+  bool Covers(const Transform& node, CanvasGroup::State state, bool isStart) const;
+  bool ImageCovers(const Image& image, float alpha, const RectTransform& rect) const;
   void DrawGraphic(const Graphic& graphic, float alpha, const RectTransform& rect);
   void DrawImage(const Image& image, float alpha, const RectTransform& rect);
   void DrawRawImage(const RawImage& image, float alpha, const RectTransform& rect);

@@ -50,6 +50,22 @@ float ProjectedPixelsPerUnit(const Matrix4x4& toWorld, const Matrix4x4& viewProj
   return (up - origin).Magnitude();
 }
 
+/// The camera that draws a screen-space-camera canvas, or null.
+Camera* CameraOf(const Canvas& canvas) {
+  GameObject* object = canvas.WorldCamera();
+  return object ? object->GetComponent<Camera>() : nullptr;
+}
+
+/// True for a canvas drawn over every camera's picture: an overlay, or a screen-space-camera canvas without an
+/// active camera.
+bool DrawnAsOverlay(const Canvas& canvas) {
+  const RenderMode mode = canvas.GetRenderMode();
+  if (mode == RenderMode::ScreenSpaceOverlay) return true;
+  if (mode != RenderMode::ScreenSpaceCamera) return false;
+  const Camera* camera = CameraOf(canvas);
+  return !camera || !camera->IsActiveAndEnabled();
+}
+
 }  // namespace
 
 Renderer::Renderer(Engine& engine, Window* window) : engine_(engine), window_(window) {
@@ -145,22 +161,23 @@ void Renderer::RenderFrame() {
   batch_->ResetCounters();
   canvases_->ResetCounters();
 
-  const std::vector<Camera*> cameras = Camera::AllCameras();
   const std::vector<Canvas*> canvases = CanvasSystem::Current().DrawOrder();
-  if (cameras.empty()) {
-    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  }
   // Screen-space canvases are laid out in screen pixels; the screen normally is the window, and when something set
   // it to another size the UI is scaled onto the window rather than cut.
   const bool screenHasArea = Screen::Width() > 0 && Screen::Height() > 0;
   const float screenWidth = static_cast<float>(screenHasArea ? Screen::Width() : width);
   const float screenHeight = static_cast<float>(screenHasArea ? Screen::Height() : height);
   const Matrix4x4 pixels = Matrix4x4::Ortho(0.0f, screenWidth, 0.0f, screenHeight, -10000.0f, 10000.0f);
-  auto cameraOf = [](const Canvas& canvas) -> Camera* {
-    GameObject* object = canvas.WorldCamera();
-    return object ? object->GetComponent<Camera>() : nullptr;
-  };
+  // Under an overlay that paints the whole window opaquely (a loading screen) the cameras' pictures would not show,
+  // so they are not drawn.
+  const bool hidden = std::any_of(canvases.begin(), canvases.end(), [&](const Canvas* canvas) {
+    return DrawnAsOverlay(*canvas) && canvases_->CoversOpaquely(*canvas, pixels, width, height);
+  });
+  const std::vector<Camera*> cameras = hidden ? std::vector<Camera*>() : Camera::AllCameras();
+  if (cameras.empty()) {
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
 
   for (Camera* camera : cameras) {
     ++stats_.cameras;
@@ -194,7 +211,7 @@ void Renderer::RenderFrame() {
 
     batch_->Begin(pixels, false);
     for (const Canvas* canvas : canvases) {
-      if (canvas->GetRenderMode() == RenderMode::ScreenSpaceCamera && cameraOf(*canvas) == camera) {
+      if (canvas->GetRenderMode() == RenderMode::ScreenSpaceCamera && CameraOf(*canvas) == camera) {
         canvases_->Draw(*canvas, pixels, width, height);
       }
     }
@@ -204,11 +221,7 @@ void Renderer::RenderFrame() {
   gl.BindSampler(0, clampSampler_);
   batch_->Begin(pixels, false);
   for (const Canvas* canvas : canvases) {
-    const RenderMode mode = canvas->GetRenderMode();
-    const bool overlay =
-        mode == RenderMode::ScreenSpaceOverlay ||
-        (mode == RenderMode::ScreenSpaceCamera && (!cameraOf(*canvas) || !cameraOf(*canvas)->IsActiveAndEnabled()));
-    if (overlay) canvases_->Draw(*canvas, pixels, width, height);
+    if (DrawnAsOverlay(*canvas)) canvases_->Draw(*canvas, pixels, width, height);
   }
   batch_->End();
   gl.BindSampler(0, 0);

@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "RenderFixture.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Sprite.h"
 #include "engine/canvas/WorldText.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -274,6 +278,70 @@ TEST_F(SceneFixture, CamerasDrawInDepthOrderEachTheLayersOfItsMask) {
   const auto second = DrawFrame();
   EXPECT_TRUE(ColorNear(PixelAt(*second, 270, 480), Color::green));
   EXPECT_TRUE(ColorNear(PixelAt(*second, 60, 480), Color::black)) << "the main camera leaves layer 5 out";
+}
+
+// An overlay that paints the whole window opaquely, as a loading screen does, hides every camera's picture: the
+// cameras are left out of the frame. Anything that lets the world show through, or leaves a strip of it, has them
+// drawn as before.
+TEST_F(SceneFixture, ACameraIsDrawnUnlessAnOpaqueOverlayCoversTheWholeWindow) {
+  constexpr Color kCover{0.05f, 0.07f, 0.14f, 1.0f};
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& cover)> change;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"an opaque untextured image over the whole window", [](GameObject&) {}, true},
+      {"the same under a nested child", [](GameObject&) {}, true},
+      {"the image slightly transparent",
+       [](GameObject& cover) {
+         cover.GetComponent<Image>()->SetColor({0.05f, 0.07f, 0.14f, 0.99f});
+       },
+       false},
+      {"a canvas group fading it", [](GameObject& cover) { cover.AddComponent<CanvasGroup>()->SetAlpha(0.5f); }, false},
+      {"a strip of the window left uncovered",
+       [](GameObject& cover) {
+         Stretch(&cover, {0, 4}, {0, 0});
+       },
+       false},
+      {"the image turned a little",
+       [](GameObject& cover) {
+         cover.GetTransform()->SetLocalEulerAngles({0.0f, 0.0f, 5.0f});
+       },
+       false},
+      {"the image switched off", [](GameObject& cover) { cover.GetComponent<Image>()->SetEnabled(false); }, false},
+      {"a texture that may be transparent",
+       [](GameObject& cover) {
+         auto texture = std::make_shared<Texture2D>(2, 2);
+         cover.GetComponent<Image>()->SetSprite(
+             std::make_shared<Sprite>("Opaque?", texture, Rect(0.0f, 0.0f, 2.0f, 2.0f)));
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* camera = MakeCamera("Main Camera", 0)->GetGameObject();
+    GameObject* box = Box("Box", 270);
+    GameObject* canvas = MakeCanvas("Loading", 40);
+    GameObject* parent = canvas;
+    if (std::string_view(c.name).starts_with("the same under")) {
+      parent = MakeNode("Holder", canvas);
+      Stretch(parent);
+    }
+    GameObject* cover = MakeNode("Cover", parent);
+    Stretch(cover);
+    cover->AddComponent<Image>()->SetColor(kCover);
+    c.change(*cover);
+
+    const auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(GetRenderer().LastFrame().cameras, c.hidden ? 0 : 1);
+    EXPECT_EQ(GetRenderer().LastFrame().meshDrawCalls, c.hidden ? 0 : 1);
+    if (c.hidden) {
+      EXPECT_TRUE(ColorNear(PixelAt(*frame, 270, 480), kCover)) << "the window shows the overlay";
+    }
+    for (GameObject* object : {camera, box, canvas}) Object::DestroyImmediate(object);
+  }
 }
 
 TEST_F(SceneFixture, WorldTextLabelsFaceTheCameraAboveTheirObject) {
