@@ -235,7 +235,8 @@ class PromiseCore : public IPromise<T> {
 
   void ClearActions() noexcept {
     doneActions.clear();
-    if (progressWalks == 0) progressActions.clear();
+    // An empty deque's clear still walks its nodes: most promises never get a progress callback.
+    if (progressWalks == 0 && !progressActions.empty()) progressActions.clear();
     failActions.clear();
   }
 
