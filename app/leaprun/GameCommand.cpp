@@ -7,15 +7,13 @@
 
 #include <fmt/format.h>
 
-#include "LeakSuppressions.h"
+#include "WindowedRun.h"
 #include "app/common/CommandLineNumber.h"
 #include "app/common/GamePilot.h"
 #include "app/common/RaceSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Application.h"
 #include "engine/render/gl/Renderer.h"
-#include "engine/render/gl/Window.h"
 #include "engine/storage/StorageError.h"
 
 namespace leaprun_app {
@@ -53,55 +51,41 @@ int PlayHeadless(engine::Engine& engine, const RaceSession& session, int races, 
 
 /// Plays in the window at the display's pace until it closes; the player taps, screens are reported as they show.
 int PlayInWindow(engine::Engine& engine, RaceSession& session, bool quitAtMenu, std::ostream& out) {
-  using Clock = std::chrono::steady_clock;
-  engine::Window::Options windowOptions;
-  std::string error;
-  KeepGlDriverLoaded();
-  std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, &error);
-  if (!window) {
-    out << "cannot open a window: " << error << "\n";
-    return 1;
-  }
-  {
-    engine::Renderer renderer(engine, window.get());
-    if (!renderer.IsActive()) {
-      out << "cannot draw in the window: " << renderer.Error() << "\n";
-      return 1;
-    }
+  WindowedRun run;
+  run.start = [&](engine::Renderer& renderer, std::ostream& log) {
     // The scene is built with its frames held back; its first frame is drawn off screen, then the game shows.
     renderer.SetPresenting(false);
+    std::string error;
     if (!session.StartGame(engine, false, error)) {
-      out << error << "\n";
-      return 1;
+      log << error << "\n";
+      return false;
     }
     renderer.RenderFrame();
     renderer.SetPresenting(true);
-    GameScreen shown = GameScreen::None;
-    double shownAt = 0.0;
-    bool reported = true;
-    while (window->PumpEvents() && !engine::Application::IsQuitRequested()) {
-      const Clock::time_point frameStart = Clock::now();
-      engine.Step();
-      if (quitAtMenu && ShownScreen() == GameScreen::MainMenu) {
-        out << "main menu drawn" << std::endl;
-        break;
-      }
-      // Each screen is reported once it has settled for a moment (texts fill in its first frames).
-      if (const GameScreen now = ShownScreen(); now != shown) {
-        shown = now;
-        shownAt = engine::Time::CurrentTimeAsDouble();
-        reported = false;
-      }
-      if (!reported && engine::Time::CurrentTimeAsDouble() - shownAt >= 0.5) {
-        reported = true;
-        out << fmt::format("[{:8.3f}] {}\n", engine::Time::CurrentTimeAsDouble(), GamePilot::Describe(shown));
-        out.flush();
-      }
-      std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+    return true;
+  };
+  GameScreen shown = GameScreen::None;
+  double shownAt = 0.0;
+  bool reported = true;
+  run.afterFrame = [&](std::ostream& log) {
+    if (quitAtMenu && ShownScreen() == GameScreen::MainMenu) {
+      log << "main menu drawn" << std::endl;
+      return false;
     }
-  }
-  engine.Step();  // the frame that forgets the renderer's hook
-  return 0;
+    // Each screen is reported once it has settled for a moment (texts fill in its first frames).
+    if (const GameScreen now = ShownScreen(); now != shown) {
+      shown = now;
+      shownAt = engine::Time::CurrentTimeAsDouble();
+      reported = false;
+    }
+    if (!reported && engine::Time::CurrentTimeAsDouble() - shownAt >= 0.5) {
+      reported = true;
+      log << fmt::format("[{:8.3f}] {}\n", engine::Time::CurrentTimeAsDouble(), GamePilot::Describe(shown));
+      log.flush();
+    }
+    return true;
+  };
+  return RunWindowed(engine, run, out);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "LeakSuppressions.h"
+#include "WindowedRun.h"
 #include "app/common/CommandLineNumber.h"
 #include "app/common/GameStore.h"
 #include "app/common/GameTypes.h"
@@ -22,9 +22,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Application.h"
 #include "engine/render/gl/Renderer.h"
-#include "engine/render/gl/Window.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/StorageError.h"
 #include "rewards/sdk/ZentavoApp.h"
@@ -83,34 +81,19 @@ int RunHeadless(engine::Engine& engine, float seconds, std::ostream& out) {
 }
 
 int RunInWindow(engine::Engine& engine, float seconds, std::ostream& out) {
-  using Clock = std::chrono::steady_clock;
-  KeepGlDriverLoaded();
-  engine::Window::Options windowOptions;
-  windowOptions.title = "Zentavo sample";
-  std::string error;
-  std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, &error);
-  if (!window) {
-    out << "cannot open a window: " << error << "\n";
-    return 1;
-  }
-  {
-    engine::Renderer renderer(engine, window.get());
-    if (!renderer.IsActive()) {
-      out << "cannot draw in the window: " << renderer.Error() << "\n";
-      return 1;
-    }
+  WindowedRun run;
+  run.title = "Zentavo sample";
+  run.seconds = seconds;
+  run.start = [](engine::Renderer&, std::ostream&) {
     engine::SceneManager::LoadScene(0);
-    std::string last;
-    const auto end = Clock::now() + std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0f));
-    while (window->PumpEvents() && !engine::Application::IsQuitRequested() && (seconds <= 0.0f || Clock::now() < end)) {
-      const Clock::time_point frameStart = Clock::now();
-      engine.Step();
-      ReportScreen(last, out);
-      std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
-    }
-  }
-  engine.Step();  // the frame that forgets the renderer's hook
-  return 0;
+    return true;
+  };
+  std::string last;
+  run.afterFrame = [&last](std::ostream& log) {
+    ReportScreen(last, log);
+    return true;
+  };
+  return RunWindowed(engine, run, out);
 }
 
 }  // namespace

@@ -46,6 +46,21 @@ void Text::SetLineSpacing(float spacing) {
   layoutValid_ = false;
 }
 
+void Text::SetBestFit(bool bestFit) {
+  bestFit_ = bestFit;
+  layoutValid_ = false;
+}
+
+void Text::SetMinFontSize(float size) {
+  minFontSize_ = size;
+  layoutValid_ = false;
+}
+
+float Text::ShownFontSize() const {
+  Layout();
+  return shownFontSize_;
+}
+
 const RichText& Text::Parsed() const {
   if (!parsedValid_) {
     parsed_ = richText_ ? RichText::Parse(text_) : RichText::Plain(text_);
@@ -69,6 +84,15 @@ const TextLayoutResult& Text::Layout() const {
     settings.lineSpacing = lineSpacing_;
     settings.rect = localRect;
     layout_ = TextLayout::Layout(parsed, system.Shaper(), settings);
+    // Wrapped lines only grow downwards, so a wrapped text fits once its lines fit the height.
+    auto fits = [&] {
+      return layout_.preferredSize.y <= localRect.height && (wrap_ || layout_.preferredSize.x <= localRect.width);
+    };
+    while (bestFit_ && settings.fontSize - 1.0f >= minFontSize_ && !fits()) {
+      settings.fontSize -= 1.0f;
+      layout_ = TextLayout::Layout(parsed, system.Shaper(), settings);
+    }
+    shownFontSize_ = settings.fontSize;
     layoutRect_ = localRect;
     layoutShaper_ = system.ShaperGeneration();
     layoutValid_ = true;
@@ -99,6 +123,8 @@ void Text::Describe(FieldVisitor& visitor) {
   visitor.Field("richText", richText_);
   visitor.Field("wrap", wrap_);
   visitor.Field("lineSpacing", lineSpacing_);
+  visitor.Field("bestFit", bestFit_);
+  visitor.Field("minFontSize", minFontSize_);
 }
 
 }  // namespace engine

@@ -37,6 +37,14 @@ class Text final : public Graphic {
   void SetWrap(bool wrap);
   float LineSpacing() const { return lineSpacing_; }
   void SetLineSpacing(float spacing);
+  /// With best fit on, a text too large for its rectangle is shown smaller, one unit at a time, down to
+  /// `MinFontSize`; below that it overflows as any text does.
+  bool BestFit() const { return bestFit_; }
+  void SetBestFit(bool bestFit);
+  float MinFontSize() const { return minFontSize_; }
+  void SetMinFontSize(float size);
+  /// The size the characters are laid out and drawn at: `FontSize`, or less when best fit shrinks the text.
+  float ShownFontSize() const;
 
   /// The characters as shown, markup removed.
   const RichText& Parsed() const;
@@ -63,7 +71,10 @@ class Text final : public Graphic {
   bool richText_ = true;
   bool wrap_ = true;
   float lineSpacing_ = 1.0f;
+  bool bestFit_ = false;
+  float minFontSize_ = 10.0f;
 
+  mutable float shownFontSize_ = 14.0f;
   mutable RichText parsed_;
   mutable bool parsedValid_ = false;
   mutable TextLayoutResult layout_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/common/GameTypes.h"
 #include "app/common/RewardsServices.h"
@@ -23,6 +24,7 @@
 #include "rewards/lottery/Lottery.h"
 #include "rewards/sdk/Zentavo.h"
 #include "support/EngineFixture.h"
+#include "support/LayoutFaults.h"
 
 namespace {
 
@@ -105,6 +107,14 @@ TEST_F(SampleSceneTest, TheSampleReachesItsMainScreenAndItsTestQuestAndAchieveme
   EXPECT_TRUE(Logs().Contains("Achievement incremented!"));
   EXPECT_EQ(Zentavo::GetQuestProgress("test_quest"), std::make_pair(1, 3)) << "the seed's test quest";
   EXPECT_EQ(std::get<0>(Zentavo::GetAchievementProgress("test_achievement")), 1) << "the seed's test achievement";
+}
+
+TEST_F(SampleSceneTest, TheMainScreensLabelsAndButtonsKeepToTheirOwnBoxes) {
+  sample = engine::Instantiate(*engine::Resources::LoadChecked<engine::Template>("Scenes/ZentavoSample"));
+  RunUntil([this] { return On("Main"); });
+  ASSERT_TRUE(On("Main"));
+  Step();  // laid out with the balance written in
+  EXPECT_EQ(testing_support::LayoutFaults(*sample->GetTransform()->Find("Main")), std::vector<std::string>{});
 }
 
 }  // namespace

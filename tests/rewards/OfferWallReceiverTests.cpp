@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "HeldServerFunctions.h"
 #include "core/CoreTypes.h"
 #include "core/dispatcher/Dispatcher.h"
 #include "core/interfaces/ICloudScriptManager.h"
@@ -27,35 +28,15 @@ using Corvane::Core::PromiseState;
 using Corvane::OfferWall::OfferWallReceiver;
 using engine::Json;
 
-/// Server functions the test answers by hand.
-class HeldCloudScript : public Corvane::Core::Module, public Corvane::Core::ICloudScriptManager {
- public:
-  struct Call {
-    std::string method;
-    Json args;
-    const Corvane::Core::RecordType* type;
-    Corvane::Core::Ref<Corvane::Core::Promise<RawResult>> promise;
-  };
-  using ICloudScriptManager::ExecuteCloudScript;
-  Corvane::Core::Ref<Corvane::Core::IPromise<RawResult>> ExecuteCloudScript(const std::string& method, const Json& args,
-                                                                            const Corvane::Core::RecordType& type, bool,
-                                                                            bool) override {
-    calls.push_back({method, args, &type, Corvane::Core::Promise<RawResult>::Create()});
-    return calls.back().promise;
-  }
-  void Answer(std::size_t call, CloudScriptResponseCode code, const Json& result = Json::object()) {
-    const Call& held = calls.at(call);
-    held.promise->Resolve(
-        RawResult(code == CloudScriptResponseCode::OK ? held.type->FromJson(result.dump()) : nullptr, code));
-  }
-  /// The offer ids reported, in order.
-  std::vector<std::string> Reported() const {
-    std::vector<std::string> ids;
-    for (const Call& call : calls) ids.push_back(call.args.value("offerId", std::string("?")));
-    return ids;
-  }
-  std::vector<Call> calls;
-};
+using rewards_tests::HeldServerFunctions;
+
+/// The offer ids reported, in order.
+std::vector<std::string> Reported(const HeldServerFunctions& server) {
+  std::vector<std::string> ids;
+  for (const HeldServerFunctions::Call& call : server.calls)
+    ids.push_back(call.args.value("offerId", std::string("?")));
+  return ids;
+}
 
 Json Confirmed(int reward) { return Json{{"code", 200}, {"error", ""}, {"reward", reward}}; }
 
@@ -102,7 +83,7 @@ class OfferWallReceiverTests : public testing_support::EngineFixture {
   std::unique_ptr<engine::KeyValueStore> store;
   engine::TypeRegistry registry;
   Corvane::LocalCacheManager::JsonSerializator cache;
-  HeldCloudScript server;
+  HeldServerFunctions server;
   Corvane::Core::CoroutineTimer* timer = nullptr;
   std::unique_ptr<OfferWallReceiver> receiver;
   std::vector<std::pair<std::string, std::int32_t>> completions;
@@ -121,7 +102,7 @@ TEST_F(OfferWallReceiverTests, AFailedReportWaitsOnTheDeviceAndIsRetriedUntilThe
   Wait(9.5);
   EXPECT_EQ(server.calls.size(), 1u) << "not before 10 s";
   Wait(1);
-  ASSERT_EQ(server.Reported(), (std::vector<std::string>{"tower", "tower"}));
+  ASSERT_EQ(Reported(server), (std::vector<std::string>{"tower", "tower"}));
   server.Answer(1, CloudScriptResponseCode::OK, Json{{"code", 409}, {"error", "not confirmed yet"}, {"reward", 0}});
   Wait(10);
   EXPECT_EQ(server.calls.size(), 3u) << "a refusal keeps it waiting";
@@ -130,7 +111,7 @@ TEST_F(OfferWallReceiverTests, AFailedReportWaitsOnTheDeviceAndIsRetriedUntilThe
   receiver.reset();
   server.calls.clear();
   Start();
-  ASSERT_EQ(server.Reported(), std::vector<std::string>{"tower"});
+  ASSERT_EQ(Reported(server), std::vector<std::string>{"tower"});
   server.Answer(0, CloudScriptResponseCode::OK, Confirmed(150));
   EXPECT_EQ(completions, (std::vector<std::pair<std::string, std::int32_t>>{{"tower", 150}}));
   EXPECT_TRUE(receiver->Cache().pendingOffers.empty());
@@ -147,7 +128,7 @@ TEST_F(OfferWallReceiverTests, OneTimerRetriesEveryWaitingIdOnceEachTime) {
   receiver->CompleteOffer("b");
   server.Answer(1, CloudScriptResponseCode::OK, Json{{"code", 500}, {"error", "boom"}, {"reward", 0}});
   Wait(6.5);
-  EXPECT_EQ(server.Reported(), (std::vector<std::string>{"a", "b", "a", "b"}));
+  EXPECT_EQ(Reported(server), (std::vector<std::string>{"a", "b", "a", "b"}));
   server.Answer(2, CloudScriptResponseCode::NoInternet);
   server.Answer(3, CloudScriptResponseCode::NoInternet);
   Wait(10);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "HeldServerFunctions.h"
+#include "RecordingWallet.h"
 #include "core/dispatcher/Dispatcher.h"
 #include "core/events/StatefulEvent.h"
 #include "core/promises/Error.h"
@@ -24,45 +26,8 @@ using Corvane::ProgressTracker::ProgressTrackerConfig;
 using namespace Corvane::SharedData;
 using engine::Json;
 
-/// Server functions the test answers by hand.
-class HeldCloudScript : public Corvane::Core::Module, public Corvane::Core::ICloudScriptManager {
- public:
-  struct Call {
-    std::string method;
-    Json args;
-    const Corvane::Core::RecordType* type;
-    Corvane::Core::Ref<Corvane::Core::Promise<RawResult>> promise;
-  };
-  using ICloudScriptManager::ExecuteCloudScript;
-  Corvane::Core::Ref<Corvane::Core::IPromise<RawResult>> ExecuteCloudScript(const std::string& method, const Json& args,
-                                                                            const Corvane::Core::RecordType& type, bool,
-                                                                            bool) override {
-    calls.push_back({method, args, &type, Corvane::Core::Promise<RawResult>::Create()});
-    return calls.back().promise;
-  }
-  void Answer(std::size_t call, CloudScriptResponseCode code, const Json& result = Json::object()) {
-    const Call& held = calls.at(call);
-    held.promise->Resolve(
-        RawResult(code == CloudScriptResponseCode::OK ? held.type->FromJson(result.dump()) : nullptr, code));
-  }
-  std::size_t Count(const std::string& method) const {
-    std::size_t count = 0;
-    for (const Call& call : calls) count += call.method == method ? 1 : 0;
-    return count;
-  }
-  std::vector<Call> calls;
-};
-
-/// A wallet that only records the balances it is told.
-class RecordingWallet : public Corvane::Core::Module, public Corvane::Core::IWalletManager {
- public:
-  Corvane::Core::Ref<Corvane::Core::IPromise<>> Refresh() override { return Corvane::Core::Promise<>::Resolved(); }
-  void ForceRefresh(std::int32_t amount) override { forced.push_back(amount); }
-  Corvane::Core::IStatefulEvent<std::int32_t>& Credits() override { return credits; }
-  std::string Country() const override { return {}; }
-  std::vector<std::int32_t> forced;
-  Corvane::Core::StatefulEvent<std::int32_t> credits{0};
-};
+using rewards_tests::HeldServerFunctions;
+using rewards_tests::RecordingWallet;
 
 class ProgressTrackerTests : public testing_support::EngineFixture {
  protected:
@@ -112,7 +77,7 @@ class ProgressTrackerTests : public testing_support::EngineFixture {
   std::unique_ptr<engine::KeyValueStore> store;
   Corvane::LocalCacheManager::JsonSerializator cache;
   std::shared_ptr<ProgressTrackerConfig> settings;
-  HeldCloudScript server;
+  HeldServerFunctions server;
   RecordingWallet wallet;
   Corvane::Core::IProgressRestoreHandler* restoreHandler = nullptr;
   double clock = 100;
@@ -163,7 +128,7 @@ TEST_F(ProgressTrackerTests, AClaimTakesTheServersRecordOrFailsWithItsReason) {
     std::optional<std::string> rejected;
     auto claim = tracker->ClaimQuestReward("daily");
     claim->Catch([&](const Corvane::Core::Error& error) { rejected = Corvane::Core::ErrorMessage(error); });
-    const HeldCloudScript::Call& sent = server.calls.back();
+    const HeldServerFunctions::Call& sent = server.calls.back();
     EXPECT_EQ(sent.method, "ClaimQuestReward");
     EXPECT_EQ(sent.args["data"]["progress"], 10);
     EXPECT_EQ(sent.args["version"], 41);

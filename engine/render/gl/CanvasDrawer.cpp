@@ -172,10 +172,11 @@ void CanvasDrawer::DrawText(const Text& text, float alpha, const RectTransform& 
   color.a *= alpha;
   if (color.a <= 0.0f || text.GetText().empty()) return;
   const Matrix4x4& toWorld = rect.LocalToWorldMatrix();
-  const int pixelSize = std::clamp(static_cast<int>(std::lround(text.FontSize() * PixelsPerUnit(toWorld))), 1, 400);
+  const float fontSize = text.ShownFontSize();
+  const int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize * PixelsPerUnit(toWorld))), 1, 400);
   TextStyle style;
   style.font = text.Font().get();
-  style.fontSize = text.FontSize();
+  style.fontSize = fontSize;
   style.color = color;
   style.material = text.Material().get();
   if (!style.font && style.material) style.font = style.material->font.get();

@@ -109,6 +109,45 @@ TEST_F(CanvasTest, TextLayoutFollowsTheRectAndTheShaper) {
   EXPECT_EQ(text->ParsedText(), "<b>x</b>");
 }
 
+TEST_F(CanvasTest, BestFitShrinksATextUntilItFitsItsRectAndNoFurtherThanItsMinimum) {
+  // Each character is half its size wide and a line is its size high.
+  GameObject* canvas = MakeCanvas();
+  auto* text = MakeNode("Label", canvas, {100, 40})->AddComponent<Text>();
+  text->SetFontSize(20);
+  text->SetText("aaaa bbbb cccc dddd eeee");  // three lines at 20: 60 high in 40
+  EXPECT_FLOAT_EQ(text->ShownFontSize(), 20) << "off by default";
+  EXPECT_EQ(text->Layout().lineCount, 3);
+
+  text->SetBestFit(true);
+  text->SetMinFontSize(10);
+  struct Case {
+    const char* why;
+    Vector2 size;
+    bool wrap;
+    float shown;
+  };
+  const Case cases[] = {
+      {"fits as it is", {300, 40}, true, 20},
+      {"three words to a line make two lines", {100, 40}, true, 14},
+      {"one line of 24 characters in 150", {150, 40}, false, 12},
+      {"never below the minimum", {100, 10}, true, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    RectOf("Canvas/Label")->SetSizeDelta(c.size);
+    text->SetWrap(c.wrap);
+    EXPECT_FLOAT_EQ(text->ShownFontSize(), c.shown);
+    if (c.shown > 10) {
+      EXPECT_LE(text->PreferredHeight(), c.size.y);
+      if (!c.wrap) {
+        EXPECT_LE(text->PreferredWidth(), c.size.x);
+      }
+    }
+  }
+  text->SetBestFit(false);
+  EXPECT_FLOAT_EQ(text->ShownFontSize(), 20);
+}
+
 TEST_F(CanvasTest, WorldTextParsesTheSameMarkup) {
   GameObject* racer = GameObject::Create("Racer");
   auto* label = racer->AddComponent<WorldText>();

@@ -6,6 +6,7 @@
 #include "ProgressWindowsFixture.h"
 #include "rewards/offerwall/OfferView.h"
 #include "rewards/progress/ui/ProgressTrackerWindow.h"
+#include "support/LayoutFaults.h"
 #include "ui/messages/PopUpWindow.h"
 
 namespace rewards_tests {
@@ -65,6 +66,26 @@ TEST_F(OfferTabTest, AFailedFetchClearsTheLoadingStateAndShowsTheErrorMessage) {
   ASSERT_TRUE(Tap(PathIn<ProgressTrackerWindow>("Panel/Tabs/OfferWallPage")));
   Settle();
   EXPECT_EQ(RowTitles(), (std::vector<std::string>{"Sky Stacker"}));
+}
+
+TEST_F(OfferTabTest, ARowsTextsAndButtonsKeepToTheirOwnBoxesInEveryState) {
+  using Corvane::SharedData::OfferStatus;
+  // The longest title and description the shipped backend hands out.
+  Wall().AddOffer("harbor", "Harbor Tycoon", "Install Harbor Tycoon and launch your first ship within a day.");
+  OpenOfferTab();
+  for (const OfferStatus status :
+       {OfferStatus::Available, OfferStatus::InProgress, OfferStatus::RewardAvailable, OfferStatus::Completed}) {
+    SCOPED_TRACE(static_cast<int>(status));
+    Wall().status = status;
+    ASSERT_TRUE(Tap(PathIn<ProgressTrackerWindow>("Panel/Tabs/QuestsPage")));
+    Settle();
+    ASSERT_TRUE(Tap(PathIn<ProgressTrackerWindow>("Panel/Tabs/OfferWallPage")));
+    Settle();
+    Layout();
+    const auto rows = Get<ProgressTrackerWindow>()->OfferWallPanel()->List()->GetActiveElements<OfferView>();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(testing_support::LayoutFaults(*rows[0]->GetTransform()), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

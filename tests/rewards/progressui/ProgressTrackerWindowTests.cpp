@@ -7,6 +7,7 @@
 #include "rewards/progress/ui/AchievementView.h"
 #include "rewards/progress/ui/ProgressTrackerWindow.h"
 #include "rewards/progress/ui/QuestView.h"
+#include "support/LayoutFaults.h"
 #include "ui/lists/ElementSet.h"
 #include "ui/messages/PopUpWindow.h"
 #include "ui/widgets/AsyncButton.h"
@@ -203,6 +204,26 @@ TEST_F(ProgressTrackerWindowTest, AnAchievementShowsOneStarPerStepOnlyWithSevera
   }
   EXPECT_EQ(Parts(rows[2]), "Done");
   EXPECT_EQ(TextAt(rows[1]->GetGameObject(), "Reward"), "20") << "the current step's reward";
+}
+
+TEST_F(ProgressTrackerWindowTest, QuestAndAchievementRowsKeepTheirPartsInTheirOwnBoxes) {
+  // The shipped backend's test quest and achievement, with their texts; the achievement has stars and a claim.
+  Tracker().AddQuest("test_quest", 3, 1);
+  Tracker().quests.back().first.titleKey = "Test quest: {0} steps";
+  Tracker().quests.back().first.descriptionKey = "Increment it from the sample";
+  Tracker().AddAchievement("test_achievement", 3, 1, 10);
+  Tracker().achievements.back().first.titleKey = "Test achievement: {0} steps";
+  Tracker().achievements.back().first.descriptionKey = "Increment it from the sample";
+  Open();
+  for (const char* tab : {"QuestsPage", "AchievementsPage"}) {
+    SCOPED_TRACE(tab);
+    ASSERT_TRUE(Tap(PathIn<ProgressTrackerWindow>(std::string("Panel/Tabs/") + tab)));
+    Settle();
+    Layout();
+    engine::Component* row =
+        std::string(tab) == "QuestsPage" ? static_cast<engine::Component*>(QuestRows().at(0)) : AchievementRows().at(0);
+    EXPECT_EQ(testing_support::LayoutFaults(*row->GetTransform()), std::vector<std::string>{});
+  }
 }
 
 TEST_F(ProgressTrackerWindowTest, TheListsFollowTheTrackerAlsoWhileTheWindowIsHidden) {

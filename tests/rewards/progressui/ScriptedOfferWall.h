@@ -31,9 +31,7 @@ class ScriptedOfferWall : public Corvane::Core::Module, public Corvane::Core::IC
     return Corvane::Core::Promise<Corvane::SharedData::OfferData>::Rejected(Corvane::Core::MakeError("unused"));
   }
   std::chrono::seconds GetTimeLeft(const Corvane::SharedData::OfferData&) override { return std::chrono::hours(1); }
-  Corvane::SharedData::OfferStatus GetStatus(const Corvane::SharedData::OfferData&) override {
-    return Corvane::SharedData::OfferStatus{};
-  }
+  Corvane::SharedData::OfferStatus GetStatus(const Corvane::SharedData::OfferData&) override { return status; }
   Corvane::Core::Ref<Corvane::Core::IPromise<>> DeleteOffer(const Corvane::SharedData::Offer&) override {
     return Corvane::Core::Promise<>::Resolved();
   }
@@ -43,18 +41,22 @@ class ScriptedOfferWall : public Corvane::Core::Module, public Corvane::Core::IC
         Corvane::Core::MakeError("unused"));
   }
 
-  /// Adds an offer that the next fetch lists.
-  void AddOffer(std::string id, std::string title) {
+  /// Adds an offer that the next fetch lists, with two hours to complete it.
+  void AddOffer(std::string id, std::string title, std::string description = {}) {
     Corvane::SharedData::OfferData offer;
     offer.config.id = offer.data.id = std::move(id);
     offer.config.titleId = offer.data.titleId = "title";
     offer.config.title = std::move(title);
     offer.config.reward = 40;
+    offer.config.hoursLimit = 2;
+    offer.config.desc = std::move(description);
     offers.push_back(std::move(offer));
   }
 
   static inline ScriptedOfferWall* current = nullptr;
   std::vector<Corvane::SharedData::OfferData> offers;
+  /// The status of every offer.
+  Corvane::SharedData::OfferStatus status = Corvane::SharedData::OfferStatus::Available;
   bool failFetch = false;
   int fetches = 0;
 };
