@@ -1,9 +1,10 @@
 // The game's money functions under load: 64 concurrent clients spending, entering an instant lottery, claiming a
-// one-time quest and reading their wallets over loopback HTTP against the shipped server program, for
-// LEAPRUN_LOAD_SECONDS (60 unless set). Server-function calls per second, median and 99th-percentile latency, on
-// SQLite (one server process) and on PostgreSQL (one and two server processes on one database), with four clients
-// playing as each player and with every client a player of its own; afterwards every wallet is audited against its
-// ledger ("audit_problems" must be 0). PostgreSQL runs in a throwaway cluster (skipped when none can start).
+// one-time quest, claiming an offer's reward (confirmed by postbacks) and reading their wallets over loopback HTTP
+// against the shipped server program, for LEAPRUN_LOAD_SECONDS (60 unless set). Server-function calls per second,
+// median and 99th-percentile latency, on SQLite (one server process) and on PostgreSQL (one and two server processes on
+// one database), with four clients playing as each player and with every client a player of its own; afterwards every
+// wallet is audited against its ledger ("audit_problems" must be 0). PostgreSQL runs in a throwaway cluster (skipped
+// when none can start).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -58,7 +59,7 @@ void BM_WalletLoad(benchmark::State& state) {
     backend_testing::LoadPlan plan{
         .clients = kClients, .clientsPerPlayer = clientsPerPlayer, .duration = LoadDuration()};
     for (int i = 0; i < processes; ++i) {
-      servers.push_back(std::make_unique<backend_testing::ServerProcess>(url));
+      servers.push_back(std::make_unique<backend_testing::ServerProcess>(url, backend_testing::kLoadPostbackSecret));
       plan.ports.push_back(servers.back()->Port());
     }
     backend_testing::LoadReport report;

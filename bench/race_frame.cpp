@@ -50,7 +50,8 @@ class RunningRace {
  public:
   /// Builds the race, drawn into a hidden 540 x 960 window when `drawn`, and runs it `kSecondsIntoRace` past the
   /// countdown. Check `Error()` afterwards.
-  explicit RunningRace(bool drawn) : engine_(Settings()), window_(drawn ? OpenWindow() : nullptr) {
+  /// `racers` above 0 races that many racers instead of the mode's own count (the scene has sixteen slots).
+  explicit RunningRace(bool drawn, int racers = 0) : engine_(Settings()), window_(drawn ? OpenWindow() : nullptr) {
     if (drawn) {
       if (!window_) return;
       renderer_ = std::make_unique<engine::Renderer>(engine_, window_.get());
@@ -65,6 +66,9 @@ class RunningRace {
     double startedAt = -1.0;
     const engine::ScopedSubscription started = GameManager::GameStartedEvent.SubscribeScoped(
         [&startedAt](Level*) { startedAt = engine::Time::CurrentTimeAsDouble(); });
+    const engine::ScopedSubscription searching = GameManager::StartSearchingEvent.SubscribeScoped([racers] {
+      if (GameManager* manager = GameManager::Instance(); manager && racers > 0) manager->activePlayerCount = racers;
+    });
     if (!session_.StartRace(engine_, true, error_)) return;
     if (!engine_.RunUntil([&startedAt] { return startedAt >= 0.0; }, 60 * 30)) {
       error_ = "the race never started";
@@ -135,10 +139,11 @@ void CountRacing(benchmark::State& state, const RunningRace& race, const std::ve
 }
 
 // One engine step of the running race (physics, racers, computer racers' brains, live ranking, race camera,
-// collider view) with no renderer, so nothing is drawn.
+// collider view) with no renderer, so nothing is drawn. The argument is the number of racers: 4 is what a lap race
+// takes, 8 the crowd the frame budget is set for.
 void BM_RaceUpdate(benchmark::State& state) {
   engine::Log::SetStderrMuted(true);
-  RunningRace race(false);
+  RunningRace race(false, static_cast<int>(state.range(0)));
   if (!race.Error().empty()) {
     state.SkipWithError(race.Error().c_str());
     return;
@@ -147,7 +152,7 @@ void BM_RaceUpdate(benchmark::State& state) {
   for (auto _ : state) race.GetEngine().Step();
   CountRacing(state, race, before);
 }
-BENCHMARK(BM_RaceUpdate)->Unit(benchmark::kMicrosecond)->Iterations(kUpdateFrames);
+BENCHMARK(BM_RaceUpdate)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->Iterations(kUpdateFrames);
 
 // Drawing one frame of the race as it stands, waiting for the GL to finish.
 void BM_RaceRender(benchmark::State& state) {

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -10,9 +12,13 @@
 namespace backend {
 namespace {
 
+// How long a writer waits for the others, in this process and in others.
+constexpr std::chrono::milliseconds kWriterWait{5000};
+
 class SqliteConnection : public Connection {
  public:
-  explicit SqliteConnection(const std::filesystem::path& file) {
+  SqliteConnection(const std::filesystem::path& file, std::shared_ptr<std::timed_mutex> writer)
+      : writer_(std::move(writer)) {
     const int opened =
         sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
@@ -21,10 +27,18 @@ class SqliteConnection : public Connection {
       db_ = nullptr;
       throw StoreError("cannot open " + file.string() + ": " + message);
     }
-    sqlite3_busy_timeout(db_, 5000);
-    Execute("PRAGMA journal_mode=WAL");
-    Execute("PRAGMA synchronous=NORMAL");
-    Execute("PRAGMA foreign_keys=ON");
+    sqlite3_busy_timeout(db_, static_cast<int>(kWriterWait.count()));
+    // Set up without a writer's turn: a connection may be opened by a thread that holds the turn already.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
+      char* error = nullptr;
+      if (sqlite3_exec(db_, pragma, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : sqlite3_errmsg(db_);
+        sqlite3_free(error);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StoreError("cannot set up " + file.string() + ": " + message);
+      }
+    }
   }
 
   ~SqliteConnection() override {
@@ -34,6 +48,9 @@ class SqliteConnection : public Connection {
 
   SqlRows Run(std::string_view sql, std::span<const SqlValue> params) override {
     sqlite3_stmt* statement = Prepare(sql);
+    // A write outside a transaction is a transaction of its own: it takes its turn like one.
+    std::unique_lock<std::timed_mutex> turn;
+    if (!writing_.owns_lock() && !sqlite3_stmt_readonly(statement)) turn = TakeWriterTurn();
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     for (std::size_t i = 0; i < params.size(); ++i) {
@@ -82,14 +99,34 @@ class SqliteConnection : public Connection {
     return rows;
   }
 
-  void Begin() override { Execute("BEGIN IMMEDIATE", {}); }
-  void Commit() override { Execute("COMMIT", {}); }
+  void Begin() override {
+    writing_ = TakeWriterTurn();
+    try {
+      Execute("BEGIN IMMEDIATE", {});
+    } catch (...) {
+      writing_.unlock();
+      throw;
+    }
+  }
+  void Commit() override {
+    Execute("COMMIT", {});
+    if (writing_.owns_lock()) writing_.unlock();
+  }
   void Rollback() override {
     if (!sqlite3_get_autocommit(db_)) Execute("ROLLBACK", {});
+    if (writing_.owns_lock()) writing_.unlock();
   }
   SqlDialect Dialect() const override { return SqlDialect::Sqlite; }
 
  private:
+  // The process's writers take turns on this lock instead of meeting on the file's: a writer that finds the file
+  // locked sleeps in SQLite's busy handler for whole milliseconds, in growing steps, long after the lock is free.
+  std::unique_lock<std::timed_mutex> TakeWriterTurn() {
+    std::unique_lock<std::timed_mutex> turn(*writer_, kWriterWait);
+    if (!turn.owns_lock()) throw StoreError("sqlite: database is locked (no turn to write within five seconds)");
+    return turn;
+  }
+
   sqlite3_stmt* Prepare(std::string_view sql) {
     std::string key(sql);
     if (auto found = statements_.find(key); found != statements_.end()) return found->second;
@@ -107,12 +144,14 @@ class SqliteConnection : public Connection {
     throw StoreError(std::string("sqlite ") + what + ": " + sqlite3_errmsg(db_), conflict);
   }
 
+  std::shared_ptr<std::timed_mutex> writer_;
+  std::unique_lock<std::timed_mutex> writing_;  // held from `Begin` to `Commit` or `Rollback`
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 }  // namespace
 
-std::unique_ptr<Connection> SqliteDatabase::Connect() { return std::make_unique<SqliteConnection>(file_); }
+std::unique_ptr<Connection> SqliteDatabase::Connect() { return std::make_unique<SqliteConnection>(file_, writer_); }
 
 }  // namespace backend

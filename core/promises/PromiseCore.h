@@ -9,7 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <deque>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -22,12 +22,12 @@ namespace detail {
 /// The callback a resolution runs, and what the promise keeps of it: the value, or nothing for the value-less kind.
 template <class T>
 struct PromiseResult {
-  using DoneAction = std::function<void(const T&)>;
+  using DoneAction = PromiseCallback<void(const T&)>;
   using Stored = T;
 };
 template <>
 struct PromiseResult<void> {
-  using DoneAction = std::function<void()>;
+  using DoneAction = PromiseCallback<void()>;
   struct Stored {};
 };
 
@@ -37,6 +37,8 @@ template <class T, class Self>
 class PromiseCore : public IPromise<T> {
  public:
   using DoneAction = typename PromiseResult<T>::DoneAction;
+  using ProgressAction = PromiseCallback<void(float)>;
+  using FailAction = PromiseCallback<void(const Error&)>;
 
   /// The number of promises made at start-up, and the initial room of a typed pool.
   static constexpr std::int32_t POOL_CAPACITY = 8;
@@ -62,7 +64,11 @@ class PromiseCore : public IPromise<T> {
     Settle(PromiseState::Rejected, [&] {
       exception = std::move(error);
       for (std::size_t i = 0; i < failActions.size(); ++i) {
-        if (failActions[i]) failActions[i](exception);
+        const FailEntry& entry = failActions[i];
+        if (entry.action)
+          entry.action(exception);
+        else if (entry.always != FailEntry::kNone)
+          CallWithDefault(doneActions[entry.always]);
       }
     });
   }
@@ -77,11 +83,12 @@ class PromiseCore : public IPromise<T> {
       return;
     }
     Ref<Self> keepAlive(static_cast<Self*>(this));
+    const ProgressWalk walk{*this};
     progress = value;
-    // A progress callback may subscribe another one, which this report then reaches too; the list may grow
-    // under the running callback, so each is called through a copy.
-    for (std::size_t i = 0; i < progressActions.size(); ++i) {
-      if (auto action = progressActions[i]) action(value);
+    // A progress callback may subscribe another one, which this report then reaches too (the list keeps its
+    // entries in place as it grows), or settle the promise, which ends the report.
+    for (std::size_t i = 0; i < progressActions.size() && state == PromiseState::Pending; ++i) {
+      if (const ProgressAction& action = progressActions[i]) action(value);
     }
   }
 
@@ -93,7 +100,7 @@ class PromiseCore : public IPromise<T> {
       CallDone(action);
   }
 
-  void Progress(std::function<void(float)> action) override {
+  void Progress(ProgressAction action) override {
     if (!action) return;
     if (state == PromiseState::Pending)
       progressActions.push_back(std::move(action));
@@ -101,10 +108,10 @@ class PromiseCore : public IPromise<T> {
       action(progress);
   }
 
-  void Catch(std::function<void(const Error&)> action) override {
+  void Catch(FailAction action) override {
     if (!action) return;
     if (state == PromiseState::Pending)
-      failActions.push_back(std::move(action));
+      failActions.push_back(FailEntry{std::move(action)});
     else if (state == PromiseState::Rejected)
       action(exception);
   }
@@ -114,7 +121,8 @@ class PromiseCore : public IPromise<T> {
     if (!action) return;
     switch (state) {
       case PromiseState::Pending:
-        failActions.push_back([action](const Error&) { CallWithDefault(action); });
+        // Kept once, in the done list; a rejection reaches it through its entry in the fail list.
+        failActions.push_back(FailEntry{{}, doneActions.size()});
         doneActions.push_back(std::move(action));
         break;
       case PromiseState::Resolved:
@@ -126,19 +134,17 @@ class PromiseCore : public IPromise<T> {
     }
   }
 
-  Ref<IPromise<>> Then(DoneAction onSuccess = {}, std::function<void(const Error&)> onError = {}) override {
+  Ref<IPromise<>> Then(DoneAction onSuccess = {}, FailAction onError = {}) override {
     // Spelled through `Self` so that the value-less kind is looked up when it is complete.
     using Next = std::conditional_t<std::is_void_v<T>, Self, Promise<>>;
     Ref<Next> next = Next::Create();
     Progress([next](float value) { next->ReportProgress(value); });
-    Done([next, onSuccess = std::move(onSuccess)](const auto&... value) {
-      if (onSuccess) onSuccess(value...);
-      next->Resolve();
-    });
-    Catch([next, onError = std::move(onError)](const Error& error) {
-      if (onError) onError(error);
-      next->Reject(error, false);
-    });
+    // Each handler and the settling of `next` are adjacent entries of one list: a handler that throws stops its
+    // list before `next` settles, as one callback doing both would.
+    Done(std::move(onSuccess));
+    Done([next](const auto&...) { next->Resolve(); });
+    Catch(std::move(onError));
+    Catch([next](const Error& error) { next->Reject(error, false); });
     return next;
   }
 
@@ -153,7 +159,6 @@ class PromiseCore : public IPromise<T> {
  protected:
   explicit PromiseCore(std::int32_t newId) : id(newId) {
     doneActions.reserve(ACTIONS_CAPACITY);
-    progressActions.reserve(ACTIONS_CAPACITY);
     failActions.reserve(ACTIONS_CAPACITY);
   }
   ~PromiseCore() override = default;
@@ -184,6 +189,25 @@ class PromiseCore : public IPromise<T> {
     ~ActionsRelease() { promise.ClearActions(); }
   };
 
+  // A progress callback may settle its promise: the progress list then outlives the settlement until the report
+  // that runs the callback ends.
+  struct ProgressWalk {
+    explicit ProgressWalk(PromiseCore& walked) noexcept : promise(walked) { ++promise.progressWalks; }
+    ProgressWalk(const ProgressWalk&) = delete;
+    ProgressWalk& operator=(const ProgressWalk&) = delete;
+    ~ProgressWalk() {
+      if (--promise.progressWalks == 0 && promise.state != PromiseState::Pending) promise.progressActions.clear();
+    }
+    PromiseCore& promise;
+  };
+
+  /// An entry of the fail list: a `Catch` callback, or the place of an `Always` callback in the done list.
+  struct FailEntry {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    FailAction action;
+    std::size_t always = kNone;
+  };
+
   /// Moves to `settled` and runs `walk` (which stores the outcome and calls its list), keeping the promise alive
   /// through the walk and emptying the lists after it.
   template <class Walk>
@@ -211,7 +235,7 @@ class PromiseCore : public IPromise<T> {
 
   void ClearActions() noexcept {
     doneActions.clear();
-    progressActions.clear();
+    if (progressWalks == 0) progressActions.clear();
     failActions.clear();
   }
 
@@ -231,12 +255,15 @@ class PromiseCore : public IPromise<T> {
 
   std::int32_t id;
   std::vector<DoneAction> doneActions;
-  std::vector<std::function<void(float)>> progressActions;
-  std::vector<std::function<void(const Error&)>> failActions;
+  /// A deque: a progress callback runs in place while the list may grow under it.
+  std::deque<ProgressAction> progressActions;
+  std::vector<FailEntry> failActions;
   PromiseState state = PromiseState::Pending;
   Error exception;
   [[no_unique_address]] typename PromiseResult<T>::Stored result{};
   float progress = 0.0f;
+  /// Progress reports running now (nested when a callback reports again).
+  std::int32_t progressWalks = 0;
 };
 }  // namespace detail
 }  // namespace Corvane::Core

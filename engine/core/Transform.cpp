@@ -48,7 +48,14 @@ const Matrix4x4& Transform::LocalToWorldMatrix() const {
   return localToWorld_;
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+const Matrix4x4& Transform::WorldToLocalMatrix() const {
+  const Matrix4x4& toWorld = LocalToWorldMatrix();
+  if (inverseDirty_) {
+    worldToLocal_ = toWorld.Inverse();
+    inverseDirty_ = false;
+  }
+  return worldToLocal_;
+}
 
 Vector3 Transform::Position() const { return LocalToWorldMatrix().GetPosition(); }
 
@@ -238,6 +245,7 @@ void Transform::MarkChanged() {
   hasChanged_ = true;
   ++changeCount_;
   worldDirty_ = true;
+  inverseDirty_ = true;
   OnTransformChanged();
   for (Transform* child : children_) child->MarkChanged();
 }

@@ -49,7 +49,8 @@ class Transform : public Component {
   void SetForward(const Vector3& direction);
 
   const Matrix4x4& LocalToWorldMatrix() const;
-  Matrix4x4 WorldToLocalMatrix() const;
+  /// The inverse of LocalToWorldMatrix, kept until this transform or one above it changes.
+  const Matrix4x4& WorldToLocalMatrix() const;
 
   Vector3 TransformPoint(const Vector3& point) const;
   Vector3 InverseTransformPoint(const Vector3& point) const;
@@ -114,6 +115,8 @@ class Transform : public Component {
   std::uint64_t changeCount_ = 0;
   mutable bool worldDirty_ = true;
   mutable Matrix4x4 localToWorld_ = Matrix4x4::identity;
+  mutable bool inverseDirty_ = true;
+  mutable Matrix4x4 worldToLocal_ = Matrix4x4::identity;
   mutable Quaternion worldRotation_ = Quaternion::identity;
 };
 

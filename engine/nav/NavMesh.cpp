@@ -245,7 +245,7 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath&
     return false;
   }
 
-  std::array<dtPolyRef, kMaxPathPolygons> polygons{};
+  std::array<dtPolyRef, kMaxPathPolygons> polygons;  // Detour fills what it reports; 4 KB not cleared per path
   int polygonCount = 0;
   dtStatus status = detour_->query->findPath(startRef, endRef, start.data(), end.data(), &detour_->filter,
                                              polygons.data(), &polygonCount, kMaxPathPolygons);
@@ -268,7 +268,7 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath&
   }
   partial = partial || dtStatusDetail(status, DT_PARTIAL_RESULT);
 
-  std::array<float, kMaxCorners * 3> corners{};
+  std::array<float, kMaxCorners * 3> corners;  // as `polygons`
   int cornerCount = 0;
   if (dtStatusFailed(detour_->query->findStraightPath(start.data(), end.data(), polygons.data(), polygonCount,
                                                       corners.data(), nullptr, nullptr, &cornerCount, kMaxCorners))) {

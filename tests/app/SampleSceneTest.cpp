@@ -1,29 +1,18 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app/common/GameTypes.h"
-#include "app/common/RewardsServices.h"
-#include "core/dispatcher/Dispatcher.h"
+#include "EmbeddedSdkFixture.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
-#include "engine/assets/TypeRegistry.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "rewards/lottery/Lottery.h"
 #include "rewards/sdk/Zentavo.h"
-#include "support/EngineFixture.h"
 #include "support/LayoutFaults.h"
 
 namespace {
@@ -32,59 +21,16 @@ using ZentavoSDK::Zentavo;
 
 // The SDK's shipped sample scene on the shipped boot configuration and manifest, against the embedded backend with
 // the shipped seed, over HTTP on loopback.
-class SampleSceneTest : public testing_support::EngineFixture {
+class SampleSceneTest : public app_testing::EmbeddedSdkFixture {
  protected:
-  void SetUp() override {
-    Corvane::Core::Dispatcher::ResetForTests();
-    Corvane::Core::Dispatcher::Initialize();
-    leaprun_app::RegisterGameTypes(registry);
-    engine::TypeRegistry::SetCurrent(&registry);
-    engine::Resources::SetRoot(std::filesystem::path(LEAPRUN_SOURCE_DIR) / "assets");
-    std::string pattern = "/tmp/leaprun-sample-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    prefs = std::make_unique<engine::KeyValueStore>(folder / "prefs.sqlite");
-    engine::PlayerPrefs::SetCurrent(prefs.get());
-    // As `leaprun sample` starts it: the login does not wait for the consent window.
-    engine::PlayerPrefs::SetInt("privacy_policy_accepted", 1);
-    RewardsServices::Options options;
-    options.databaseFile = folder / "backend.db";
-    options.seedFile = std::filesystem::path(LEAPRUN_SOURCE_DIR) / "backend/seed/Seed.json";
-    services = RewardsServices::Start(options);
-  }
+  // As `leaprun sample` starts it.
+  void SetUp() override { Start(std::filesystem::path(LEAPRUN_SOURCE_DIR) / "backend/seed/Seed.json"); }
 
-  void TearDown() override {
-    Zentavo::ResetForTests();
-    ZentavoSDK::Lottery::Lottery::ResetForTests();
-    services.reset();
-    EngineFixture::TearDown();
-    engine::PlayerPrefs::ResetForTests();
-    prefs.reset();
-    engine::Resources::ResetForTests();
-    engine::TypeRegistry::SetCurrent(nullptr);
-    Corvane::Core::Dispatcher::ResetForTests();
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-  }
-
-  /// Runs frames, letting the backend's answers arrive, until `done` holds (at most ten seconds).
-  template <class Done>
-  void RunUntil(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
   bool On(const char* node) { return sample->GetTransform()->Find(node)->GetGameObject()->ActiveSelf(); }
   void Press(const char* node) {
     sample->GetTransform()->Find(node)->GetGameObject()->GetComponent<engine::Button>()->Press();
   }
 
-  engine::TypeRegistry registry;
-  std::filesystem::path folder;
-  std::unique_ptr<engine::KeyValueStore> prefs;
-  std::unique_ptr<RewardsServices> services;
   engine::GameObject* sample = nullptr;
 };
 

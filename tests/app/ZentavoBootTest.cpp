@@ -1,27 +1,16 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <thread>
 
-#include "app/common/GameTypes.h"
-#include "app/common/RewardsServices.h"
-#include "core/dispatcher/Dispatcher.h"
+#include "EmbeddedSdkFixture.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
-#include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "rewards/sdk/Zentavo.h"
 #include "rewards/sdk/ZentavoApp.h"
 #include "screens/loading/LoadingPanel.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
@@ -30,48 +19,9 @@ using ZentavoSDK::ZentavoApp;
 
 // The game's own start: the shipped bridges and a loading panel start the rewards SDK from the shipped boot
 // configuration and manifest, against the embedded backend over HTTP on loopback.
-class ZentavoBootTest : public testing_support::EngineFixture {
+class ZentavoBootTest : public app_testing::EmbeddedSdkFixture {
  protected:
-  void SetUp() override {
-    Corvane::Core::Dispatcher::ResetForTests();
-    Corvane::Core::Dispatcher::Initialize();
-    leaprun_app::RegisterGameTypes(registry);
-    engine::TypeRegistry::SetCurrent(&registry);
-    engine::Resources::SetRoot(std::filesystem::path(LEAPRUN_SOURCE_DIR) / "assets");
-    std::string pattern = "/tmp/leaprun-sdk-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    prefs = std::make_unique<engine::KeyValueStore>(folder / "prefs.sqlite");
-    engine::PlayerPrefs::SetCurrent(prefs.get());
-    // A player who accepted the privacy policy at an earlier start: the login does not wait for the consent window.
-    engine::PlayerPrefs::SetInt("privacy_policy_accepted", 1);
-    RewardsServices::Options options;
-    options.databaseFile = folder / "backend.db";
-    services = RewardsServices::Start(options);
-  }
-
-  void TearDown() override {
-    Zentavo::ResetForTests();
-    services.reset();
-    EngineFixture::TearDown();
-    engine::PlayerPrefs::ResetForTests();
-    prefs.reset();
-    engine::Resources::ResetForTests();
-    engine::TypeRegistry::SetCurrent(nullptr);
-    Corvane::Core::Dispatcher::ResetForTests();
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-  }
-
-  /// Runs frames, letting the backend's answers arrive, until `done` holds (at most ten seconds).
-  template <class Done>
-  void RunUntil(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
+  void SetUp() override { Start(); }
 
   /// Every error and warning logged, one a line.
   std::string Complaints() {
@@ -81,11 +31,6 @@ class ZentavoBootTest : public testing_support::EngineFixture {
     }
     return text;
   }
-
-  engine::TypeRegistry registry;
-  std::filesystem::path folder;
-  std::unique_ptr<engine::KeyValueStore> prefs;
-  std::unique_ptr<RewardsServices> services;
 };
 
 TEST_F(ZentavoBootTest, TheLoadingPanelBootsTheShippedSdkAgainstTheEmbeddedBackend) {

@@ -50,7 +50,7 @@ class BackendLoadTests : public BackendFixture {
   // Starts `count` server processes on the fixture's database.
   void StartServers(int count) {
     for (int i = 0; i < count; ++i) {
-      servers.push_back(std::make_unique<ServerProcess>(DatabaseUrl()));
+      servers.push_back(std::make_unique<ServerProcess>(DatabaseUrl(), kLoadPostbackSecret));
       ASSERT_NE(servers.back()->Port(), 0) << "the server program did not start";
       plan.ports.push_back(servers.back()->Port());
     }
@@ -98,8 +98,8 @@ TEST(BackendStoreOutage, PostgresStoppedMidLoadLosesNoAcknowledgedChangeAndTheSe
   backend::Store store(backend::OpenDatabase(url));
   store.Migrate();
   PrepareLoadContent(store);
-  ServerProcess first(url);
-  ServerProcess second(url);
+  ServerProcess first(url, kLoadPostbackSecret);
+  ServerProcess second(url, kLoadPostbackSecret);
   ASSERT_NE(first.Port(), 0);
   ASSERT_NE(second.Port(), 0);
   LoadPlan plan{.ports = {first.Port(), second.Port()}, .clients = kClients, .duration = kDuration + kRecovery};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FunctionTestFixture.h"
+#include "backend/functions/OfferFunctions.h"
 #include "backend/service/ErrorCode.h"
 
 namespace backend_testing {
@@ -20,6 +21,16 @@ constexpr const char* kLotteries = R"({"instantLotteries": [
   "slotMachine": {"slots": [{"chance": 100, "multiplier": 2}]}})";
 constexpr const char* kProgress = R"({"quests": [
   {"id": "once", "targetAmount": 5, "repeatable": false, "reward": 20, "maxProgressPerHour": 1000}]})";
+// Four offers: one the victim's provider confirmed, two the attacker's did, one nobody's.
+constexpr const char* kOffers = R"({"offers": [
+  {"title": "Theirs", "id": "theirs", "titleId": "t-theirs", "hoursLimit": 0, "reward": 70, "iconUrl": "",
+   "storeUrl": "", "desc": ""},
+  {"title": "Claimed", "id": "claimed", "titleId": "t-claimed", "hoursLimit": 0, "reward": 40, "iconUrl": "",
+   "storeUrl": "", "desc": ""},
+  {"title": "Completed", "id": "completed", "titleId": "t-completed", "hoursLimit": 0, "reward": 40, "iconUrl": "",
+   "storeUrl": "", "desc": ""},
+  {"title": "Pending", "id": "pending", "titleId": "t-pending", "hoursLimit": 0, "reward": 40, "iconUrl": "",
+   "storeUrl": "", "desc": ""}]})";
 
 // Hostile and broken requests from one player ("attacker", 30 Quibs) while another ("victim", 100 Quibs) plays too.
 class MalformedRequestTests : public FunctionTestFixture {
@@ -30,11 +41,16 @@ class MalformedRequestTests : public FunctionTestFixture {
     StartGameFunctions();
     store->SetTitleData("LotteryConfig", kLotteries);
     store->SetTitleData("ProgressTrackerConfig", kProgress);
+    store->SetTitleData("OfferWallConfig", kOffers);
     SignIn("victim");
     victim = player;
     SetBalance(victim, 100);
+    ASSERT_EQ(backend::ConfirmOfferCompletion(*store, victim, "theirs", now).status, 200);
     SignIn("attacker");
     SetBalance(player, 30);
+    for (const char* offer : {"claimed", "completed"}) {
+      ASSERT_EQ(backend::ConfirmOfferCompletion(*store, player, offer, now).status, 200);
+    }
   }
 
   void SetBalance(const std::string& id, std::int64_t credits) {
@@ -56,7 +72,9 @@ class MalformedRequestTests : public FunctionTestFixture {
          {"SELECT player_id, quib_credits FROM wallets ORDER BY player_id",
           "SELECT player_id, COUNT(*), SUM(change) FROM wallet_ledger GROUP BY player_id ORDER BY player_id",
           "SELECT player_id, data FROM player_progress ORDER BY player_id",
-          "SELECT player_id, lottery_id, attempts_made FROM instant_lottery_states ORDER BY player_id"}) {
+          "SELECT player_id, lottery_id, attempts_made FROM instant_lottery_states ORDER BY player_id",
+          "SELECT player_id, offer_id, start_timestamp, completed, claimed, deleted, paid_reward FROM offer_states "
+          "ORDER BY player_id, offer_id"}) {
       for (const backend::SqlRow& row : db->Execute(query)) {
         for (std::size_t c = 0; c < row.columns.size(); ++c) {
           state += row.IsNull(c)                                          ? "null"
@@ -99,6 +117,7 @@ TEST_P(MalformedRequestTests, EveryBadRequestGetsAClearErrorAndChangesNothing) {
     std::function<void()> before = nullptr;  // a first, honest call that the bad one repeats
   };
   const Json claim{{"data", {{"id", "once"}, {"progress", 5}}}};
+  auto offer = [](const char* id, const char* titleId) { return Json{{"offerId", id}, {"titleId", titleId}}; };
   const std::vector<Case> cases = {
       {"an amount sent as text", "ExecuteCloudScript", Function("SpendQuibs", Json{{"amount", "5"}}), failed},
       {"an amount in a list", "ExecuteCloudScript", Function("SpendQuibs", Json::array({5})), failed},
@@ -154,6 +173,55 @@ TEST_P(MalformedRequestTests, EveryBadRequestGetsAClearErrorAndChangesNothing) {
        {.code = 200},
        Session::Own,
        [&] { EXPECT_EQ(Run("EnrollInstantLottery", "wheel")["FunctionResult"]["code"], 200); }},
+      {"an offer id that is a number", "ExecuteCloudScript",
+       Function("ClaimOfferReward", Json{{"offerId", 5}, {"titleId", "t-claimed"}}), failed},
+      {"an offer claim without its title id", "ExecuteCloudScript",
+       Function("ClaimOfferReward", Json{{"offerId", "claimed"}}), failed},
+      {"an offer action whose arguments are a list", "ExecuteCloudScript",
+       Function("CompleteOfferWallAction", Json::array({"completed"})), failed},
+      {"an unknown offer", "ExecuteCloudScript", Function("ClaimOfferReward", offer("nope", "t-nope")), {.code = 404}},
+      {"an offer named with another offer's title id",
+       "ExecuteCloudScript",
+       Function("ClaimOfferReward", offer("claimed", "t-theirs")),
+       {.code = 404}},
+      {"an action on an unknown offer",
+       "ExecuteCloudScript",
+       Function("CompleteOfferWallAction", Json{{"offerId", "nope"}}),
+       {.code = 404}},
+      {"another player's confirmed offer",
+       "ExecuteCloudScript",
+       Function("ClaimOfferReward", offer("theirs", "t-theirs")),
+       {.code = 400}},
+      {"another player's confirmed offer, naming that player",
+       "ExecuteCloudScript",
+       Json{{"FunctionName", "CompleteOfferWallAction"},
+            {"FunctionParameter", {{"offerId", "theirs"}, {"PlayFabId", victim}, {"playerId", victim}}},
+            {"PlayFabId", victim}},
+       {.code = 409}},
+      {"a claim before the provider confirmed the offer",
+       "ExecuteCloudScript",
+       Function("ClaimOfferReward", offer("pending", "t-pending")),
+       {.code = 400}},
+      {"an action before the provider confirmed the offer",
+       "ExecuteCloudScript",
+       Function("CompleteOfferWallAction", Json{{"offerId", "pending"}}),
+       {.code = 409}},
+      {"a replayed offer claim",
+       "ExecuteCloudScript",
+       Function("ClaimOfferReward", offer("claimed", "t-claimed")),
+       {.code = 409},
+       Session::Own,
+       [&] { EXPECT_EQ(Run("ClaimOfferReward", offer("claimed", "t-claimed"))["FunctionResult"]["code"], 200); }},
+      {"a replayed offer action, answered with the reward it was paid and not paid again",
+       "ExecuteCloudScript",
+       Function("CompleteOfferWallAction", Json{{"offerId", "completed"}}),
+       {.code = 200},
+       Session::Own,
+       [&] {
+         EXPECT_EQ(Run("CompleteOfferWallAction", Json{{"offerId", "completed"}})["FunctionResult"]["reward"], 40);
+       }},
+      {"an offer claim without a session", "ExecuteCloudScript",
+       Function("ClaimOfferReward", offer("theirs", "t-theirs")), notSignedIn, Session::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace backend_testing {
 namespace {
 
 constexpr const char* kListening = "leaprun-server: listening on http://127.0.0.1:";
+constexpr std::string_view kPostbackSecretVariable = "LEAPRUN_OFFER_POSTBACK_SECRET=";
 
 // The first line the program writes; empty when it ends before writing one.
 std::string ReadLine(int fd) {
@@ -24,7 +26,8 @@ std::string ReadLine(int fd) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(std::string databaseUrl) : databaseUrl_(std::move(databaseUrl)) {
+ServerProcess::ServerProcess(std::string databaseUrl, std::string offerPostbackSecret)
+    : databaseUrl_(std::move(databaseUrl)), offerPostbackSecret_(std::move(offerPostbackSecret)) {
   if (!Start()) port_ = 0;
 }
 
@@ -36,6 +39,19 @@ bool ServerProcess::Start() {
   if (Running()) return true;
   std::vector<std::string> args{LEAPRUN_SERVER_PROGRAM, "--db", databaseUrl_, "--bind", "127.0.0.1", "--port",
                                 std::to_string(port_)};
+  // The environment is built before the fork: the child of a threaded process only calls what is safe there.
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (std::string_view(*variable).starts_with(kPostbackSecretVariable)) continue;
+    environment.emplace_back(*variable);
+  }
+  if (!offerPostbackSecret_.empty()) environment.push_back(std::string(kPostbackSecretVariable) + offerPostbackSecret_);
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
   int fds[2];
   if (pipe(fds) != 0) return false;
   const pid_t child = fork();
@@ -50,10 +66,7 @@ bool ServerProcess::Start() {
     close(fds[0]);
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) dup2(quiet, 2);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(fds[1]);

@@ -10,8 +10,9 @@ namespace backend_testing {
 /// (SIGTERM) when destroyed. `Kill` ends it as a crash would, and `Start` again serves the same port.
 class ServerProcess {
  public:
-  /// Starts the program on `databaseUrl` on a free port; `Port` is 0 when it did not start.
-  explicit ServerProcess(std::string databaseUrl);
+  /// Starts the program on `databaseUrl` on a free port; `Port` is 0 when it did not start. With
+  /// `offerPostbackSecret`, the program also takes the offer providers' postbacks signed with it.
+  explicit ServerProcess(std::string databaseUrl, std::string offerPostbackSecret = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -30,6 +31,7 @@ class ServerProcess {
   void Reap();
 
   std::string databaseUrl_;
+  std::string offerPostbackSecret_;
   pid_t pid_ = -1;
   int output_ = -1;
   int port_ = 0;

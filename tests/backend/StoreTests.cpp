@@ -57,6 +57,33 @@ TEST_P(StoreTests, AUniqueKeyRefusalIsReportedAsAConflictWithoutTheRowsValues) {
   }
 }
 
+TEST_P(StoreTests, AWriterMayOpenAnotherConnectionAndAFailedWriterLetsTheNextOneIn) {
+  const auto write = [](backend::Connection& db, const std::string& key) {
+    const std::vector<backend::SqlValue> params{key, std::string("v")};
+    db.Execute("INSERT INTO title_data (data_key, data_value) VALUES ($1, $2)", params);
+  };
+  backend::InTransaction(store->Pool(), [&](backend::Connection& db) {
+    write(db, "first");
+    // A connection opened while this one writes (the pool has no idle one) reads what was there before.
+    auto other = store->Pool().Acquire();
+    EXPECT_TRUE(other->Execute("SELECT data_key FROM title_data WHERE data_key = 'first'").empty());
+  });
+  EXPECT_THROW(backend::InTransaction(store->Pool(),
+                                      [&](backend::Connection& db) {
+                                        write(db, "rolled back");
+                                        write(db, "first");  // refused: the key is taken
+                                      }),
+               backend::StoreError);
+  // The refused writer is done: a write outside a transaction and another transaction go ahead at once.
+  write(*store->Pool().Acquire(), "second");
+  backend::InTransaction(store->Pool(), [&](backend::Connection& db) { write(db, "third"); });
+  auto db = store->Pool().Acquire();
+  const backend::SqlRows keys = db->Execute("SELECT data_key FROM title_data ORDER BY data_key");
+  std::vector<std::string> written;
+  for (const backend::SqlRow& row : keys) written.push_back(row.Text(0));
+  EXPECT_EQ(written, (std::vector<std::string>{"first", "second", "third"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTests, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
 
 TEST(DatabaseAddress, OnlyTheTwoEnginesAreOpened) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "backend/functions/WalletLedger.h"
+#include "backend/offers/PostbackSignature.h"
 #include "engine/json/Json.h"
 
 namespace backend_testing {
@@ -22,6 +23,9 @@ constexpr int kServiceUnavailable = 1123;
 constexpr const char* kQuest = "load-once";
 constexpr std::int64_t kQuestReward = 500;
 constexpr std::int64_t kMaxSpend = 40;
+constexpr const char* kOffer = "load-offer";
+constexpr const char* kOfferTitle = "load-offer-title";
+constexpr std::int64_t kOfferReward = 300;
 
 // One client's tally, merged into the report when the load ends.
 struct ClientTally {
@@ -33,13 +37,16 @@ struct ClientTally {
   std::int64_t spendsUnanswered = 0;
   std::int64_t claims = 0;
   std::int64_t claimsUnanswered = 0;
+  std::int64_t offerPaid = 0;
+  std::int64_t offerClaimsPaid = 0;
+  std::int64_t offerClaimsUnanswered = 0;
   bool sawUnavailable = false;
   bool recovered = true;
   std::vector<double> latencies;
 };
 
 struct Call {
-  enum class Kind { Spend, Enroll, Claim, Wallet } kind;
+  enum class Kind { Spend, Enroll, Claim, Postback, ClaimOffer, CompleteOffer, Wallet } kind;
   std::int64_t amount = 0;
   Json body;
 };
@@ -59,11 +66,33 @@ Call NextCall(std::mt19937& random) {
             Json{{"FunctionName", "ClaimQuestReward"},
                  {"FunctionParameter", Json{{"data", {{"id", kQuest}, {"progress", 1}}}}}}};
   }
+  if (roll < 77) return {Call::Kind::Postback, 0, Json{{"offerId", kOffer}}};
+  if (roll < 81) {
+    return {Call::Kind::ClaimOffer, 0,
+            Json{{"FunctionName", "ClaimOfferReward"},
+                 {"FunctionParameter", Json{{"offerId", kOffer}, {"titleId", kOfferTitle}}}}};
+  }
+  if (roll < 85) {
+    return {Call::Kind::CompleteOffer, 0,
+            Json{{"FunctionName", "CompleteOfferWallAction"}, {"FunctionParameter", Json{{"offerId", kOffer}}}}};
+  }
   return {Call::Kind::Wallet, 0, Json{{"FunctionName", "GetWallet"}, {"FunctionParameter", Json::object()}}};
 }
 
-// Plays as the player of `ticket` on `port` until `end`.
-void PlayClient(int port, const std::string& ticket, unsigned seed, Clock::time_point end, ClientTally& tally) {
+// The offer's provider tells the server the player did the offer; false when the server could not take it.
+bool SendPostback(httplib::Client& http, const std::string& playerId, std::string& error) {
+  const std::string body = Json{{"playerId", playerId}, {"offerId", kOffer}}.dump();
+  const auto result = http.Post("/OfferWall/Postback",
+                                {{"X-Postback-Signature", backend::PostbackSignature(body, kLoadPostbackSecret)}}, body,
+                                "application/json");
+  if (!result || result->status >= 500) return false;
+  if (result->status != 200) error = "postback: " + std::to_string(result->status) + " " + result->body;
+  return true;
+}
+
+// Plays as the player `playerId` of `ticket` on `port` until `end`.
+void PlayClient(int port, const std::string& ticket, const std::string& playerId, unsigned seed, Clock::time_point end,
+                ClientTally& tally) {
   std::mt19937 random(seed);
   httplib::Client http("127.0.0.1", port);
   http.set_keep_alive(true);
@@ -77,6 +106,7 @@ void PlayClient(int port, const std::string& ticket, unsigned seed, Clock::time_
     tally.recovered = false;
     if (call.kind == Call::Kind::Spend) tally.spendsUnanswered += call.amount;
     if (call.kind == Call::Kind::Claim) ++tally.claimsUnanswered;
+    if (call.kind == Call::Kind::ClaimOffer || call.kind == Call::Kind::CompleteOffer) ++tally.offerClaimsUnanswered;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   };
   auto fail = [&](const std::string& what) {
@@ -84,6 +114,15 @@ void PlayClient(int port, const std::string& ticket, unsigned seed, Clock::time_
   };
   while (Clock::now() < end) {
     const Call call = NextCall(random);
+    if (call.kind == Call::Kind::Postback) {
+      std::string error;
+      if (!SendPostback(http, playerId, error)) {
+        unavailable(call);
+      } else if (!error.empty()) {
+        fail(error.substr(0, 200));
+      }
+      continue;
+    }
     const auto sent = Clock::now();
     const auto result = http.Post("/Client/ExecuteCloudScript", headers, call.body.dump(), "application/json");
     if (!result) {
@@ -112,9 +151,26 @@ void PlayClient(int port, const std::string& ticket, unsigned seed, Clock::time_
       continue;
     }
     const Json& answer = data["FunctionResult"];
-    const bool paid = answer.value("code", 0) == 200;
+    const int code = answer.value("code", 0);
+    const bool paid = code == 200;
     if (call.kind == Call::Kind::Spend && paid) tally.spent += call.amount;
     if (call.kind == Call::Kind::Claim && paid) ++tally.claims;
+    if (call.kind == Call::Kind::ClaimOffer) {
+      // Refused before the provider confirmed the offer (400) and after it was paid (409).
+      if (code != 200 && code != 400 && code != 409) fail(answer.dump().substr(0, 200));
+      if (paid) {
+        ++tally.offerPaid;
+        ++tally.offerClaimsPaid;
+      }
+    }
+    if (call.kind == Call::Kind::CompleteOffer) {
+      // Refused before the provider confirmed the offer (409); once paid, it answers the reward it was paid.
+      if (code == 200 && answer.value("reward", std::int64_t{0}) == kOfferReward) {
+        ++tally.offerPaid;
+      } else if (code != 409) {
+        fail(answer.dump().substr(0, 200));
+      }
+    }
   }
 }
 
@@ -152,6 +208,16 @@ void PrepareLoadContent(backend::Store& store) {
                                                       {"reward", kQuestReward},
                                                       {"maxProgressPerHour", 360'000'000}}}}}
                                                   .dump());
+  store.SetTitleData("OfferWallConfig", Json{{"offers",
+                                              {{{"title", "Load offer"},
+                                                {"id", kOffer},
+                                                {"titleId", kOfferTitle},
+                                                {"hoursLimit", 0},
+                                                {"reward", kOfferReward},
+                                                {"iconUrl", ""},
+                                                {"storeUrl", ""},
+                                                {"desc", "Played by the load"}}}}}
+                                            .dump());
 }
 
 LoadReport RunLoad(const LoadPlan& plan, backend::Store& store, const std::function<void()>& during) {
@@ -183,7 +249,8 @@ LoadReport RunLoad(const LoadPlan& plan, backend::Store& store, const std::funct
   std::vector<std::thread> threads;
   for (int c = 0; c < plan.clients; ++c) {
     const int port = plan.ports[static_cast<std::size_t>(c) % plan.ports.size()];
-    threads.emplace_back(PlayClient, port, tickets[c], static_cast<unsigned>(c + 1), end, std::ref(tallies[c]));
+    threads.emplace_back(PlayClient, port, tickets[c], playerOf[c], static_cast<unsigned>(c + 1), end,
+                         std::ref(tallies[c]));
   }
   if (during) during();
   for (std::thread& thread : threads) thread.join();
@@ -201,6 +268,9 @@ LoadReport RunLoad(const LoadPlan& plan, backend::Store& store, const std::funct
     report.spendsUnanswered[playerOf[c]] += tally.spendsUnanswered;
     report.claimsAcknowledged[playerOf[c]] += tally.claims;
     report.claimsUnanswered[playerOf[c]] += tally.claimsUnanswered;
+    report.offerPaidAcknowledged[playerOf[c]] += tally.offerPaid;
+    report.offerClaimsPaid[playerOf[c]] += tally.offerClaimsPaid;
+    report.offerClaimsUnanswered[playerOf[c]] += tally.offerClaimsUnanswered;
     latencies.insert(latencies.end(), tally.latencies.begin(), tally.latencies.end());
   }
   std::sort(latencies.begin(), latencies.end());
@@ -220,7 +290,16 @@ std::vector<std::string> AuditWallets(backend::Store& store, const LoadReport& r
   std::map<std::string, std::int64_t> sums;
   std::map<std::string, std::int64_t> spent;
   std::map<std::string, std::int64_t> claims;
+  std::map<std::string, std::int64_t> offerPayments;
+  const std::string offerReasons[] = {std::string("ClaimOfferReward:") + kOffer,
+                                      std::string("CompleteOfferWallAction:") + kOffer};
   for (const backend::SqlRow& row : db->Execute("SELECT player_id, change, reason FROM wallet_ledger")) {
+    if (row.Text(2) == offerReasons[0] || row.Text(2) == offerReasons[1]) {
+      offerPayments[row.Text(0)] += 1;
+      if (row.Int(1) != kOfferReward) {
+        problems.push_back(row.Text(0) + ": an offer reward paid " + std::to_string(row.Int(1)));
+      }
+    }
     sums[row.Text(0)] += row.Int(1);
     if (row.Text(2) == "SpendQuibs") spent[row.Text(0)] -= row.Int(1);
     if (row.Text(2) == std::string("ClaimQuestReward:") + kQuest) {
@@ -238,6 +317,17 @@ std::vector<std::string> AuditWallets(backend::Store& store, const LoadReport& r
     const auto found = values.find(key);
     return found == values.end() ? std::int64_t{0} : found->second;
   };
+  std::map<std::string, bool> offerClaimed;
+  for (const backend::SqlRow& row :
+       db->Execute("SELECT player_id, completed, claimed, paid_reward FROM offer_states WHERE offer_id = $1",
+                   std::array<backend::SqlValue, 1>{std::string(kOffer)})) {
+    const bool claimed = row.Int(2) != 0;
+    offerClaimed[row.Text(0)] = claimed;
+    if (claimed && (row.Int(1) == 0 || row.Int(3) != kOfferReward)) {
+      problems.push_back(row.Text(0) + ": the offer is marked paid " + std::to_string(row.Int(3)) +
+                         (row.Int(1) == 0 ? " without its provider's confirmation" : ""));
+    }
+  }
   for (const auto& [player, acknowledged] : report.spentAcknowledged) {
     const std::int64_t lost = lookup(report.spendsUnanswered, player);
     const std::int64_t taken = lookup(spent, player);
@@ -251,6 +341,20 @@ std::vector<std::string> AuditWallets(backend::Store& store, const LoadReport& r
     if (paid > 1 || told > 1 || paid < told || paid > told + lookup(report.claimsUnanswered, player)) {
       problems.push_back(player + ": the one-time quest was paid " + std::to_string(paid) + " times, acknowledged " +
                          std::to_string(told) + " times");
+    }
+    const std::int64_t offerPaid = lookup(offerPayments, player);
+    const std::int64_t offerTold = lookup(report.offerPaidAcknowledged, player);
+    const std::int64_t offerClaimsPaid = lookup(report.offerClaimsPaid, player);
+    const bool offerLost = lookup(report.offerClaimsUnanswered, player) > 0;
+    if (offerPaid > 1 || offerClaimsPaid > 1 || (offerTold > 0 && offerPaid == 0) ||
+        (offerPaid == 1 && offerTold == 0 && !offerLost)) {
+      problems.push_back(player + ": the offer's reward was paid " + std::to_string(offerPaid) +
+                         " times, acknowledged " + std::to_string(offerTold) + " times (" +
+                         std::to_string(offerClaimsPaid) + " by a claim)");
+    }
+    if (offerClaimed[player] != (offerPaid == 1)) {
+      problems.push_back(player + ": the offer's state says " + (offerClaimed[player] ? "paid" : "unpaid") +
+                         ", the ledger holds " + std::to_string(offerPaid) + " payments");
     }
   }
   return problems;

@@ -12,10 +12,11 @@
 namespace backend_testing {
 
 /// Concurrent players of the game's money functions, over loopback HTTP to one or more servers on one database:
-/// every client spends, enters an instant lottery, claims a one-time quest and reads its wallet, at random, as fast
-/// as the servers answer. Several clients play as each player, so one wallet is changed from many connections (and
-/// servers) at once. A call that gets no answer or a `ServiceUnavailable` answer is counted and tried again after a
-/// short pause, as the game does once it is back online.
+/// every client spends, enters an instant lottery, claims a one-time quest, claims an offer's reward (which its
+/// provider confirms over the servers' postback route, as a provider would, now and then) and reads its wallet, at
+/// random, as fast as the servers answer. Several clients play as each player, so one wallet is changed from many
+/// connections (and servers) at once. A call that gets no answer or a `ServiceUnavailable` answer is counted and tried
+/// again after a short pause, as the game does once it is back online.
 struct LoadPlan {
   std::vector<int> ports;  // the clients are spread over these servers, round robin
   int clients = 16;
@@ -25,9 +26,12 @@ struct LoadPlan {
   std::int64_t grant = 200;
 };
 
+/// The secret the load's servers must take the offer providers' postbacks with (`ServerProcess`).
+inline constexpr const char* kLoadPostbackSecret = "load-postback-secret";
+
 /// What the clients saw.
 struct LoadReport {
-  std::int64_t calls = 0;        // answered calls, of any outcome
+  std::int64_t calls = 0;        // answered server-function calls, of any outcome (postbacks are not counted)
   std::int64_t unavailable = 0;  // calls with no answer or answered `ServiceUnavailable`
   std::int64_t otherErrors = 0;  // any other failed answer (never expected)
   std::string firstError;
@@ -42,12 +46,17 @@ struct LoadReport {
   std::map<std::string, std::int64_t> spendsUnanswered;
   std::map<std::string, std::int64_t> claimsAcknowledged;
   std::map<std::string, std::int64_t> claimsUnanswered;
+  /// Per player id: the offer's payments acknowledged ("ClaimOfferReward" paid, or "CompleteOfferWallAction"
+  /// answering the reward), the "ClaimOfferReward" answers that said paid, and offer claims whose outcome is unknown.
+  std::map<std::string, std::int64_t> offerPaidAcknowledged;
+  std::map<std::string, std::int64_t> offerClaimsPaid;
+  std::map<std::string, std::int64_t> offerClaimsUnanswered;
 
   double CallsPerSecond() const { return seconds > 0 ? static_cast<double>(calls) / seconds : 0; }
 };
 
-/// Sets the title data the load plays with (an instant lottery "load-wheel" and a one-time quest "load-once") on
-/// `store`'s database, before the servers start.
+/// Sets the title data the load plays with (an instant lottery "load-wheel", a one-time quest "load-once" and an
+/// offer "load-offer") on `store`'s database, before the servers start.
 void PrepareLoadContent(backend::Store& store);
 
 /// Logs the clients in (one account per player), grants each wallet `plan.grant`, then runs the load for
@@ -56,7 +65,8 @@ LoadReport RunLoad(const LoadPlan& plan, backend::Store& store, const std::funct
 
 /// Every way the store breaks the money promises after `report`'s load: a wallet whose ledger does not sum to its
 /// balance, a negative balance, an acknowledged spend that is missing or a spend that nobody made, a one-time
-/// claim paid twice or paid without being acknowledged (allowing for answers that were lost). Empty when sound.
+/// claim or offer reward paid twice or paid without being acknowledged (allowing for answers that were lost), an
+/// acknowledged offer reward that is missing, an offer's state that disagrees with its payments. Empty when sound.
 std::vector<std::string> AuditWallets(backend::Store& store, const LoadReport& report);
 
 }  // namespace backend_testing

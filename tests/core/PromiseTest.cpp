@@ -432,3 +432,68 @@ TEST_F(PromiseTest, ResolveOnMainThreadWaitsForTheNextProcessing) {
   Step();
   EXPECT_EQ(promise->CurrentState(), PromiseState::Resolved);
 }
+
+TEST_F(PromiseTest, CallbackThatDropsTheLastHandleOfItsPromiseFinishesTheWalk) {
+  std::vector<std::string> order;
+  auto watched = std::make_shared<int>(1);
+  Ref<Promise<int>> promise = Promise<int>::Create();
+  promise->Done([&](int) {
+    order.push_back("drops");
+    promise.Reset();
+  });
+  promise->Done([&order, watched](int value) { order.push_back("after " + std::to_string(value)); });
+  const std::size_t pooled = Promise<int>::PooledCount();
+  Promise<int>* raw = promise.Get();
+  raw->Resolve(3);
+  EXPECT_EQ(order, (std::vector<std::string>{"drops", "after 3"}));
+  EXPECT_EQ(watched.use_count(), 1);
+  EXPECT_EQ(Promise<int>::PooledCount(), pooled + 1) << "the promise went back to its pool after the walk";
+}
+
+TEST_F(PromiseTest, ProgressCallbackThatSettlesItsPromiseEndsTheReport) {
+  auto watched = std::make_shared<int>(1);
+  auto promise = Promise<>::Create();
+  std::vector<std::string> order;
+  promise->Progress([&, watched](float) {
+    order.push_back("settles");
+    promise->Resolve();
+    order.push_back("still running");
+  });
+  promise->Progress([&](float) { order.push_back("never"); });
+  promise->Done([&] { order.push_back("done"); });
+  promise->ReportProgress(0.5f);
+  EXPECT_EQ(order, (std::vector<std::string>{"settles", "done", "still running"}));
+  EXPECT_EQ(watched.use_count(), 1) << "the progress list is emptied once the report ends";
+  EXPECT_EQ(Logs().Count(LogLevel::Error), 0u);
+}
+
+TEST_F(PromiseTest, ThrowingErrorHandlerOfThenLeavesTheNextPromisePending) {
+  auto source = Promise<int>::Create();
+  bool laterCatch = false;
+  auto next = source->Then({}, [](const Error&) { throw std::runtime_error("onError failed"); });
+  source->Catch([&](const Error&) { laterCatch = true; });
+  EXPECT_THROW(source->Reject(MakeError("no")), std::runtime_error);
+  EXPECT_EQ(next->CurrentState(), PromiseState::Pending);
+  EXPECT_FALSE(laterCatch);
+}
+
+TEST_F(PromiseTest, AlwaysKeepsItsPlaceInBothListsAndRunsOnce) {
+  for (const bool resolve : {true, false}) {
+    std::vector<std::string> order;
+    auto watched = std::make_shared<int>(1);
+    auto promise = Promise<int>::Create();
+    promise->Done([&](int) { order.push_back("done"); });
+    promise->Catch([&](const Error&) { order.push_back("catch"); });
+    promise->Always([&order, watched](int value) { order.push_back("always " + std::to_string(value)); });
+    promise->Done([&](int) { order.push_back("done2"); });
+    promise->Catch([&](const Error&) { order.push_back("catch2"); });
+    if (resolve)
+      promise->Resolve(4);
+    else
+      promise->Reject(MakeError("no"));
+    const std::vector<std::string> expected = resolve ? std::vector<std::string>{"done", "always 4", "done2"}
+                                                      : std::vector<std::string>{"catch", "always 0", "catch2"};
+    EXPECT_EQ(order, expected) << (resolve ? "resolved" : "rejected");
+    EXPECT_EQ(watched.use_count(), 1);
+  }
+}

@@ -1,4 +1,5 @@
-// The game's server functions on any argument: the first byte picks the function, the second whether the rest is
+// The game's server functions on any argument: the first byte picks the function (its place among the registered
+// names in alphabetical order, so the seeds follow when a function is added), the second whether the rest is
 // sent as JSON (text that does not read goes as a string) or as the JSON text of a string, as clients send either.
 // Every call is answered without an internal failure, and after every call the player's wallet is sound: never
 // negative, and its ledger sums to its balance.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "backend/functions/GameFunctions.h"
+#include "backend/functions/OfferFunctions.h"
 #include "backend/service/Service.h"
 #include "backend/store/Database.h"
 #include "backend/store/Store.h"
@@ -23,7 +25,8 @@ namespace {
 using engine::Json;
 
 // An instant lottery, a locked one, the daily raffle and the slot machine; a repeatable and a one-time quest and an
-// achievement of two steps: enough for every function to reach past its argument.
+// achievement of two steps; two offers, one its provider has confirmed: enough for every function to reach past its
+// argument.
 constexpr const char* kLotteries = R"({
   "instantLotteries": [
     {"id": "wheel", "maximumAttempts": 3, "cooldownMinutes": 1, "possibleRewards": [{"amount": 50, "chance": 60}],
@@ -47,6 +50,13 @@ constexpr const char* kProgress = R"({
   ]
 })";
 
+constexpr const char* kOffers = R"({"offers": [
+  {"title": "A", "id": "wall-a", "titleId": "t-wall-a", "hoursLimit": 0, "reward": 30, "iconUrl": "", "storeUrl": "",
+   "desc": ""},
+  {"title": "B", "id": "wall-b", "titleId": "t-wall-b", "hoursLimit": 2, "reward": 60, "iconUrl": "", "storeUrl": "",
+   "desc": ""}
+]})";
+
 struct Backend {
   Backend() {
     char pattern[] = "/tmp/leaprun-fuzz-XXXXXX";
@@ -55,6 +65,7 @@ struct Backend {
     store->Migrate();
     store->SetTitleData("LotteryConfig", kLotteries);
     store->SetTitleData("ProgressTrackerConfig", kProgress);
+    store->SetTitleData("OfferWallConfig", kOffers);
     store->SetLiveVersion("com.leaprun.game", "1.4");
     backend::FunctionRegistry functions = backend::GameFunctions();
     names = functions.Names();
@@ -63,6 +74,7 @@ struct Backend {
     settings.clock = [this] { return now += 60'000; };
     service = std::make_unique<backend::Service>(*store, std::move(functions), std::move(settings));
     LogIn();
+    if (backend::ConfirmOfferCompletion(*store, player, "wall-a", now).status != 200) std::abort();
   }
 
   // A new session for the one player (the clock moves on, so sessions run out).

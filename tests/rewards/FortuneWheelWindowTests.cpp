@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LinkFactory.h"
 #include "core/CoreTypes.h"
 #include "core/app/App.h"
 #include "core/app/CoreModuleTypes.h"
@@ -16,8 +17,6 @@
 #include "core/dispatcher/Dispatcher.h"
 #include "core/interfaces/INotificationsManager.h"
 #include "core/logging/EngineLogger.h"
-#include "core/manifest/IModuleFactory.h"
-#include "core/manifest/ModuleLinkResolver.h"
 #include "core/modules/ModuleLink.h"
 #include "core/promises/Promise.h"
 #include "engine/assets/EngineTypes.h"
@@ -48,6 +47,7 @@ using engine::Json;
 using rewards_tests::FakeAds;
 using rewards_tests::FakeScript;
 using rewards_tests::FakeWallet;
+using rewards_tests::LinkFactory;
 using ZentavoSDK::FortuneWheel::FortuneWheelReward;
 using ZentavoSDK::FortuneWheel::FortuneWheelSpin;
 using ZentavoSDK::FortuneWheel::FortuneWheelWindow;
@@ -90,22 +90,6 @@ class FakeBoot : public Corvane::Core::IBoot {
   engine::Event<bool>& OnFocused() override { return focused; }
   engine::Event<> paused, resumed, initialized;
   engine::Event<bool> focused;
-};
-
-class LinkFactory : public Corvane::Core::IModuleFactory {
- public:
-  std::shared_ptr<Corvane::Core::IModule> CreateModule(std::type_index interfaceType) override {
-    for (const auto& link : links) {
-      const auto* entry = Corvane::Core::ModuleLinkResolver::InterfaceType(link);
-      if (entry != nullptr && entry->Type() == interfaceType) return CreateModule(link);
-    }
-    return nullptr;
-  }
-  std::shared_ptr<Corvane::Core::IModule> CreateModule(const Corvane::Core::ModuleLink& link) override {
-    return Corvane::Core::ModuleLinkResolver::CreateModule(link);
-  }
-  std::vector<Corvane::Core::ModuleLink> GetModuleLinks() override { return links; }
-  std::vector<Corvane::Core::ModuleLink> links;
 };
 
 /// The lottery settings as the backend ships them.

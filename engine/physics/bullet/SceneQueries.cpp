@@ -2,6 +2,7 @@
 
 #include "engine/physics/bullet/SceneRecords.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -67,6 +69,50 @@ struct RayVisitor : btBroadphaseRayCallback {
   }
   Visit& visit;
 };
+
+/// Visits the broadphase leaves `callback`'s ray crosses: the same leaves, under the same ray-box test, as
+/// btDbvtBroadphase::rayTest, in another order (callers keep only order-free results). A node is first tested against
+/// the ray's bounding box, widened so rounding can never drop a node the ray-box test would take; most nodes of a
+/// short ray fail that cheap test.
+void WalkRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+             btBroadphaseRayCallback& callback) {
+  const float slack = 0.01f + 1e-4f * callback.m_lambda_max;
+  btVector3 reachLo = from;
+  reachLo.setMin(to);
+  reachLo -= btVector3(slack, slack, slack);
+  btVector3 reachHi = from;
+  reachHi.setMax(to);
+  reachHi += btVector3(slack, slack, slack);
+  // Kept between walks to spare an allocation per ray; a walk never starts another.
+  thread_local std::vector<const btDbvtNode*> stack;
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      const btVector3& min = node->volume.Mins();
+      const btVector3& max = node->volume.Maxs();
+      if (min.x() > reachHi.x() || max.x() < reachLo.x() || min.y() > reachHi.y() || max.y() < reachLo.y() ||
+          min.z() > reachHi.z() || max.z() < reachLo.z()) {
+        continue;
+      }
+      const btVector3 bounds[2] = {min, max};
+      btScalar tmin = 1.0f;
+      if (!btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin, 0.0f,
+                      callback.m_lambda_max)) {
+        continue;
+      }
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else {
+        callback.process(static_cast<const btBroadphaseProxy*>(node->data));
+      }
+    }
+  }
+}
 
 // Ray against primitives, in world space. Each returns nothing when the origin is inside the shape.
 
@@ -282,7 +328,7 @@ std::vector<SceneHit> SceneQueries::RayHits(const btVector3& origin, const btVec
     hits.push_back(hit);
   };
   RayVisitor<decltype(visit)> callback(origin, origin + d * reach, visit);
-  scene.broadphase->rayTest(origin, origin + d * reach, callback);
+  WalkRay(*scene.broadphase, origin, origin + d * reach, callback);
   SortHits(hits);
   return hits;
 }

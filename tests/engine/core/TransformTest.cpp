@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "support/EngineFixture.h"
@@ -35,6 +37,49 @@ TEST_F(TransformTest, ChildWorldValuesComposeWithTheParents) {
   parent->SetPosition({0, 5, 0});  // moving the parent moves the cached child
   ExpectNear(child->Position(), {2, 5, 0});
   EXPECT_TRUE(child->HasChanged());
+}
+
+// The world-to-local matrix is kept between changes; every kind of change above or at the transform must renew it.
+TEST_F(TransformTest, InverseFollowsEveryChangeAboveOrAtTheTransform) {
+  Transform* root = GameObject::Create("root")->GetTransform();
+  Transform* parent = GameObject::Create("parent", root)->GetTransform();
+  Transform* child = GameObject::Create("child", parent)->GetTransform();
+  Transform* other = GameObject::Create("other")->GetTransform();
+  other->SetPosition({0, -100, 0});
+  const Vector3 point{3, 4, 5};
+  ExpectNear(child->InverseTransformPoint(point), point);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"the root moves",
+       [&] {
+         root->SetPosition({10, 0, 0});
+       }},
+      {"the parent turns", [&] { parent->SetLocalRotation(Quaternion::Euler(0, 90, 0)); }},
+      {"the child scales",
+       [&] {
+         child->SetLocalScale({2, 2, 2});
+       }},
+      {"the child moves in world space",
+       [&] {
+         child->SetPosition({1, 1, 1});
+       }},
+      {"the child changes parent", [&] { child->SetParent(other, false); }},
+      {"the new parent moves",
+       [&] {
+         other->SetPosition({0, 7, 0});
+       }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const Vector3 local = child->InverseTransformPoint(point);
+    ExpectNear(child->TransformPoint(local), point);
+    ExpectNear(child->InverseTransformVector(child->TransformVector({1, 2, 3})), {1, 2, 3});
+    if (HasFailure()) FAIL() << "after " << step.what;
+  }
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalPoseAsAsked) {

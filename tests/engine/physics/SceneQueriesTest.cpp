@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -175,6 +181,97 @@ TEST_F(SceneQueriesTest, MovedStaticColliderIsFoundWhereItNowIs) {
   SceneHit hit;
   ASSERT_TRUE(queries.Raycast({-5, 10, 0}, {1, 0, 0}, 10.0f, {}, &hit));
   EXPECT_EQ(hit.collider, box);
+}
+
+/// Distance along the unit ray to the box `centre` ± `half`, when the ray starts outside it and enters within `reach`.
+std::optional<float> EntryDistance(const btVector3& o, const btVector3& d, const btVector3& centre,
+                                   const btVector3& half, float reach) {
+  float enter = 0.0f;
+  float leave = reach;
+  for (int i = 0; i < 3; ++i) {
+    const float lo = centre[i] - half[i] - o[i];
+    const float hi = centre[i] + half[i] - o[i];
+    if (std::fabs(d[i]) < 1e-6f) {
+      if (lo > 0.0f || hi < 0.0f) return std::nullopt;
+      continue;
+    }
+    float t1 = lo / d[i];
+    float t2 = hi / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    enter = std::max(enter, t1);
+    leave = std::min(leave, t2);
+  }
+  if (enter > leave || enter <= 0.0f) return std::nullopt;
+  return enter;
+}
+
+// Rays find exactly the colliders they cross among many, in both broadphase trees (statics settle into one after a
+// few steps, a body stays in the other), whatever the ray's direction, length and sign of its components.
+TEST_F(SceneQueriesTest, RaysAmongManyCollidersFindEveryColliderTheyCross) {
+  struct Box {
+    ColliderKey key;
+    btVector3 centre;
+    btVector3 half;
+  };
+  std::vector<Box> boxes;
+  for (int x = 0; x < 12; ++x) {
+    for (int z = 0; z < 12; ++z) {
+      const btVector3 centre(x * 3.0f - 15.0f, (x + z) % 3 * 1.5f, z * 3.0f - 15.0f);
+      const btVector3 half(0.5f + (x % 3) * 0.3f, 0.4f + (z % 2) * 0.5f, 0.6f);
+      boxes.push_back({StaticBox(centre, half), centre, half});
+    }
+  }
+  scene.SetGravity({0, 0, 0});
+  BodySettings moving;
+  moving.pose = At(1.5f, 4.0f, 1.5f);
+  const BodyKey body = scene.AddBody(moving);
+  ColliderSettings onBody;
+  onBody.shape = ShapeDesc::Box({1, 1, 1});
+  onBody.body = body;
+  boxes.push_back({scene.AddCollider(onBody), {1.5f, 4.0f, 1.5f}, {1, 1, 1}});
+  for (int i = 0; i < 4; ++i) scene.Step(1.0f / 60.0f);
+
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> coordinate(-20.0f, 20.0f);
+  std::uniform_real_distribution<float> length(0.5f, 30.0f);
+  int checked = 0;
+  int hitsSeen = 0;
+  for (int ray = 0; ray < 400; ++ray) {
+    const btVector3 origin(coordinate(random), coordinate(random) * 0.25f + 2.0f, coordinate(random));
+    btVector3 direction(coordinate(random), coordinate(random) * 0.5f, coordinate(random));
+    if (ray % 4 == 0) direction = btVector3(0, -1, 0);  // the racers' ground probes
+    if (ray % 4 == 1) direction = btVector3(ray % 8 == 1 ? 1.0f : -1.0f, 0, 0);
+    direction.normalize();
+    const float reach = ray % 10 == 0 ? std::numeric_limits<float>::infinity() : length(random);
+
+    std::vector<std::pair<float, ColliderKey>> expected;
+    bool nearAnEdge = false;
+    for (const Box& box : boxes) {
+      const auto t = EntryDistance(origin, direction, box.centre, box.half, std::min(reach, 1e4f));
+      if (t) expected.emplace_back(*t, box.key);
+      // Rays that graze a box or end at its face are left out: which side of it they fall is rounding.
+      const auto wider = EntryDistance(origin, direction, box.centre, box.half + btVector3(1e-3f, 1e-3f, 1e-3f),
+                                       std::min(reach, 1e4f) + 1e-3f);
+      nearAnEdge = nearAnEdge || wider.has_value() != t.has_value();
+    }
+    if (nearAnEdge) continue;
+    std::sort(expected.begin(), expected.end());
+    const auto all = queries.RaycastAll(origin, direction, reach, {});
+    ASSERT_EQ(all.size(), expected.size()) << "ray " << ray;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      EXPECT_EQ(all[i].collider, expected[i].second) << "ray " << ray << ", hit " << i;
+      EXPECT_NEAR(all[i].distance, expected[i].first, 1e-3f) << "ray " << ray << ", hit " << i;
+    }
+    SceneHit closest;
+    ASSERT_EQ(queries.Raycast(origin, direction, reach, {}, &closest), !expected.empty()) << "ray " << ray;
+    if (!expected.empty()) {
+      EXPECT_EQ(closest.collider, expected.front().second) << "ray " << ray;
+    }
+    ++checked;
+    hitsSeen += static_cast<int>(expected.size());
+  }
+  EXPECT_GT(checked, 300);
+  EXPECT_GT(hitsSeen, 60) << "the rays should cross many boxes";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "../LinkFactory.h"
 #include "ScriptedOfferWall.h"
 #include "ScriptedTracker.h"
 #include "core/CoreTypes.h"
@@ -15,8 +16,6 @@
 #include "core/app/CoreModuleTypes.h"
 #include "core/dispatcher/Dispatcher.h"
 #include "core/logging/EngineLogger.h"
-#include "core/manifest/IModuleFactory.h"
-#include "core/manifest/ModuleLinkResolver.h"
 #include "core/modules/ModuleLink.h"
 #include "core/promises/Promise.h"
 #include "engine/assets/EngineTypes.h"
@@ -39,24 +38,6 @@ namespace rewards_tests {
 
 /// The application of the progress-window tests.
 class ProgressWindowsApp : public Corvane::Core::App<ProgressWindowsApp> {};
-
-/// Makes every module from its link.
-class LinkFactory final : public Corvane::Core::IModuleFactory {
- public:
-  std::shared_ptr<Corvane::Core::IModule> CreateModule(std::type_index interfaceType) override {
-    for (const auto& link : links) {
-      const auto* entry = Corvane::Core::ModuleLinkResolver::InterfaceType(link);
-      if (entry != nullptr && entry->Type() == interfaceType) return CreateModule(link);
-    }
-    return nullptr;
-  }
-  std::shared_ptr<Corvane::Core::IModule> CreateModule(const Corvane::Core::ModuleLink& link) override {
-    return Corvane::Core::ModuleLinkResolver::CreateModule(link);
-  }
-  std::vector<Corvane::Core::ModuleLink> GetModuleLinks() override { return links; }
-
-  std::vector<Corvane::Core::ModuleLink> links;
-};
 
 /// A headless engine with the game's shipped window manager and windows, an application whose server clock and
 /// progress tracker are the test's (`FakeClock`, `ScriptedTracker`), and ways to reach a window's nodes.
