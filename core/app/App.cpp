@@ -60,6 +60,9 @@ struct App<void>::Entry {
   /// Owns a plain module; empty for a component module (its scene object owns it).
   std::shared_ptr<IModule> owner;
   ModuleLink link;
+  /// The classes the link's names stood for when the module was registered.
+  const ModuleLinkResolver::TypeEntry* implementation = nullptr;
+  const ModuleLinkResolver::TypeEntry* interfaceType = nullptr;
   /// The dependencies the module declared when it was registered.
   std::vector<ModuleLink> dependencies;
 };
@@ -177,8 +180,7 @@ Ref<IPromise<>> App<void>::Init(IBoot* bootComponent, ILogger* appLogger, IModul
 
 Ref<IPromise<>> App<void>::InitModules() {
   Ref<Promise<>> initPromise = TheInitPromise();
-  const std::vector<ModuleLink> links =
-      moduleFactory != nullptr ? moduleFactory->GetModuleLinks() : std::vector<ModuleLink>{};
+  const std::vector<ModuleLink> links = FactoryLinks().links;
   std::vector<Ref<IPromise<IModule*>>> promises;
   promises.reserve(links.size());
   for (const ModuleLink& link : links) promises.push_back(CreateModule(link));
@@ -315,6 +317,8 @@ Ref<IPromise<IModule*>> App<void>::CreateModule(const ModuleLink& link) {
   entry->module = module.get();
   entry->owner = module;
   entry->link = link;
+  entry->implementation = implementationEntry;
+  entry->interfaceType = interfaceEntry;
   entry->creation = result;
   Entry& registered = *entry;
   modules.push_back(std::move(entry));
@@ -476,9 +480,7 @@ App<void>::Entry* App<void>::FindEntry(const ModuleLink& link) {
   const auto* implementation = ModuleLinkResolver::ImplementationType(link);
   const auto* interfaceEntry = ModuleLinkResolver::InterfaceType(link);
   for (const auto& entry : modules) {
-    if (ModuleLinkResolver::ImplementationType(entry->link) == implementation &&
-        ModuleLinkResolver::InterfaceType(entry->link) == interfaceEntry)
-      return entry.get();
+    if (entry->implementation == implementation && entry->interfaceType == interfaceEntry) return entry.get();
   }
   return nullptr;
 }
@@ -536,12 +538,24 @@ std::vector<IModule*> App<void>::Modules() const {
   return list;
 }
 
-ModuleLink App<void>::GetModuleLink(std::type_index type) {
-  if (moduleFactory != nullptr) {
+const App<void>::LinkList& App<void>::FactoryLinks() {
+  static const LinkList none;
+  if (moduleFactory == nullptr) return none;
+  if (!factoryLinks) {
+    factoryLinks.emplace();
     for (ModuleLink& link : moduleFactory->GetModuleLinks()) {
-      const auto* interfaceEntry = ModuleLinkResolver::InterfaceType(link);
-      if (interfaceEntry != nullptr && interfaceEntry->Type() == type) return std::move(link);
+      factoryLinks->interfaces.push_back(ModuleLinkResolver::InterfaceType(link));
+      factoryLinks->links.push_back(std::move(link));
     }
+  }
+  return *factoryLinks;
+}
+
+ModuleLink App<void>::GetModuleLink(std::type_index type) {
+  const LinkList& known = FactoryLinks();
+  for (std::size_t i = 0; i < known.links.size(); ++i) {
+    const auto* interfaceEntry = known.interfaces[i];
+    if (interfaceEntry != nullptr && interfaceEntry->Type() == type) return known.links[i];
   }
   logger->LogWarning("Core Link of type " + ModuleLinkResolver::TypeName(type) + " not found");
   return ModuleLink();

@@ -6,11 +6,13 @@
 #include "core/memory/Ref.h"
 #include "core/modules/ModuleLink.h"
 #include "core/promises/Promise.h"
+#include "engine/assets/TypeRegistry.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -112,6 +114,13 @@ class App<void> : public IApp {
   struct PendingInit;
 
   Ref<IPromise<>> InitModules();
+  /// The factory's links in order with the interface each names, read once per application: the manifest does
+  /// not change while it runs.
+  struct LinkList {
+    std::vector<ModuleLink> links;
+    std::vector<const engine::TypeRegistry::Entry*> interfaces;
+  };
+  const LinkList& FactoryLinks();
   Entry* FindEntry(const ModuleLink& link);
   /// True when the registered module of `from` waits, directly or through other registered modules, for `to`.
   bool WaitsFor(const ModuleLink& from, const ModuleLink& to);
@@ -142,6 +151,7 @@ class App<void> : public IApp {
   IBoot* boot = nullptr;
   ILogger* logger = nullptr;
   std::vector<std::unique_ptr<Entry>> modules;
+  std::optional<LinkList> factoryLinks;
   /// Interfaces whose link names a class that does not implement them, with that class (short names).
   std::map<std::string, std::string> misconfiguredLinks;
   std::vector<std::shared_ptr<PendingInit>> pendingInits;

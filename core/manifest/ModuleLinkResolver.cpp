@@ -72,7 +72,15 @@ const ModuleLinkResolver::TypeEntry* ModuleLinkResolver::ResolveType(std::string
   const engine::TypeRegistry* registry = engine::TypeRegistry::CurrentOrNull();
   if (registry == nullptr) return nullptr;
   if (const TypeEntry* entry = registry->Find(name)) return entry;
-  return FindByQualifiedName(*registry, WithColons(name));
+  // A qualified name stands for the same class in every registry, so what it was found as is kept: a link's
+  // names are resolved again at every lookup of its module.
+  static std::map<std::string, std::type_index, std::less<>> resolved;
+  if (const auto known = resolved.find(name); known != resolved.end()) {
+    if (const TypeEntry* entry = registry->Find(known->second)) return entry;
+  }
+  const TypeEntry* entry = FindByQualifiedName(*registry, WithColons(name));
+  if (entry != nullptr) resolved.insert_or_assign(std::string(name), entry->Type());
+  return entry;
 }
 
 bool ModuleLinkResolver::Implements(const TypeEntry& implementation, const TypeEntry& interfaceEntry) {
