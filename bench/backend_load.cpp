@@ -12,18 +12,25 @@
 // call's latency from the time it was due: they measure the latency a player sees at that rate. A fresh server
 // answers its first half second of calls far slower than later ones, so a paced row first plays the same load for
 // three seconds (its p99 is "cold_p99_ms", and it is audited too) and then measures the servers warm.
+//
+// With LEAPRUN_LOAD_PIN=1 every row runs pinned ("pinned" is 1): the first and the second server process each on a
+// fixed set of a fifth of the cores, PostgreSQL and the clients on the rest (the layout is printed), so the
+// one-process and two-process rows differ only in the server processes' cores.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "CorePinning.h"
 #include "PostgresCluster.h"
 #include "ServerProcess.h"
 #include "WalletLoad.h"
@@ -34,6 +41,40 @@ namespace {
 
 constexpr int kClients = 64;
 constexpr std::chrono::milliseconds kWarmUp{3000};
+
+// Which cores the pinned rows give each server process, and the cores left to PostgreSQL and the clients.
+struct CoreLayout {
+  std::vector<std::vector<int>> servers;
+  std::vector<int> rest;
+};
+
+std::string CoreList(const std::vector<int>& cores) {
+  std::string text;
+  for (const int core : cores) text += (text.empty() ? "" : ",") + std::to_string(core);
+  return text;
+}
+
+// The layout of LEAPRUN_LOAD_PIN=1, or none.
+const std::optional<CoreLayout>& PinnedLayout() {
+  static const std::optional<CoreLayout> layout = []() -> std::optional<CoreLayout> {
+    const char* pin = std::getenv("LEAPRUN_LOAD_PIN");
+    if (pin == nullptr || std::string(pin) != "1") return std::nullopt;
+    const std::vector<int> cores = backend_testing::AllowedCores();
+    const std::size_t perServer = std::max<std::size_t>(1, cores.size() / 5);
+    if (cores.size() < 2 * perServer + 1) return std::nullopt;
+    CoreLayout pinned;
+    for (std::size_t server = 0; server < 2; ++server) {
+      pinned.servers.emplace_back(cores.begin() + static_cast<std::ptrdiff_t>(server * perServer),
+                                  cores.begin() + static_cast<std::ptrdiff_t>((server + 1) * perServer));
+    }
+    pinned.rest.assign(cores.begin() + static_cast<std::ptrdiff_t>(2 * perServer), cores.end());
+    std::fprintf(stderr, "pinned: server processes on cores %s and %s, PostgreSQL and the clients on %s\n",
+                 CoreList(pinned.servers[0]).c_str(), CoreList(pinned.servers[1]).c_str(),
+                 CoreList(pinned.rest).c_str());
+    return pinned;
+  }();
+  return layout;
+}
 
 std::chrono::milliseconds LoadDuration() {
   const char* seconds = std::getenv("LEAPRUN_LOAD_SECONDS");
@@ -58,6 +99,10 @@ void BM_WalletLoad(benchmark::State& state) {
       return;
     }
     url = cluster->CreateDatabase();
+    if (PinnedLayout() && !cluster->PinTo(PinnedLayout()->rest)) {
+      state.SkipWithError("cannot pin PostgreSQL's processes");
+      return;
+    }
   } else {
     char pattern[] = "/tmp/leaprun-bench-XXXXXX";
     folder = mkdtemp(pattern);
@@ -73,9 +118,15 @@ void BM_WalletLoad(benchmark::State& state) {
                                    .duration = LoadDuration(),
                                    .callsPerSecond = offered};
     for (int i = 0; i < processes; ++i) {
-      servers.push_back(std::make_unique<backend_testing::ServerProcess>(url, backend_testing::kLoadPostbackSecret));
+      std::vector<int> cores;
+      if (PinnedLayout()) cores = PinnedLayout()->servers[static_cast<std::size_t>(i) % PinnedLayout()->servers.size()];
+      servers.push_back(
+          std::make_unique<backend_testing::ServerProcess>(url, backend_testing::kLoadPostbackSecret, cores));
       plan.ports.push_back(servers.back()->Port());
     }
+    // The clients are this thread's: they run where it does.
+    const std::vector<int> allowed = backend_testing::AllowedCores();
+    if (PinnedLayout()) backend_testing::PinToCores(0, PinnedLayout()->rest);
     std::vector<std::string> problems;
     std::int64_t coldErrors = 0;
     if (offered > 0) {
@@ -89,6 +140,7 @@ void BM_WalletLoad(benchmark::State& state) {
     backend_testing::LoadReport report;
     for (auto _ : state) report = backend_testing::RunLoad(plan, store);
     for (std::string& problem : backend_testing::AuditWallets(store, report)) problems.push_back(std::move(problem));
+    backend_testing::PinToCores(0, allowed);
     for (const std::string& problem : problems) std::fprintf(stderr, "audit: %s\n", problem.c_str());
     if (report.otherErrors > 0) std::fprintf(stderr, "first error: %s\n", report.firstError.c_str());
     state.counters["calls_per_s"] = report.CallsPerSecond();
@@ -98,6 +150,7 @@ void BM_WalletLoad(benchmark::State& state) {
     state.counters["calls"] = static_cast<double>(report.calls);
     state.counters["errors"] = static_cast<double>(report.otherErrors + report.unavailable + coldErrors);
     state.counters["audit_problems"] = static_cast<double>(problems.size());
+    state.counters["pinned"] = PinnedLayout() ? 1 : 0;
   }
   if (cluster != nullptr) cluster->DropDatabase(url);
   if (!folder.empty()) std::filesystem::remove_all(folder);
