@@ -10,12 +10,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/bullet/BodyFactors.h"
 #include "engine/physics/bullet/BulletMath.h"
+#include "engine/physics/bullet/KeyedVector.h"
 #include "engine/physics/bullet/PhysicsScene.h"
 #include "engine/physics/bullet/SceneQueries.h"
 
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 
 namespace engine {
 
@@ -58,6 +59,22 @@ void Broadcast(GameObject* object, BehaviourHook hook, std::string_view context,
   object->ForEachListener(hook, [&](Behaviour& behaviour) { SafeCall(context, [&] { call(behaviour); }); });
 }
 
+/// The objects a contact message about `collider` goes to: its own, and its body's when that is another.
+std::pair<GameObject*, GameObject*> ContactReceivers(Collider& collider) {
+  std::pair<GameObject*, GameObject*> objects{collider.GetGameObject(), nullptr};
+  if (Rigidbody* body = collider.AttachedRigidbody(); body && body->GetGameObject() != objects.first) {
+    objects.second = body->GetGameObject();
+  }
+  return objects;
+}
+
+bool HearsTriggers(const GameObject* object) {
+  if (!object) return false;
+  const BehaviourHooks hooks = object->ListenedHooks();
+  return hooks.Has(BehaviourHook::TriggerEnter) || hooks.Has(BehaviourHook::TriggerStay) ||
+         hooks.Has(BehaviourHook::TriggerExit);
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -71,15 +88,24 @@ struct PhysicsWorld::Impl {
 
   PhysicsScene scene;
   SceneQueries queries{scene};
-  std::map<BodyKey, BodyEntry> bodies;
-  std::map<ColliderKey, ObjectRef<Collider>> colliders;
+  KeyedVector<BodyKey, BodyEntry> bodies;
+  /// In the order the colliders entered the world; `colliderIndex` finds them by key.
+  KeyedVector<ColliderKey, ObjectRef<Collider>> colliders;
+  std::unordered_map<ColliderKey, ObjectRef<Collider>> colliderIndex;
   std::vector<ObjectRef<Joint>> joints;
   bool dispatching = false;
   /// The one solid contact being sent, reused so that sending allocates nothing once its contacts have room.
   Collision collision;
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  impl_->scene.SetTriggerHearing([this](ColliderKey key) {
+    Collider* collider = ColliderFor(key);
+    if (!collider) return true;
+    auto [first, second] = ContactReceivers(*collider);
+    return HearsTriggers(first) || HearsTriggers(second);
+  });
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -180,12 +206,14 @@ void PhysicsWorld::Register(Collider& collider) {
   collider.syncedMatrixChange_ = collider.GetTransform()->ChangeCount();
   collider.syncedScaleChange_ = collider.syncedMatrixChange_;
   impl_->colliders[collider.key_] = &collider;
+  impl_->colliderIndex[collider.key_] = &collider;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
   if (!collider.key_ || collider.world_.Get() != this) return;
   impl_->scene.RemoveCollider(collider.key_);
-  impl_->colliders.erase(collider.key_);
+  impl_->colliders.Erase(collider.key_);
+  impl_->colliderIndex.erase(collider.key_);
   collider.key_ = 0;
   collider.world_.Reset();
   collider.attached_.Reset();
@@ -244,7 +272,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
   body.velocity_ = FromBullet(impl_->scene.LinearVelocity(key));
   body.angularVelocity_ = FromBullet(impl_->scene.AngularVelocity(key));
   impl_->scene.RemoveBody(key);
-  impl_->bodies.erase(key);
+  impl_->bodies.Erase(key);
   body.key_ = 0;
   body.world_.Reset();
   // Its colliders fall to the next body above them, or become static where they are.
@@ -259,11 +287,11 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
 }
 
 void PhysicsWorld::NoteBodyMoved(Rigidbody& body) {
-  auto it = impl_->bodies.find(body.key_);
-  if (it == impl_->bodies.end()) return;
-  it->second.syncedMatrix = body.GetTransform()->LocalToWorldMatrix();
-  it->second.syncedChange = body.GetTransform()->ChangeCount();
-  it->second.lastPose = impl_->scene.BodyPose(body.key_);
+  Impl::BodyEntry* entry = impl_->bodies.Find(body.key_);
+  if (!entry) return;
+  entry->syncedMatrix = body.GetTransform()->LocalToWorldMatrix();
+  entry->syncedChange = body.GetTransform()->ChangeCount();
+  entry->lastPose = impl_->scene.BodyPose(body.key_);
 }
 
 void PhysicsWorld::Register(Joint& joint) {
@@ -438,16 +466,15 @@ void PhysicsWorld::Simulate(float seconds) {
 }
 
 Collider* PhysicsWorld::ColliderFor(ColliderKey key) const {
-  auto it = impl_->colliders.find(key);
-  return it == impl_->colliders.end() ? nullptr : it->second.Get();
+  auto it = impl_->colliderIndex.find(key);
+  return it == impl_->colliderIndex.end() ? nullptr : it->second.Get();
 }
 
 ColliderKey PhysicsWorld::VisitCollidersAfter(ColliderKey after, const std::function<void(Collider&)>& visit) const {
   // Looked up afresh after each visit: a visit may add colliders to the world (they are visited too) or take some out.
-  for (auto it = impl_->colliders.upper_bound(after); it != impl_->colliders.end();
-       it = impl_->colliders.upper_bound(after)) {
-    after = it->first;
-    if (Collider* collider = it->second.Get()) visit(*collider);
+  while (auto* entry = impl_->colliders.After(after)) {
+    after = entry->key;
+    if (Collider* collider = entry->value.Get()) visit(*collider);
   }
   return after;
 }
@@ -480,13 +507,6 @@ bool Listens(const GameObject* object, BehaviourHook hook) { return object && ob
 
 void PhysicsWorld::Dispatch(const std::vector<ContactEvent>& events) {
   PhysicsScene& scene = impl_->scene;
-  auto receivers = [](Collider* collider) {
-    std::pair<GameObject*, GameObject*> objects{collider->GetGameObject(), nullptr};
-    if (Rigidbody* body = collider->attached_.Get(); body && body->GetGameObject() != objects.first) {
-      objects.second = body->GetGameObject();
-    }
-    return objects;
-  };
   auto velocityOf = [&scene](Collider* collider) {
     Rigidbody* body = collider->attached_.Get();
     return body && body->key_ ? FromBullet(scene.LinearVelocity(body->key_)) : Vector3::zero;
@@ -499,7 +519,7 @@ void PhysicsWorld::Dispatch(const std::vector<ContactEvent>& events) {
       Collider* self = ColliderFor(side == 0 ? event.a : event.b);
       Collider* other = ColliderFor(side == 0 ? event.b : event.a);
       if (!self || !other) break;
-      auto [first, second] = receivers(self);
+      auto [first, second] = ContactReceivers(*self);
       // Nothing is built for a side that nobody on either receiving object listens to.
       if (!Listens(first, message.hook) && !Listens(second, message.hook)) continue;
       if (event.trigger) {

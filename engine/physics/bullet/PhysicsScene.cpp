@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace engine {
@@ -41,12 +42,21 @@ bool PairAllowed(const ObjectTag* a, const ObjectTag* b, const LayerMatrix& laye
   return true;
 }
 
+/// The collider a pair's side stands for: a collider's own object, or a body's object whose shape is its one solid.
+const SceneCollider* SideCollider(const ObjectTag* tag) {
+  if (tag->collider) return tag->collider;
+  return tag->body->solids.size() == 1 ? tag->body->solids.front() : nullptr;
+}
+
 /// Keeps pairs that the filter no longer allows (after a joint, a kinematic switch or a layer change) out of the
-/// narrow phase and the solver until the broadphase drops them.
+/// narrow phase and the solver until the broadphase drops them, and skips the tests of trigger pairs nobody hears.
 class SceneDispatcher : public btCollisionDispatcher {
  public:
-  SceneDispatcher(btCollisionConfiguration* configuration, const LayerMatrix& layers)
-      : btCollisionDispatcher(configuration), layers(layers) {}
+  SceneDispatcher(btCollisionConfiguration* configuration, const LayerMatrix& layers,
+                  const std::function<bool(ColliderKey)>& heard)
+      : btCollisionDispatcher(configuration), layers(layers), heard(heard) {
+    setNearCallback(&SceneDispatcher::NearCallback);
+  }
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     return btCollisionDispatcher::needsCollision(a, b) && PairAllowed(TagOf(a), TagOf(b), layers);
   }
@@ -55,7 +65,37 @@ class SceneDispatcher : public btCollisionDispatcher {
   }
 
  private:
+  /// Whether the pair can only give trigger messages, and neither side hears them. A compound's test makes and drops
+  /// a manifold per touching child, so a pair with one is always tested.
+  bool Unheard(const btCollisionObject* a, const btCollisionObject* b) const {
+    if (!heard) return false;
+    const ObjectTag* tagA = TagOf(a);
+    const ObjectTag* tagB = TagOf(b);
+    if (!tagA || !tagB || (!IsTriggerTag(tagA) && !IsTriggerTag(tagB))) return false;
+    if (a->getCollisionShape()->isCompound() || b->getCollisionShape()->isCompound()) return false;
+    const SceneCollider* colliderA = SideCollider(tagA);
+    const SceneCollider* colliderB = SideCollider(tagB);
+    return colliderA && colliderB && !heard(colliderA->key) && !heard(colliderB->key);
+  }
+
+  /// An unheard pair keeps the algorithm, and with it the manifolds, made when it was first tested: Bullet adds and
+  /// releases manifolds by swapping them within one array, and the solver takes solid contacts in that array's order.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& base, const btDispatcherInfo& info) {
+    auto& dispatcher = static_cast<SceneDispatcher&>(base);
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (pair.m_algorithm && dispatcher.Unheard(a, b)) {
+      dispatcher.manifolds.resize(0);
+      pair.m_algorithm->getAllContactManifolds(dispatcher.manifolds);
+      for (int i = 0; i < dispatcher.manifolds.size(); ++i) dispatcher.manifolds[i]->clearManifold();
+      return;
+    }
+    defaultNearCallback(pair, base, info);
+  }
+
   const LayerMatrix& layers;
+  const std::function<bool(ColliderKey)>& heard;
+  btManifoldArray manifolds;
 };
 
 struct SceneFilter : btOverlapFilterCallback {
@@ -123,6 +163,16 @@ btVector3 Damped(const btVector3& v, float drag, float dt) {
   return v * std::clamp(1.0f - std::max(drag, 0.0f) * dt, 0.0f, 1.0f);
 }
 
+bool SameBits(const btVector3& a, const btVector3& b) {
+  return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+/// Bit for bit, so that a pose that compares equal gives the same products.
+bool SamePose(const btTransform& a, const btTransform& b) {
+  return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+         SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
 btTransform HingeFrame(const btVector3& anchor, const btVector3& axis) {
   btVector3 z = axis.length2() > 1e-12f ? axis.normalized() : btVector3(1, 0, 0);
   btQuaternion rotation = shortestArcQuat(btVector3(0, 0, 1), z);
@@ -133,7 +183,7 @@ btTransform HingeFrame(const btVector3& anchor, const btVector3& axis) {
 
 PhysicsScene::PhysicsScene()
     : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher(std::make_unique<SceneDispatcher>(configuration.get(), layers)),
+      dispatcher(std::make_unique<SceneDispatcher>(configuration.get(), layers, triggerHeard)),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
@@ -201,6 +251,7 @@ BodyKey PhysicsScene::AddBody(const BodySettings& settings) {
   BodyKey key = body->key;
   SceneBody& ref = *body;
   bodies.emplace(key, std::move(body));
+  bodyOrder.push_back(&ref);
   world->addRigidBody(ref.rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   ApplyContinuous(ref);
   return key;
@@ -219,6 +270,7 @@ void PhysicsScene::RemoveBody(BodyKey key) {
   attached.insert(attached.end(), body.triggers.begin(), body.triggers.end());
   world->removeRigidBody(body.rigid.get());
   for (SceneCollider* collider : attached) DetachFromBody(*collider);
+  std::erase(bodyOrder, &body);
   bodies.erase(it);
 }
 
@@ -423,6 +475,11 @@ void PhysicsScene::RebuildCompound(SceneBody& body) {
 
 void PhysicsScene::UpdateAttachedPoses(SceneBody& body) {
   const btTransform& pose = body.rigid->getWorldTransform();
+  // Unmoved since the last time: every pose below would come out the same, and a trigger's box in the broadphase
+  // is already where it would be set again.
+  if (body.attachedCurrent && SamePose(pose, body.attachedFrom)) return;
+  body.attachedFrom = pose;
+  body.attachedCurrent = true;
   for (SceneCollider* solid : body.solids) solid->worldPose = pose * solid->settings.pose;
   for (SceneCollider* trigger : body.triggers) {
     trigger->worldPose = pose * trigger->settings.pose;
@@ -523,6 +580,7 @@ void PhysicsScene::AttachCollider(ColliderKey key, BodyKey bodyKey, const btTran
     return;
   }
   SceneBody& body = Body(bodyKey);
+  body.attachedCurrent = false;
   collider.body = &body;
   collider.tag.body = &body;
   collider.worldPose = body.rigid->getWorldTransform() * localPose;
@@ -605,6 +663,7 @@ void PhysicsScene::SetColliderPose(ColliderKey key, const btTransform& pose) {
     return;
   }
   SceneBody& body = *collider.body;
+  body.attachedCurrent = false;
   if (collider.settings.isTrigger) {
     UpdateAttachedPoses(body);
     world->updateSingleAabb(collider.object.get());
@@ -752,13 +811,13 @@ void PhysicsScene::ApplyPendingMotion(SceneBody& body, float dt) {
 
 std::vector<ContactEvent> PhysicsScene::Step(float dt) {
   if (!(dt > 0.0f)) return {};
-  for (auto& [key, body] : bodies) {
+  for (SceneBody* body : bodyOrder) {
     ApplyPendingMotion(*body, dt);
     UpdateAttachedPoses(*body);
     body->approachVelocity = body->rigid->getLinearVelocity();
   }
   world->stepSimulation(dt, 0, dt);
-  for (auto& [key, body] : bodies) UpdateAttachedPoses(*body);
+  for (SceneBody* body : bodyOrder) UpdateAttachedPoses(*body);
   std::vector<TouchingPair> touching;
   CollectContacts(touching);
   return tracker.Update(std::move(touching));
