@@ -289,6 +289,38 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   int triangle = -1;
 };
 
+/// Whether the query shape in `queryWrap` overlaps or touches `collider` as it stands.
+bool Touches(const btCollisionObjectWrapper& queryWrap, const SceneCollider& collider,
+             btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  btCollisionObjectWrapper otherWrap(nullptr, collider.shape.Get(), OwnerObject(collider), collider.worldPose, -1,
+                                     collider.childIndex);
+  btCollisionAlgorithm* algorithm =
+      dispatcher.findAlgorithm(&queryWrap, &otherWrap, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+  if (!algorithm) return false;
+  TouchResult result(&queryWrap, &otherWrap);
+  result.m_closestPointDistanceThreshold = 0.0f;
+  algorithm->processCollision(&queryWrap, &otherWrap, info, &result);
+  algorithm->~btCollisionAlgorithm();
+  dispatcher.freeCollisionAlgorithm(algorithm);
+  return result.touching;
+}
+
+/// Visits the colliders of the broadphase leaves a sweep's bounds overlap, telling each whether its leaf also overlaps
+/// the bounds of the start pose: exactly the leaves an overlap query at the start pose visits, under the same test.
+template <class Visit>
+struct SweepVisitor : btBroadphaseAabbCallback {
+  SweepVisitor(const btVector3& startMin, const btVector3& startMax, Visit& visit)
+      : start(btDbvtVolume::FromMM(startMin, startMax)), visit(visit) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const bool nearStart = Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, start);
+    auto each = [&](const SceneCollider& collider) { visit(collider, nearStart); };
+    ForEachCollider(proxy, each);
+    return true;
+  }
+  btDbvtVolume start;
+  Visit& visit;
+};
+
 void SortHits(std::vector<SceneHit>& hits) {
   std::sort(hits.begin(), hits.end(), [](const SceneHit& a, const SceneHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
@@ -357,18 +389,9 @@ std::vector<ColliderKey> SceneQueries::Overlap(const ShapeDesc& shape, const btT
   btCollisionDispatcher& dispatcher = *scene.dispatcher;
 
   auto visit = [&](const SceneCollider& collider) {
-    if (!PassesFilter(collider, filter)) return;
-    btCollisionObjectWrapper otherWrap(nullptr, collider.shape.Get(), OwnerObject(collider), collider.worldPose, -1,
-                                       collider.childIndex);
-    btCollisionAlgorithm* algorithm =
-        dispatcher.findAlgorithm(&queryWrap, &otherWrap, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
-    if (!algorithm) return;
-    TouchResult result(&queryWrap, &otherWrap);
-    result.m_closestPointDistanceThreshold = 0.0f;
-    algorithm->processCollision(&queryWrap, &otherWrap, scene.world->getDispatchInfo(), &result);
-    algorithm->~btCollisionAlgorithm();
-    dispatcher.freeCollisionAlgorithm(algorithm);
-    if (result.touching) found.push_back(collider.key);
+    if (PassesFilter(collider, filter) && Touches(queryWrap, collider, dispatcher, scene.world->getDispatchInfo())) {
+      found.push_back(collider.key);
+    }
   };
   btVector3 min, max;
   query.Get()->getAabb(pose, min, max);
@@ -388,12 +411,18 @@ std::vector<SceneHit> SceneQueries::CastHits(const ShapeDesc& shape, const btTra
   BuiltShape query = ShapeBuilder::BuildQuery(shape);
   btConvexShape* convex = query.Convex();
   if (!convex) return hits;
-  std::vector<ColliderKey> startOverlaps = Overlap(shape, start, filter);
   btTransform end(start.getBasis(), start.getOrigin() + d * reach);
+  // What the shape overlaps at the start pose is left out; the sweep's bounds hold the start's, so one broadphase
+  // walk finds both.
+  btCollisionObject queryObject;
+  queryObject.setCollisionShape(convex);
+  queryObject.setWorldTransform(start);
+  btCollisionObjectWrapper queryWrap(nullptr, convex, &queryObject, start, -1, -1);
+  btCollisionDispatcher& dispatcher = *scene.dispatcher;
 
-  auto visit = [&](const SceneCollider& collider) {
+  auto visit = [&](const SceneCollider& collider, bool nearStart) {
     if (!PassesFilter(collider, filter)) return;
-    if (std::binary_search(startOverlaps.begin(), startOverlaps.end(), collider.key)) return;
+    if (nearStart && Touches(queryWrap, collider, dispatcher, scene.world->getDispatchInfo())) return;
     SweepCallback callback;
     btCollisionWorld::objectQuerySingle(convex, start, end, OwnerObject(collider), collider.shape.Get(),
                                         collider.worldPose, callback, 0.0f);
@@ -410,10 +439,10 @@ std::vector<SceneHit> SceneQueries::CastHits(const ShapeDesc& shape, const btTra
   };
   btVector3 min0, max0, min1, max1;
   convex->getAabb(start, min0, max0);
+  SweepVisitor<decltype(visit)> callback(min0, max0, visit);
   convex->getAabb(end, min1, max1);
   min0.setMin(min1);
   max0.setMax(max1);
-  AabbVisitor<decltype(visit)> callback(visit);
   scene.broadphase->aabbTest(min0, max0, callback);
   SortHits(hits);
   return hits;

@@ -153,6 +153,38 @@ TEST_F(SceneQueriesTest, CastIgnoresCollidersItOverlapsAtTheStart) {
   EXPECT_NEAR(hit.distance, 2.5f, 2e-3f);
 }
 
+// A moving body's broadphase bounds reach past its shape: a cast that starts inside them but clear of the shape still
+// hits it, and one that starts inside the shape leaves it out.
+TEST_F(SceneQueriesTest, CastLeavesOutOnlyWhatItTouchesAtTheStartOfAMovingBody) {
+  scene.SetGravity({0, 0, 0});
+  BodySettings moving;
+  const BodyKey body = scene.AddBody(moving);
+  ColliderSettings onBody;
+  onBody.shape = ShapeDesc::Box({1, 1, 1});
+  onBody.body = body;
+  const ColliderKey box = scene.AddCollider(onBody);
+  const ColliderKey ahead = StaticBox({8, 0, 0}, {1, 1, 1});
+  scene.SetLinearVelocity(body, {30, 0, 0});
+  scene.Step(1.0f / 60.0f);
+  const float x = scene.BodyPose(body).getOrigin().x();
+  ASSERT_GT(x, 0.4f);
+
+  const ShapeDesc ball = ShapeDesc::Sphere(0.3f);
+  SceneHit hit;
+  ASSERT_TRUE(queries.Cast(ball, At(x, 0, 0), {1, 0, 0}, 20.0f, {}, &hit));
+  EXPECT_EQ(hit.collider, ahead) << "started inside the moving box";
+  EXPECT_EQ(queries.Overlap(ball, At(x, 0, 0), {}), (std::vector<ColliderKey>{box}));
+
+  const btTransform beside = At(x + 1.0f + 0.3f + 0.02f, 0, 0);  // 2 cm clear of the box's face
+  EXPECT_TRUE(queries.Overlap(ball, beside, {}).empty());
+  ASSERT_TRUE(queries.Cast(ball, beside, {-1, 0, 0}, 20.0f, {}, &hit));
+  EXPECT_EQ(hit.collider, box);
+  EXPECT_NEAR(hit.distance, 0.02f, 2e-3f);
+  const auto all = queries.CastAll(ball, beside, {1, 0, 0}, 20.0f, {});
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].collider, ahead);
+}
+
 TEST_F(SceneQueriesTest, OverlapFindsTouchingCollidersInKeyOrder) {
   ColliderKey a = StaticBox({0, 0, 0}, {1, 1, 1});
   ColliderKey b = StaticBox({2.2f, 0, 0}, {1, 1, 1}, 0, true);
