@@ -10,12 +10,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/bullet/BodyFactors.h"
 #include "engine/physics/bullet/BulletMath.h"
+#include "engine/physics/bullet/KeyedVector.h"
 #include "engine/physics/bullet/PhysicsScene.h"
 #include "engine/physics/bullet/SceneQueries.h"
 
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 
 namespace engine {
 
@@ -71,8 +72,10 @@ struct PhysicsWorld::Impl {
 
   PhysicsScene scene;
   SceneQueries queries{scene};
-  std::map<BodyKey, BodyEntry> bodies;
-  std::map<ColliderKey, ObjectRef<Collider>> colliders;
+  KeyedVector<BodyKey, BodyEntry> bodies;
+  /// In the order the colliders entered the world; `colliderIndex` finds them by key.
+  KeyedVector<ColliderKey, ObjectRef<Collider>> colliders;
+  std::unordered_map<ColliderKey, ObjectRef<Collider>> colliderIndex;
   std::vector<ObjectRef<Joint>> joints;
   bool dispatching = false;
   /// The one solid contact being sent, reused so that sending allocates nothing once its contacts have room.
@@ -180,12 +183,14 @@ void PhysicsWorld::Register(Collider& collider) {
   collider.syncedMatrixChange_ = collider.GetTransform()->ChangeCount();
   collider.syncedScaleChange_ = collider.syncedMatrixChange_;
   impl_->colliders[collider.key_] = &collider;
+  impl_->colliderIndex[collider.key_] = &collider;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
   if (!collider.key_ || collider.world_.Get() != this) return;
   impl_->scene.RemoveCollider(collider.key_);
-  impl_->colliders.erase(collider.key_);
+  impl_->colliders.Erase(collider.key_);
+  impl_->colliderIndex.erase(collider.key_);
   collider.key_ = 0;
   collider.world_.Reset();
   collider.attached_.Reset();
@@ -244,7 +249,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
   body.velocity_ = FromBullet(impl_->scene.LinearVelocity(key));
   body.angularVelocity_ = FromBullet(impl_->scene.AngularVelocity(key));
   impl_->scene.RemoveBody(key);
-  impl_->bodies.erase(key);
+  impl_->bodies.Erase(key);
   body.key_ = 0;
   body.world_.Reset();
   // Its colliders fall to the next body above them, or become static where they are.
@@ -259,11 +264,11 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
 }
 
 void PhysicsWorld::NoteBodyMoved(Rigidbody& body) {
-  auto it = impl_->bodies.find(body.key_);
-  if (it == impl_->bodies.end()) return;
-  it->second.syncedMatrix = body.GetTransform()->LocalToWorldMatrix();
-  it->second.syncedChange = body.GetTransform()->ChangeCount();
-  it->second.lastPose = impl_->scene.BodyPose(body.key_);
+  Impl::BodyEntry* entry = impl_->bodies.Find(body.key_);
+  if (!entry) return;
+  entry->syncedMatrix = body.GetTransform()->LocalToWorldMatrix();
+  entry->syncedChange = body.GetTransform()->ChangeCount();
+  entry->lastPose = impl_->scene.BodyPose(body.key_);
 }
 
 void PhysicsWorld::Register(Joint& joint) {
@@ -438,16 +443,15 @@ void PhysicsWorld::Simulate(float seconds) {
 }
 
 Collider* PhysicsWorld::ColliderFor(ColliderKey key) const {
-  auto it = impl_->colliders.find(key);
-  return it == impl_->colliders.end() ? nullptr : it->second.Get();
+  auto it = impl_->colliderIndex.find(key);
+  return it == impl_->colliderIndex.end() ? nullptr : it->second.Get();
 }
 
 ColliderKey PhysicsWorld::VisitCollidersAfter(ColliderKey after, const std::function<void(Collider&)>& visit) const {
   // Looked up afresh after each visit: a visit may add colliders to the world (they are visited too) or take some out.
-  for (auto it = impl_->colliders.upper_bound(after); it != impl_->colliders.end();
-       it = impl_->colliders.upper_bound(after)) {
-    after = it->first;
-    if (Collider* collider = it->second.Get()) visit(*collider);
+  while (auto* entry = impl_->colliders.After(after)) {
+    after = entry->key;
+    if (Collider* collider = entry->value.Get()) visit(*collider);
   }
   return after;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace engine {
@@ -123,6 +124,16 @@ btVector3 Damped(const btVector3& v, float drag, float dt) {
   return v * std::clamp(1.0f - std::max(drag, 0.0f) * dt, 0.0f, 1.0f);
 }
 
+bool SameBits(const btVector3& a, const btVector3& b) {
+  return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+/// Bit for bit, so that a pose that compares equal gives the same products.
+bool SamePose(const btTransform& a, const btTransform& b) {
+  return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+         SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
 btTransform HingeFrame(const btVector3& anchor, const btVector3& axis) {
   btVector3 z = axis.length2() > 1e-12f ? axis.normalized() : btVector3(1, 0, 0);
   btQuaternion rotation = shortestArcQuat(btVector3(0, 0, 1), z);
@@ -201,6 +212,7 @@ BodyKey PhysicsScene::AddBody(const BodySettings& settings) {
   BodyKey key = body->key;
   SceneBody& ref = *body;
   bodies.emplace(key, std::move(body));
+  bodyOrder.push_back(&ref);
   world->addRigidBody(ref.rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   ApplyContinuous(ref);
   return key;
@@ -219,6 +231,7 @@ void PhysicsScene::RemoveBody(BodyKey key) {
   attached.insert(attached.end(), body.triggers.begin(), body.triggers.end());
   world->removeRigidBody(body.rigid.get());
   for (SceneCollider* collider : attached) DetachFromBody(*collider);
+  std::erase(bodyOrder, &body);
   bodies.erase(it);
 }
 
@@ -423,6 +436,11 @@ void PhysicsScene::RebuildCompound(SceneBody& body) {
 
 void PhysicsScene::UpdateAttachedPoses(SceneBody& body) {
   const btTransform& pose = body.rigid->getWorldTransform();
+  // Unmoved since the last time: every pose below would come out the same, and a trigger's box in the broadphase
+  // is already where it would be set again.
+  if (body.attachedCurrent && SamePose(pose, body.attachedFrom)) return;
+  body.attachedFrom = pose;
+  body.attachedCurrent = true;
   for (SceneCollider* solid : body.solids) solid->worldPose = pose * solid->settings.pose;
   for (SceneCollider* trigger : body.triggers) {
     trigger->worldPose = pose * trigger->settings.pose;
@@ -523,6 +541,7 @@ void PhysicsScene::AttachCollider(ColliderKey key, BodyKey bodyKey, const btTran
     return;
   }
   SceneBody& body = Body(bodyKey);
+  body.attachedCurrent = false;
   collider.body = &body;
   collider.tag.body = &body;
   collider.worldPose = body.rigid->getWorldTransform() * localPose;
@@ -605,6 +624,7 @@ void PhysicsScene::SetColliderPose(ColliderKey key, const btTransform& pose) {
     return;
   }
   SceneBody& body = *collider.body;
+  body.attachedCurrent = false;
   if (collider.settings.isTrigger) {
     UpdateAttachedPoses(body);
     world->updateSingleAabb(collider.object.get());
@@ -752,13 +772,13 @@ void PhysicsScene::ApplyPendingMotion(SceneBody& body, float dt) {
 
 std::vector<ContactEvent> PhysicsScene::Step(float dt) {
   if (!(dt > 0.0f)) return {};
-  for (auto& [key, body] : bodies) {
+  for (SceneBody* body : bodyOrder) {
     ApplyPendingMotion(*body, dt);
     UpdateAttachedPoses(*body);
     body->approachVelocity = body->rigid->getLinearVelocity();
   }
   world->stepSimulation(dt, 0, dt);
-  for (auto& [key, body] : bodies) UpdateAttachedPoses(*body);
+  for (SceneBody* body : bodyOrder) UpdateAttachedPoses(*body);
   std::vector<TouchingPair> touching;
   CollectContacts(touching);
   return tracker.Update(std::move(touching));

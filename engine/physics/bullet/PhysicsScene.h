@@ -211,6 +211,7 @@ class PhysicsScene {
   std::unique_ptr<btOverlapFilterCallback> filter;
 
   std::map<BodyKey, std::unique_ptr<SceneBody>> bodies;
+  std::vector<SceneBody*> bodyOrder;  ///< the bodies in key order, walked every step
   std::map<ColliderKey, std::unique_ptr<SceneCollider>> colliders;
   std::map<JointKey, std::unique_ptr<SceneJoint>> joints;
   uint32_t nextKey = 1;

@@ -58,6 +58,10 @@ struct SceneBody {
   btVector3 angularVelocityChange{0, 0, 0};
   std::optional<btTransform> moveTarget;
   btVector3 approachVelocity{0, 0, 0};  ///< linear velocity entering the last step, forces applied
+  /// The body's pose when its colliders' poses were last worked out from it; not current after a collider of the
+  /// body was attached or moved on it.
+  btTransform attachedFrom = btTransform::getIdentity();
+  bool attachedCurrent = false;
   ObjectTag tag;
 
   /// The collider a manifold point's child index names on this body's compound.

@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace physics_tests {
 namespace {
@@ -99,6 +102,46 @@ TEST_F(PhysicsQueriesTest, MovedStaticColliderIsFoundAtItsNewPlaceAfterTheNextSt
   Physics::SyncTransforms();
   Physics::Raycast({0, 10, 0}, Vector3::down, hit, 20.0f);
   EXPECT_NEAR(hit.point.y, 4.0f, 1e-4f) << "scale stretches the box";
+}
+
+TEST_F(PhysicsQueriesTest, ColliderThatLeavesAndEntersAgainIsFoundUnderItsNewKeyOnly) {
+  GameObject* a = StaticBox("A", {0, 0, 0}, {1, 1, 1});
+  GameObject* b = StaticBox("B", {0, 0, 5}, {1, 1, 1});
+  GameObject* c = StaticBox("C", {0, 0, 10}, {1, 1, 1});
+  PhysicsWorld& world = PhysicsWorld::Current();
+  std::vector<std::string> seen;
+  auto visitAfter = [&](ColliderKey after, const std::function<void(Collider&)>& also = {}) {
+    seen.clear();
+    return world.VisitCollidersAfter(after, [&](Collider& collider) {
+      seen.push_back(collider.GetGameObject()->Name());
+      if (also) also(collider);
+    });
+  };
+  const ColliderKey lastOfThree = visitAfter(0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C"}));
+
+  b->GetComponent<BoxCollider>()->SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast({0, 5, 5}, Vector3::down, 10.0f));
+  visitAfter(0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"A", "C"}));
+
+  b->GetComponent<BoxCollider>()->SetEnabled(true);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, 5}, Vector3::down, hit, 10.0f));
+  EXPECT_EQ(hit.collider, b->GetComponent<BoxCollider>()) << "found by the key it entered under again";
+  const ColliderKey lastOfFour = visitAfter(lastOfThree);
+  EXPECT_EQ(seen, (std::vector<std::string>{"B"})) << "it entered again after C";
+  EXPECT_GT(lastOfFour, lastOfThree);
+
+  // A visit that takes out a collider not yet visited and brings in a new one.
+  visitAfter(0, [&](Collider& collider) {
+    if (collider.GetGameObject() != a) return;
+    c->GetComponent<BoxCollider>()->SetEnabled(false);
+    StaticBox("D", {0, 0, 15}, {1, 1, 1});
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "D"}));
+  ASSERT_TRUE(Physics::Raycast({0, 5, 15}, Vector3::down, hit, 10.0f));
+  EXPECT_EQ(hit.collider->GetGameObject()->Name(), "D");
 }
 
 /// Calls Physics::Simulate from inside its own contact message.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace engine {
 namespace {
 
@@ -41,6 +43,51 @@ TEST(PhysicsSceneTest, FallingBoxComesToRestOnTheGroundWithOneEnter) {
   ASSERT_FALSE(contact->points.empty());
   EXPECT_EQ(contact->a, groundKey);
   EXPECT_NEAR(contact->points[0].normal.y(), -1.0f, 1e-3f) << "points from b (the box) toward a (the ground)";
+}
+
+// A body that has come to rest keeps its colliders' poses from step to step; each change below must still reach the
+// broadphase while the body itself stays where it is.
+TEST(PhysicsSceneTest, TriggerOnABodyAtRestFollowsEveryChangeMadeToIt) {
+  struct Case {
+    const char* name;
+    std::function<void(PhysicsScene&, BodyKey, ColliderKey)> change;
+  };
+  const Case cases[] = {
+      {"its pose on the body is set",
+       [](PhysicsScene& scene, BodyKey, ColliderKey trigger) { scene.SetColliderPose(trigger, At(0, 0, 5)); }},
+      {"its shape grows onto the box",
+       [](PhysicsScene& scene, BodyKey, ColliderKey trigger) {
+         scene.SetColliderShape(trigger, ShapeDesc::Box({1, 1, 6}));
+       }},
+      {"it is attached again at another pose",
+       [](PhysicsScene& scene, BodyKey body, ColliderKey trigger) {
+         scene.AttachCollider(trigger, body, At(0, 0, 5));
+       }},
+      {"the body is teleported",
+       [](PhysicsScene& scene, BodyKey body, ColliderKey) { scene.TeleportBody(body, At(0, 0, 5)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene scene;
+    ColliderSettings box;
+    box.shape = ShapeDesc::Box({1, 1, 1});
+    box.pose = At(0, 0, 5);
+    ColliderKey boxKey = scene.AddCollider(box);
+    BodySettings bodySettings;
+    bodySettings.kinematic = true;
+    BodyKey body = scene.AddBody(bodySettings);
+    ColliderSettings trigger;
+    trigger.shape = ShapeDesc::Box({0.5f, 0.5f, 0.5f});
+    trigger.body = body;
+    trigger.isTrigger = true;
+    ColliderKey triggerKey = scene.AddCollider(trigger);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(scene.Step(0.02f).empty());
+
+    c.change(scene, body, triggerKey);
+    const std::vector<ContactEvent> events = scene.Step(0.02f);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), (ContactEvent{boxKey, triggerKey, true, ContactPhase::Enter}));
+  }
 }
 
 }  // namespace
