@@ -59,6 +59,22 @@ void Broadcast(GameObject* object, BehaviourHook hook, std::string_view context,
   object->ForEachListener(hook, [&](Behaviour& behaviour) { SafeCall(context, [&] { call(behaviour); }); });
 }
 
+/// The objects a contact message about `collider` goes to: its own, and its body's when that is another.
+std::pair<GameObject*, GameObject*> ContactReceivers(Collider& collider) {
+  std::pair<GameObject*, GameObject*> objects{collider.GetGameObject(), nullptr};
+  if (Rigidbody* body = collider.AttachedRigidbody(); body && body->GetGameObject() != objects.first) {
+    objects.second = body->GetGameObject();
+  }
+  return objects;
+}
+
+bool HearsTriggers(const GameObject* object) {
+  if (!object) return false;
+  const BehaviourHooks hooks = object->ListenedHooks();
+  return hooks.Has(BehaviourHook::TriggerEnter) || hooks.Has(BehaviourHook::TriggerStay) ||
+         hooks.Has(BehaviourHook::TriggerExit);
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -82,7 +98,14 @@ struct PhysicsWorld::Impl {
   Collision collision;
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  impl_->scene.SetTriggerHearing([this](ColliderKey key) {
+    Collider* collider = ColliderFor(key);
+    if (!collider) return true;
+    auto [first, second] = ContactReceivers(*collider);
+    return HearsTriggers(first) || HearsTriggers(second);
+  });
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -484,13 +507,6 @@ bool Listens(const GameObject* object, BehaviourHook hook) { return object && ob
 
 void PhysicsWorld::Dispatch(const std::vector<ContactEvent>& events) {
   PhysicsScene& scene = impl_->scene;
-  auto receivers = [](Collider* collider) {
-    std::pair<GameObject*, GameObject*> objects{collider->GetGameObject(), nullptr};
-    if (Rigidbody* body = collider->attached_.Get(); body && body->GetGameObject() != objects.first) {
-      objects.second = body->GetGameObject();
-    }
-    return objects;
-  };
   auto velocityOf = [&scene](Collider* collider) {
     Rigidbody* body = collider->attached_.Get();
     return body && body->key_ ? FromBullet(scene.LinearVelocity(body->key_)) : Vector3::zero;
@@ -503,7 +519,7 @@ void PhysicsWorld::Dispatch(const std::vector<ContactEvent>& events) {
       Collider* self = ColliderFor(side == 0 ? event.a : event.b);
       Collider* other = ColliderFor(side == 0 ? event.b : event.a);
       if (!self || !other) break;
-      auto [first, second] = receivers(self);
+      auto [first, second] = ContactReceivers(*self);
       // Nothing is built for a side that nobody on either receiving object listens to.
       if (!Listens(first, message.hook) && !Listens(second, message.hook)) continue;
       if (event.trigger) {

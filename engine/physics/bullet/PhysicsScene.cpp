@@ -42,12 +42,21 @@ bool PairAllowed(const ObjectTag* a, const ObjectTag* b, const LayerMatrix& laye
   return true;
 }
 
+/// The collider a pair's side stands for: a collider's own object, or a body's object whose shape is its one solid.
+const SceneCollider* SideCollider(const ObjectTag* tag) {
+  if (tag->collider) return tag->collider;
+  return tag->body->solids.size() == 1 ? tag->body->solids.front() : nullptr;
+}
+
 /// Keeps pairs that the filter no longer allows (after a joint, a kinematic switch or a layer change) out of the
-/// narrow phase and the solver until the broadphase drops them.
+/// narrow phase and the solver until the broadphase drops them, and skips the tests of trigger pairs nobody hears.
 class SceneDispatcher : public btCollisionDispatcher {
  public:
-  SceneDispatcher(btCollisionConfiguration* configuration, const LayerMatrix& layers)
-      : btCollisionDispatcher(configuration), layers(layers) {}
+  SceneDispatcher(btCollisionConfiguration* configuration, const LayerMatrix& layers,
+                  const std::function<bool(ColliderKey)>& heard)
+      : btCollisionDispatcher(configuration), layers(layers), heard(heard) {
+    setNearCallback(&SceneDispatcher::NearCallback);
+  }
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     return btCollisionDispatcher::needsCollision(a, b) && PairAllowed(TagOf(a), TagOf(b), layers);
   }
@@ -56,7 +65,37 @@ class SceneDispatcher : public btCollisionDispatcher {
   }
 
  private:
+  /// Whether the pair can only give trigger messages, and neither side hears them. A compound's test makes and drops
+  /// a manifold per touching child, so a pair with one is always tested.
+  bool Unheard(const btCollisionObject* a, const btCollisionObject* b) const {
+    if (!heard) return false;
+    const ObjectTag* tagA = TagOf(a);
+    const ObjectTag* tagB = TagOf(b);
+    if (!tagA || !tagB || (!IsTriggerTag(tagA) && !IsTriggerTag(tagB))) return false;
+    if (a->getCollisionShape()->isCompound() || b->getCollisionShape()->isCompound()) return false;
+    const SceneCollider* colliderA = SideCollider(tagA);
+    const SceneCollider* colliderB = SideCollider(tagB);
+    return colliderA && colliderB && !heard(colliderA->key) && !heard(colliderB->key);
+  }
+
+  /// An unheard pair keeps the algorithm, and with it the manifolds, made when it was first tested: Bullet adds and
+  /// releases manifolds by swapping them within one array, and the solver takes solid contacts in that array's order.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& base, const btDispatcherInfo& info) {
+    auto& dispatcher = static_cast<SceneDispatcher&>(base);
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (pair.m_algorithm && dispatcher.Unheard(a, b)) {
+      dispatcher.manifolds.resize(0);
+      pair.m_algorithm->getAllContactManifolds(dispatcher.manifolds);
+      for (int i = 0; i < dispatcher.manifolds.size(); ++i) dispatcher.manifolds[i]->clearManifold();
+      return;
+    }
+    defaultNearCallback(pair, base, info);
+  }
+
   const LayerMatrix& layers;
+  const std::function<bool(ColliderKey)>& heard;
+  btManifoldArray manifolds;
 };
 
 struct SceneFilter : btOverlapFilterCallback {
@@ -153,7 +192,7 @@ btTransform HingeFrame(const btVector3& anchor, const btVector3& axis) {
 
 PhysicsScene::PhysicsScene()
     : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher(std::make_unique<SceneDispatcher>(configuration.get(), layers)),
+      dispatcher(std::make_unique<SceneDispatcher>(configuration.get(), layers, triggerHeard)),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world(

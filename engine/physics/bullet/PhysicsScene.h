@@ -9,6 +9,7 @@
 
 #include <LinearMath/btTransform.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -173,6 +174,12 @@ class PhysicsScene {
   void IgnoreLayerCollision(int a, int b, bool ignore);
   /// Takes every object out of the broadphase and puts it back, so that every pair is filtered afresh.
   void RefreshAllPairs();
+  /// Who hears trigger messages: `heard(collider)` tells whether a message about that collider would reach anyone.
+  /// A pair that can only give trigger messages, and that neither side hears, is tested on its first step only and
+  /// then counts as not touching until one side hears it again (it enters then). Its Bullet manifold lives as long as
+  /// the pair, as when it is tested, so the other pairs keep their order and the solver's results stay the same.
+  /// Until this is set, every pair is heard.
+  void SetTriggerHearing(std::function<bool(ColliderKey)> heard) { triggerHeard = std::move(heard); }
 
   /// Advances the world by `dt` seconds and returns the contact events of this step (see ContactTracker).
   std::vector<ContactEvent> Step(float dt);
@@ -203,6 +210,7 @@ class PhysicsScene {
 
   // Declared before the Bullet objects that keep references to them.
   LayerMatrix layers;
+  std::function<bool(ColliderKey)> triggerHeard;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;

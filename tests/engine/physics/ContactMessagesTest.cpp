@@ -170,6 +170,19 @@ TEST_F(ContactMessagesTest, ChildColliderReportsToItsObjectAndToTheBodyObject) {
   EXPECT_EQ(feet->GetComponent<Collider>()->AttachedRigidbody(), body);
 }
 
+// Nobody hears the pair at first, so it is not tested: the first listener is told of it as it enters.
+TEST_F(ContactMessagesTest, ListenerAddedInsideATriggerNobodyHeardIsToldOfTheEnterThenTheExit) {
+  Rigidbody* racer = CapsuleBody("Racer", {0, 0, 0});
+  StaticBox("Gate", {0.5f, 0, 0}, {1, 1, 1}, true);
+  FixedSteps(3);
+
+  auto* log = racer->GetGameObject()->AddComponent<ContactLog>();
+  FixedSteps(2);
+  racer->GetTransform()->SetPosition({10, 0, 0});
+  FixedSteps(2);
+  EXPECT_THAT(log->Folded(), ElementsAre("TriggerEnter Gate", "TriggerStay Gate x2", "TriggerExit Gate"));
+}
+
 TEST_F(ContactMessagesTest, IgnoredLayerPairsPassThroughSilently) {
   Physics::IgnoreLayerCollision(8, 9);
   EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
