@@ -23,9 +23,10 @@ std::int64_t SpendAmount(const engine::Json& parameter) {
 }  // namespace
 
 void AddWalletFunctions(FunctionRegistry& functions, std::int64_t maxSpend) {
+  // Reading a wallet changes nothing, so it never waits behind the writers.
   functions.Add("GetWallet", [](FunctionContext& context, const engine::Json&) {
-    return InTransaction(context.store.Pool(),
-                         [&](Connection& db) { return WalletJson(LockWallet(db, context.playerId)); });
+    return InReadTransaction(context.store.Pool(),
+                             [&](Connection& db) { return WalletJson(ReadWallet(db, context.playerId)); });
   });
 
   functions.Add("SpendQuibs", [maxSpend](FunctionContext& context, const engine::Json& parameter) {

@@ -8,7 +8,7 @@
 
 namespace backend {
 
-/// The player's wallet as read inside a transaction that changes it.
+/// The player's wallet as read inside a transaction: locked by `LockWallet`, or as last committed by `ReadWallet`.
 struct LockedWallet {
   std::int64_t quibCredits = 0;
   engine::Json country;  // null when the backend knows none
@@ -18,6 +18,10 @@ struct LockedWallet {
 /// until the transaction ends: every function that pays or takes Quibs locks it first, so one player's calls change
 /// money one at a time on every engine and never deadlock on each other.
 LockedWallet LockWallet(Connection& db, const std::string& playerId);
+
+/// Reads the player's wallet as last committed, without locking or creating it, for answers that change nothing
+/// (inside `InReadTransaction`): empty and of no country when the player has none yet, as `LockWallet` would create it.
+LockedWallet ReadWallet(Connection& db, const std::string& playerId);
 
 /// Adds `change` (negative to take) to the locked wallet and writes its ledger row with `reason`; nothing for 0.
 void ChangeBalance(Connection& db, const std::string& playerId, LockedWallet& wallet, std::int64_t change,

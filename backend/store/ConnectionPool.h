@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "backend/store/Database.h"
@@ -49,12 +51,15 @@ class ConnectionPool {
   std::vector<std::unique_ptr<Connection>> idle_;
 };
 
-/// Runs `work(connection)` inside one transaction on a leased connection: committed when it returns, rolled back
-/// (and the connection discarded when the rollback fails too) when it throws.
+namespace detail {
 template <class Work>
-auto InTransaction(ConnectionPool& pool, Work&& work) {
+auto RunTransaction(ConnectionPool& pool, bool writes, Work&& work) {
   ConnectionPool::Lease lease = pool.Acquire();
-  lease->Begin();
+  if (writes) {
+    lease->Begin();
+  } else {
+    lease->BeginRead();
+  }
   try {
     if constexpr (std::is_void_v<decltype(work(*lease))>) {
       work(*lease);
@@ -72,6 +77,21 @@ auto InTransaction(ConnectionPool& pool, Work&& work) {
     }
     throw;
   }
+}
+}  // namespace detail
+
+/// Runs `work(connection)` inside one transaction on a leased connection: committed when it returns, rolled back
+/// (and the connection discarded when the rollback fails too) when it throws.
+template <class Work>
+auto InTransaction(ConnectionPool& pool, Work&& work) {
+  return detail::RunTransaction(pool, true, std::forward<Work>(work));
+}
+
+/// Runs `work(connection)` inside one transaction that only reads (`Connection::BeginRead`), as `InTransaction` does:
+/// for answers that change nothing, which then never wait behind the writers.
+template <class Work>
+auto InReadTransaction(ConnectionPool& pool, Work&& work) {
+  return detail::RunTransaction(pool, false, std::forward<Work>(work));
 }
 
 }  // namespace backend

@@ -25,6 +25,9 @@ class Connection {
   /// Starts a transaction that writes: on SQLite it takes the write lock at once, so two writers never deadlock on
   /// upgrading a read lock.
   virtual void Begin() = 0;
+  /// Starts a transaction that only reads: it sees one snapshot of the committed data from its first statement on,
+  /// never waits for the writers, and fails any statement that would write.
+  virtual void BeginRead() = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
 

@@ -53,6 +53,8 @@ class PostgresConnection : public Connection {
   }
 
   void Begin() override { Simple("BEGIN"); }
+  // One snapshot for the whole transaction, so its reads agree with each other.
+  void BeginRead() override { Simple("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
   void Commit() override { Simple("COMMIT"); }
   void Rollback() override {
     if (PQtransactionStatus(conn_) != PQTRANS_IDLE) Simple("ROLLBACK");

@@ -50,7 +50,10 @@ class SqliteConnection : public Connection {
     sqlite3_stmt* statement = Prepare(sql);
     // A write outside a transaction is a transaction of its own: it takes its turn like one.
     std::unique_lock<std::timed_mutex> turn;
-    if (!writing_.owns_lock() && !sqlite3_stmt_readonly(statement)) turn = TakeWriterTurn();
+    if (!writing_.owns_lock() && !sqlite3_stmt_readonly(statement)) {
+      if (reading_) throw StoreError("sqlite: a transaction that only reads cannot write");
+      turn = TakeWriterTurn();
+    }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     for (std::size_t i = 0; i < params.size(); ++i) {
@@ -108,11 +111,19 @@ class SqliteConnection : public Connection {
       throw;
     }
   }
+  // A deferred transaction takes its snapshot at its first read and no lock on the file; the writers' turn is left
+  // alone.
+  void BeginRead() override {
+    Execute("BEGIN DEFERRED", {});
+    reading_ = true;
+  }
   void Commit() override {
+    reading_ = false;
     Execute("COMMIT", {});
     if (writing_.owns_lock()) writing_.unlock();
   }
   void Rollback() override {
+    reading_ = false;
     if (!sqlite3_get_autocommit(db_)) Execute("ROLLBACK", {});
     if (writing_.owns_lock()) writing_.unlock();
   }
@@ -146,6 +157,7 @@ class SqliteConnection : public Connection {
 
   std::shared_ptr<std::timed_mutex> writer_;
   std::unique_lock<std::timed_mutex> writing_;  // held from `Begin` to `Commit` or `Rollback`
+  bool reading_ = false;                        // from `BeginRead` to `Commit` or `Rollback`
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };

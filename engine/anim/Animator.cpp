@@ -27,6 +27,20 @@ constexpr int kExit = 1;
 /// Behaviour calls that keep switching states (a behaviour playing a state from its exit, and so on) stop here.
 constexpr int kMaxNoticeRounds = 64;
 
+std::string_view KindName(ParameterType type) {
+  switch (type) {
+    case ParameterType::Float:
+      return "float";
+    case ParameterType::Int:
+      return "int";
+    case ParameterType::Bool:
+      return "bool";
+    case ParameterType::Trigger:
+      return "trigger";
+  }
+  return "parameter";
+}
+
 }  // namespace
 
 struct Animator::Parameter {
@@ -208,31 +222,15 @@ void Animator::Warn(std::string_view name, const std::string& message) const {
   Log::Warning("Animator on '{}': {}", GetGameObject() ? GetGameObject()->Name() : std::string(), message);
 }
 
-Animator::Parameter* Animator::FindParameter(int hash, std::string_view name, const char* kind) const {
+Animator::Parameter* Animator::FindParameter(int hash, std::string_view name, ParameterType wanted) const {
   if (!controller_) {
     Warn("", "it has no controller to set or read parameters on");
     return nullptr;
   }
   for (const Parameter& parameter : parameters_) {
     if (parameter.hash != hash) continue;
-    bool fits = false;
-    std::string_view wanted(kind);
-    switch (parameter.type) {
-      case ParameterType::Float:
-        fits = wanted == "float";
-        break;
-      case ParameterType::Int:
-        fits = wanted == "int";
-        break;
-      case ParameterType::Bool:
-        fits = wanted == "bool";
-        break;
-      case ParameterType::Trigger:
-        fits = wanted == "trigger";
-        break;
-    }
-    if (!fits) {
-      Warn(parameter.name, "the parameter '" + parameter.name + "' is not a " + std::string(kind));
+    if (parameter.type != wanted) {
+      Warn(parameter.name, "the parameter '" + parameter.name + "' is not a " + std::string(KindName(wanted)));
       return nullptr;
     }
     return const_cast<Parameter*>(&parameter);
@@ -251,58 +249,68 @@ bool Animator::HasParameter(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  if (Parameter* p = FindParameter(AnimatorHash::Of(name), name, "float")) p->floatValue = value;
+  if (Parameter* p = FindParameter(AnimatorHash::Of(name), name, ParameterType::Float)) p->floatValue = value;
+}
+void Animator::SetFloat(const AnimatorName& name, float value) {
+  if (Parameter* p = FindParameter(name.hash, name.text, ParameterType::Float)) p->floatValue = value;
 }
 void Animator::SetFloat(int nameHash, float value) {
-  if (Parameter* p = FindParameter(nameHash, {}, "float")) p->floatValue = value;
+  if (Parameter* p = FindParameter(nameHash, {}, ParameterType::Float)) p->floatValue = value;
 }
 float Animator::GetFloat(std::string_view name) const {
-  const Parameter* p = FindParameter(AnimatorHash::Of(name), name, "float");
+  const Parameter* p = FindParameter(AnimatorHash::Of(name), name, ParameterType::Float);
   return p ? p->floatValue : 0.0f;
 }
 float Animator::GetFloat(int nameHash) const {
-  const Parameter* p = FindParameter(nameHash, {}, "float");
+  const Parameter* p = FindParameter(nameHash, {}, ParameterType::Float);
   return p ? p->floatValue : 0.0f;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-  if (Parameter* p = FindParameter(AnimatorHash::Of(name), name, "int")) p->intValue = value;
+  if (Parameter* p = FindParameter(AnimatorHash::Of(name), name, ParameterType::Int)) p->intValue = value;
 }
 void Animator::SetInteger(int nameHash, int value) {
-  if (Parameter* p = FindParameter(nameHash, {}, "int")) p->intValue = value;
+  if (Parameter* p = FindParameter(nameHash, {}, ParameterType::Int)) p->intValue = value;
 }
 int Animator::GetInteger(std::string_view name) const {
-  const Parameter* p = FindParameter(AnimatorHash::Of(name), name, "int");
+  const Parameter* p = FindParameter(AnimatorHash::Of(name), name, ParameterType::Int);
   return p ? p->intValue : 0;
 }
 int Animator::GetInteger(int nameHash) const {
-  const Parameter* p = FindParameter(nameHash, {}, "int");
+  const Parameter* p = FindParameter(nameHash, {}, ParameterType::Int);
   return p ? p->intValue : 0;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-  if (Parameter* p = FindParameter(AnimatorHash::Of(name), name, "bool")) p->boolValue = value;
+  if (Parameter* p = FindParameter(AnimatorHash::Of(name), name, ParameterType::Bool)) p->boolValue = value;
+}
+void Animator::SetBool(const AnimatorName& name, bool value) {
+  if (Parameter* p = FindParameter(name.hash, name.text, ParameterType::Bool)) p->boolValue = value;
 }
 void Animator::SetBool(int nameHash, bool value) {
-  if (Parameter* p = FindParameter(nameHash, {}, "bool")) p->boolValue = value;
+  if (Parameter* p = FindParameter(nameHash, {}, ParameterType::Bool)) p->boolValue = value;
 }
 bool Animator::GetBool(std::string_view name) const {
-  const Parameter* p = FindParameter(AnimatorHash::Of(name), name, "bool");
+  const Parameter* p = FindParameter(AnimatorHash::Of(name), name, ParameterType::Bool);
+  return p && p->boolValue;
+}
+bool Animator::GetBool(const AnimatorName& name) const {
+  const Parameter* p = FindParameter(name.hash, name.text, ParameterType::Bool);
   return p && p->boolValue;
 }
 bool Animator::GetBool(int nameHash) const {
-  const Parameter* p = FindParameter(nameHash, {}, "bool");
+  const Parameter* p = FindParameter(nameHash, {}, ParameterType::Bool);
   return p && p->boolValue;
 }
 void Animator::SetTrigger(std::string_view name) {
-  if (Parameter* p = FindParameter(AnimatorHash::Of(name), name, "trigger")) p->boolValue = true;
+  if (Parameter* p = FindParameter(AnimatorHash::Of(name), name, ParameterType::Trigger)) p->boolValue = true;
 }
 void Animator::SetTrigger(int nameHash) {
-  if (Parameter* p = FindParameter(nameHash, {}, "trigger")) p->boolValue = true;
+  if (Parameter* p = FindParameter(nameHash, {}, ParameterType::Trigger)) p->boolValue = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
-  if (Parameter* p = FindParameter(AnimatorHash::Of(name), name, "trigger")) p->boolValue = false;
+  if (Parameter* p = FindParameter(AnimatorHash::Of(name), name, ParameterType::Trigger)) p->boolValue = false;
 }
 void Animator::ResetTrigger(int nameHash) {
-  if (Parameter* p = FindParameter(nameHash, {}, "trigger")) p->boolValue = false;
+  if (Parameter* p = FindParameter(nameHash, {}, ParameterType::Trigger)) p->boolValue = false;
 }
 
 // --- Playing ---

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorHash.h"
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/anim/AnimatorUpdateMode.h"
 #include "engine/anim/StateMachineBehaviour.h"
@@ -50,6 +51,7 @@ class Animator : public Behaviour {
   // changes nothing; reads then return false or 0.
   void SetFloat(std::string_view name, float value);
   void SetFloat(int nameHash, float value);
+  void SetFloat(const AnimatorName& name, float value);
   float GetFloat(std::string_view name) const;
   float GetFloat(int nameHash) const;
   void SetInteger(std::string_view name, int value);
@@ -58,8 +60,10 @@ class Animator : public Behaviour {
   int GetInteger(int nameHash) const;
   void SetBool(std::string_view name, bool value);
   void SetBool(int nameHash, bool value);
+  void SetBool(const AnimatorName& name, bool value);
   bool GetBool(std::string_view name) const;
   bool GetBool(int nameHash) const;
+  bool GetBool(const AnimatorName& name) const;
   /// Sets a trigger; it stays set until a transition fires on it or `ResetTrigger`.
   void SetTrigger(std::string_view name);
   void SetTrigger(int nameHash);
@@ -147,7 +151,7 @@ class Animator : public Behaviour {
   struct Notice;
 
   void Rebind();
-  Parameter* FindParameter(int hash, std::string_view name, const char* kind) const;
+  Parameter* FindParameter(int hash, std::string_view name, AnimatorControllerParameterType wanted) const;
   void Warn(std::string_view name, const std::string& message) const;
   bool ConditionsHold(const Transition& transition) const;
   void ConsumeTriggers(const Transition& transition);

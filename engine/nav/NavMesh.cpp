@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -102,8 +104,42 @@ struct NavMesh::Detour {
 
   std::array<float, 3> ToDetour(const Vector3& world) const { return {world.x, 0.0f, world.y}; }
 
+  /// A `Nearest` answer. Path queries ask again and again about one destination (the ranking's finish) between
+  /// their starts, so the last two answers are kept: the mesh never changes, so an answer never goes stale.
+  struct NearestAnswer {
+    std::array<std::uint32_t, 3> question{};  ///< the bits of x, y and the reach
+    bool found = false;
+    dtPolyRef ref = 0;
+    std::array<float, 3> nearest{};
+  };
+  mutable std::array<NearestAnswer, 2> answers;
+  mutable int answerCount = 0;
+  mutable int newestAnswer = 0;
+
   /// The polygon and point nearest to `world` within `reach` in the plane.
   bool Nearest(const Vector3& world, float reach, dtPolyRef& ref, std::array<float, 3>& nearest) const {
+    const std::array<std::uint32_t, 3> question = {std::bit_cast<std::uint32_t>(world.x),
+                                                   std::bit_cast<std::uint32_t>(world.y),
+                                                   std::bit_cast<std::uint32_t>(reach)};
+    for (int i = 0; i < answerCount; ++i) {
+      const NearestAnswer& answer = answers[static_cast<std::size_t>(i)];
+      if (answer.question != question) continue;
+      ref = answer.ref;
+      nearest = answer.nearest;
+      newestAnswer = i;
+      return answer.found;
+    }
+    NearestAnswer& answer = answers[static_cast<std::size_t>(answerCount < 2 ? answerCount++ : 1 - newestAnswer)];
+    newestAnswer = static_cast<int>(&answer - answers.data());
+    answer = NearestAnswer{question};
+    answer.found = Search(world, reach, answer.ref, answer.nearest);
+    ref = answer.ref;
+    nearest = answer.nearest;
+    return answer.found;
+  }
+
+  /// `Nearest` worked out.
+  bool Search(const Vector3& world, float reach, dtPolyRef& ref, std::array<float, 3>& nearest) const {
     if (!std::isfinite(world.x) || !std::isfinite(world.y) || !(reach >= 0.0f)) return false;
     std::array<float, 3> center = ToDetour(world);
     float extents[3] = {reach, kVerticalReach, reach};

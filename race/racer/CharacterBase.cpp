@@ -1,11 +1,14 @@
 #include "race/racer/CharacterBase.h"
 
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/EnabledList.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "race/racer/Facing.h"
 
 namespace {
 
@@ -14,12 +17,13 @@ engine::EnabledList<CharacterBase>& Models() {
   return models;
 }
 
-void FaceRight(engine::Transform* transform, const engine::Vector3& direction) {
-  if (!transform) return;
-  // Right axis along `direction` with the world up kept: forward is up × right.
-  const engine::Vector3 forward = engine::Vector3::Cross(direction, engine::Vector3::up);
-  if (forward.SqrMagnitude() < 1e-12f) return;
-  transform->SetRotation(engine::Quaternion::LookRotation(forward, engine::Vector3::up));
+bool SameBits(const engine::Vector3& a, const engine::Vector3& b) {
+  return std::memcmp(&a, &b, sizeof(engine::Vector3)) == 0;
+}
+
+/// Turns `transform` so its right axis lies along `direction` with the world up kept (forward is up × right).
+void FaceRight(engine::Transform* transform, const engine::Quaternion& rotation) {
+  if (transform) Facing::TurnTo(*transform, rotation);
 }
 
 }  // namespace
@@ -55,9 +59,18 @@ void CharacterBase::SetRankState(bool state) {
 }
 
 void CharacterBase::SetIconsDirection(const engine::Vector3& direction) {
-  if (engine::GameObject* object = crown.Get()) FaceRight(object->GetTransform(), direction);
-  if (engine::GameObject* object = skull.Get()) FaceRight(object->GetTransform(), direction);
-  if (engine::WorldText* label = rankField.Get()) FaceRight(label->GetTransform()->Parent(), direction);
+  // The racer asks every frame, nearly always for the direction it asked for last.
+  if (!iconsFacing_ || !SameBits(direction, iconsDirection_)) {
+    iconsDirection_ = direction;
+    const engine::Vector3 forward = engine::Vector3::Cross(direction, engine::Vector3::up);
+    iconsFacing_ = forward.SqrMagnitude() < 1e-12f
+                       ? std::nullopt
+                       : std::optional(engine::Quaternion::LookRotation(forward, engine::Vector3::up));
+    if (!iconsFacing_) return;
+  }
+  if (engine::GameObject* object = crown.Get()) FaceRight(object->GetTransform(), *iconsFacing_);
+  if (engine::GameObject* object = skull.Get()) FaceRight(object->GetTransform(), *iconsFacing_);
+  if (engine::WorldText* label = rankField.Get()) FaceRight(label->GetTransform()->Parent(), *iconsFacing_);
 }
 
 void CharacterBase::UpdateRank(int rank) {

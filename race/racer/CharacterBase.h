@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -60,6 +62,11 @@ class CharacterBase : public engine::Behaviour {
   void SetActiveCharacter(std::shared_ptr<engine::Material> skin);
 
  private:
+  /// The direction `SetIconsDirection` last turned the icons to, and the world rotation it gives (none when the
+  /// direction is vertical or zero).
+  engine::Vector3 iconsDirection_;
+  std::optional<engine::Quaternion> iconsFacing_;
+
   static void SetObjectActive(const engine::ObjectRef<engine::GameObject>& object, bool active) {
     if (engine::GameObject* target = object.Get()) target->SetActive(active);
   }

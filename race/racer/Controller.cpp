@@ -24,9 +24,11 @@
 #include "race/pieces/PlatformBase.h"
 #include "race/progress/Values.h"
 #include "race/racer/CharacterBase.h"
+#include "race/racer/Facing.h"
 #include "race/racer/IStopControl.h"
 #include "race/racer/JumpManager.h"
 #include "race/racer/RaceLayers.h"
+#include "race/racer/RacerAnimParameters.h"
 #include "race/racer/RacerDrive.h"
 #include "race/racer/RootMotionManager.h"
 #include "race/racer/StateManager.h"
@@ -131,14 +133,14 @@ void Controller::Update() {
   }
 
   const Vector3 velocity = Velocity();
-  SetAnimFloat("SpeedMultiplier", velocity.x == 0.0f ? 1.0f : std::fabs(velocity.x / moveSpeed));
+  SetAnimFloat(RacerAnimParameters::speedMultiplier, velocity.x == 0.0f ? 1.0f : std::fabs(velocity.x / moveSpeed));
   if (CharacterBase* model = Model()) {
     model->SetStepState(playerState == PlayerState::OnGround && velocity.x != 0.0f);
     model->SetSlideState(false);
-    model->SetSlideState(GetAnimBool("isSliding"));
+    model->SetSlideState(GetAnimBool(RacerAnimParameters::isSliding));
   }
   if (IsFreeRunning(playerState)) UpdateRotation();
-  SetAnimFloat("YVelocity", velocity.y);
+  SetAnimFloat(RacerAnimParameters::yVelocity, velocity.y);
   if (CharacterBase* model = Model()) model->SetIconsDirection(Vector3::right);
 }
 
@@ -222,7 +224,7 @@ void Controller::UpdateRotation() { UpdateRotation(moveDirection); }
 
 void Controller::UpdateRotation(const Vector3& direction) {
   engine::Transform* model = ModelTransform();
-  if (model && direction.SqrMagnitude() > 0.0f) model->SetForward(direction);
+  if (model && direction.SqrMagnitude() > 0.0f) Facing::TurnTo(*model, engine::Quaternion::LookRotation(direction));
 }
 
 void Controller::SetAnimRotation(const Vector3& euler) {
@@ -265,7 +267,7 @@ void Controller::UpdateSpeedMultiplier(float multiplier) {
 
 void Controller::ApplyAreaForce(float multiplier, float jumpMultiplier, bool wallDirection) {
   if (areaForceApplyed) return;
-  SetAnimFloat("JumpType", 1.0f);
+  SetAnimFloat(RacerAnimParameters::jumpType, 1.0f);
   doubleJumped = true;
   areaSpeedMultiplier = multiplier;
   areaJumpMultiplier = jumpMultiplier;
@@ -277,7 +279,7 @@ void Controller::ApplyAreaForce(float multiplier, float jumpMultiplier, bool wal
 
 void Controller::ResetAreaForce() {
   if (!areaForceApplyed) return;
-  SetAnimFloat("JumpType", 0.0f);
+  SetAnimFloat(RacerAnimParameters::jumpType, 0.0f);
   areaForceApplyed = false;
   wallDirectionUpdate = false;
   speedMultiplier /= areaSpeedMultiplier;
@@ -369,6 +371,19 @@ void Controller::SetAnimTrigger(std::string_view name) {
 }
 
 bool Controller::GetAnimBool(std::string_view name) const {
+  engine::Animator* animator = currentAnim.Get();
+  return animator ? animator->GetBool(name) : false;
+}
+
+void Controller::SetAnimBool(const engine::AnimatorName& name, bool value) {
+  if (engine::Animator* animator = currentAnim.Get()) animator->SetBool(name, value);
+}
+
+void Controller::SetAnimFloat(const engine::AnimatorName& name, float value) {
+  if (engine::Animator* animator = currentAnim.Get()) animator->SetFloat(name, value);
+}
+
+bool Controller::GetAnimBool(const engine::AnimatorName& name) const {
   engine::Animator* animator = currentAnim.Get();
   return animator ? animator->GetBool(name) : false;
 }
@@ -531,7 +546,7 @@ void Controller::ResetPlayer() {
 }
 
 void Controller::ResetAnimation() {
-  SetAnimFloat("JumpType", 0.0f);
+  SetAnimFloat(RacerAnimParameters::jumpType, 0.0f);
   for (std::string_view flag : resetFlags) SetAnimBool(flag, false);
   SetAnimTrigger("Finish");
 }

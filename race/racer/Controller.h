@@ -254,6 +254,9 @@ class Controller : public engine::Behaviour {
   void SetAnimFloat(std::string_view name, float value);
   void SetAnimTrigger(std::string_view name);
   bool GetAnimBool(std::string_view name) const;
+  void SetAnimBool(const engine::AnimatorName& name, bool value);
+  void SetAnimFloat(const engine::AnimatorName& name, float value);
+  bool GetAnimBool(const engine::AnimatorName& name) const;
   void PlayAnim(std::string_view name, int layer, float normalizedTime);
   void SetAnimPlay(std::string_view name, int layer, float normalizedTime) { PlayAnim(name, layer, normalizedTime); }
 

@@ -8,6 +8,7 @@
 #include "race/obstacles/SwingControl.h"
 #include "race/obstacles/ZiplineControl.h"
 #include "race/racer/Controller.h"
+#include "race/racer/RacerAnimParameters.h"
 #include "race/racer/RacerDrive.h"
 
 void JumpManager::Awake() {
@@ -79,7 +80,7 @@ void JumpManager::NomalJump(float jumpPower) {
     racer->PlayAnim("Jump Start", 0, 0.0f);
   } else {
     racer->PlayAnim("Jump Start", 0, 0.5f);
-    racer->SetAnimBool("OnWall", false);
+    racer->SetAnimBool(RacerAnimParameters::onWall, false);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ForceMode.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "race/pieces/SlidePlatform.h"
@@ -29,6 +30,20 @@ bool RacerDrive::FindGround(const Vector3& position, float verticalSpeed, float 
                             engine::RaycastHit& hit) {
   return verticalSpeed < 0.1f &&
          engine::Physics::Raycast(position, Vector3::down, hit, GroundReach(halfHeight), mask.value);
+}
+
+bool RacerDrive::FindGroundFrom(bool probeFound, const engine::RaycastHit& probe, const Vector3& position,
+                                float verticalSpeed, float halfHeight, engine::LayerMask mask,
+                                engine::RaycastHit& hit) {
+  if (!(verticalSpeed < 0.1f)) return false;
+  const float reach = GroundReach(halfHeight);
+  if (!probeFound || probe.distance > reach) return false;
+  // A hit at either end of the ground ray may or may not pass the broadphase's strict bounds test for that ray.
+  if (probe.distance > 0.0f && probe.distance < reach && !dynamic_cast<const engine::MeshCollider*>(probe.collider)) {
+    hit = probe;
+    return true;
+  }
+  return FindGround(position, verticalSpeed, halfHeight, mask, hit);
 }
 
 bool RacerDrive::SlideBelow(const Vector3& position, float halfHeight, engine::LayerMask mask) {

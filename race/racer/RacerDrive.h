@@ -35,6 +35,13 @@ class RacerDrive {
   /// Ground below `position` within the ground reach, for a racer falling or resting (`verticalSpeed` < 0.1).
   static bool FindGround(const engine::Vector3& position, float verticalSpeed, float halfHeight, engine::LayerMask mask,
                          engine::RaycastHit& hit);
+  /// `FindGround` answered from `probe`, the result (`probeFound`, closest hit) of a longer ray straight down from the
+  /// same position with the same mask. Within the ground reach the closest hit is the probe's when that lies inside
+  /// it, and there is none when it lies beyond: a primitive's hit distance does not depend on the ray's length. A mesh
+  /// hit's does (it is a fraction of the length), so under a mesh, and for a hit at either end of the reach, the
+  /// ground ray is cast again.
+  static bool FindGroundFrom(bool probeFound, const engine::RaycastHit& probe, const engine::Vector3& position,
+                             float verticalSpeed, float halfHeight, engine::LayerMask mask, engine::RaycastHit& hit);
   /// A slide within 5 m under the ground reach below `position`: a racer in the air above it keeps sliding.
   static bool SlideBelow(const engine::Vector3& position, float halfHeight, engine::LayerMask mask);
   /// A wall ahead along `direction`: a flat box (half height `halfHeight` × 0.8) swept over the wall reach.

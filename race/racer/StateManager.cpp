@@ -9,6 +9,7 @@
 #include "race/pieces/Ramp.h"
 #include "race/pieces/SlidePlatform.h"
 #include "race/racer/Controller.h"
+#include "race/racer/RacerAnimParameters.h"
 #include "race/racer/RacerDrive.h"
 
 using engine::Vector3;
@@ -57,30 +58,39 @@ void StateManager::UpdatePlayerState() {
   const float g = RacerDrive::GroundReach(HalfHeight());
   const float now = engine::Time::CurrentTime();
 
-  // Slide probe.
+  // Slide probe; it reaches past the ground probe along the same ray, so it answers that one too unless starting a
+  // slide (which plays an animation, and so runs state behaviours) may have changed the scene in between.
   engine::RaycastHit slideHit;
-  if (engine::Physics::Raycast(p, Vector3::down, slideHit, g + 0.5f, groundLayerMask)) {
+  const bool slideFound = engine::Physics::Raycast(p, Vector3::down, slideHit, g + 0.5f, groundLayerMask);
+  bool slideStarted = false;
+  if (slideFound) {
     if (SlidePlatform* slide = PieceOf<SlidePlatform>(slideHit)) {
       racer->moveDirection = slide->GetExitDirection();
-      if (!racer->GetAnimBool("isSliding")) StartSliding(slideHit, p);
+      if (!racer->GetAnimBool(RacerAnimParameters::isSliding)) {
+        StartSliding(slideHit, p);
+        slideStarted = true;
+      }
     }
   }
 
   // Ground probe.
   engine::RaycastHit groundHit;
-  if (RacerDrive::FindGround(p, vy, HalfHeight(), groundLayerMask, groundHit)) {
+  const bool grounded =
+      slideStarted ? RacerDrive::FindGround(p, vy, HalfHeight(), groundLayerMask, groundHit)
+                   : RacerDrive::FindGroundFrom(slideFound, slideHit, p, vy, HalfHeight(), groundLayerMask, groundHit);
+  if (grounded) {
     if ((racer->playerState == PlayerState::ClimbingUp || racer->playerState == PlayerState::ClimbingDown) &&
         (!racer->areaForceApplyed || racer->wallDirectionUpdate)) {
       racer->ReverseMoveDirection();
     }
-    racer->SetAnimBool("isFlipPlatform", PieceOf<FlipPlatform>(groundHit) != nullptr);
+    racer->SetAnimBool(RacerAnimParameters::isFlipPlatform, PieceOf<FlipPlatform>(groundHit) != nullptr);
     racer->playerState = PlayerState::OnGround;
-    racer->SetAnimBool("OnGround", true);
-    racer->SetAnimBool("OnWall", false);
+    racer->SetAnimBool(RacerAnimParameters::onGround, true);
+    racer->SetAnimBool(RacerAnimParameters::onWall, false);
     racer->doubleJumped = false;
     racer->ResetLastPlatform();
     if (!PieceOf<ForceArea>(groundHit)) racer->ResetAreaForce();
-    if (!PieceOf<SlidePlatform>(groundHit) && racer->GetAnimBool("isSliding")) EndSliding();
+    if (!PieceOf<SlidePlatform>(groundHit) && racer->GetAnimBool(RacerAnimParameters::isSliding)) EndSliding();
     return;
   }
 
@@ -94,19 +104,19 @@ void StateManager::UpdatePlayerState() {
     if (racer->areaForceApplyed && racer->wallDirectionUpdate && now - racer->lastJumpTime < 0.2f) {
       racer->ResetAreaForce();
     }
-    if (racer->GetAnimBool("isSliding")) EndSliding();
+    if (racer->GetAnimBool(RacerAnimParameters::isSliding)) EndSliding();
     racer->doubleJumped = true;
     if (vy > 0.0f) {
       racer->playerState = PlayerState::ClimbingUp;
-      racer->SetAnimBool("OnGround", false);
-      racer->SetAnimBool("OnWall", false);
+      racer->SetAnimBool(RacerAnimParameters::onGround, false);
+      racer->SetAnimBool(RacerAnimParameters::onWall, false);
       return;
     }
     if (vy < 0.0f) {
       if (racer->playerState != PlayerState::ClimbingDown) racer->UpdateClimbTime();
       racer->playerState = PlayerState::ClimbingDown;
-      racer->SetAnimBool("OnGround", false);
-      racer->SetAnimBool("OnWall", vy < -0.35f);
+      racer->SetAnimBool(RacerAnimParameters::onGround, false);
+      racer->SetAnimBool(RacerAnimParameters::onWall, vy < -0.35f);
       return;
     }
   }
@@ -114,14 +124,14 @@ void StateManager::UpdatePlayerState() {
   // In the air.
   if (racer->playerState != PlayerState::OnAir) {
     racer->playerState = PlayerState::OnAir;
-    racer->SetAnimBool("OnGround", false);
-    racer->SetAnimBool("OnWall", false);
-    racer->SetAnimBool("isFlipPlatform", false);
+    racer->SetAnimBool(RacerAnimParameters::onGround, false);
+    racer->SetAnimBool(RacerAnimParameters::onWall, false);
+    racer->SetAnimBool(RacerAnimParameters::isFlipPlatform, false);
     const bool justJumped = now - racer->lastJumpTime < 0.2f;
-    racer->SetAnimBool("isJumped", justJumped);
-    if (justJumped && racer->GetAnimBool("isSliding")) EndSliding();
+    racer->SetAnimBool(RacerAnimParameters::isJumped, justJumped);
+    if (justJumped && racer->GetAnimBool(RacerAnimParameters::isSliding)) EndSliding();
   }
-  if (racer->playerState == PlayerState::OnAir && racer->GetAnimBool("isSliding")) {
+  if (racer->playerState == PlayerState::OnAir && racer->GetAnimBool(RacerAnimParameters::isSliding)) {
     if (!RacerDrive::SlideBelow(p, HalfHeight(), groundLayerMask)) EndSliding();
   }
 }
@@ -132,7 +142,7 @@ void StateManager::StartSliding(const engine::RaycastHit& hit, const Vector3& st
   if (!racer || !slide) return;
   if (engine::Time::CurrentTime() - racer->lastJumpTime < 0.2f) return;
   const float factor = slide->GetSlidePower(startPoint);
-  racer->SetAnimBool("isSliding", true);
+  racer->SetAnimBool(RacerAnimParameters::isSliding, true);
   racer->PlayAnim("Slide Start", 0, 0.0f);
   racer->UpdateSpeedMultiplier(factor);
 }
@@ -140,6 +150,6 @@ void StateManager::StartSliding(const engine::RaycastHit& hit, const Vector3& st
 void StateManager::EndSliding() {
   Controller* racer = control.Get();
   if (!racer) return;
-  racer->SetAnimBool("isSliding", false);
+  racer->SetAnimBool(RacerAnimParameters::isSliding, false);
   racer->SetSpeedMultiplier(1.0f);
 }

@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+#include "CorePinning.h"
+
 namespace backend_testing {
 namespace {
 
@@ -236,6 +238,16 @@ std::string PostgresCluster::CreateDatabase() {
   const std::string name = "test_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
   if (!ExecAdmin(port_, "CREATE DATABASE " + name)) return {};
   return "postgresql://leaprun@127.0.0.1:" + std::to_string(port_) + "/" + name;
+}
+
+bool PostgresCluster::PinTo(const std::vector<int>& cores) {
+  // The first line of postmaster.pid is the server's process id; its connections and workers are its children.
+  pid_t server = 0;
+  std::ifstream(folder_ + "/data/postmaster.pid") >> server;
+  if (server <= 0 || !PinToCores(server, cores)) return false;
+  // A connection's process that ended meanwhile needs no pinning.
+  for (const pid_t child : ChildProcesses(server)) PinToCores(child, cores);
+  return true;
 }
 
 void PostgresCluster::DropDatabase(const std::string& uri) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace backend_testing {
 
@@ -35,6 +36,10 @@ class PostgresCluster {
   void DropDatabase(const std::string& uri);
 
   int Port() const { return port_; }
+
+  /// Keeps the running server, its processes and every process it starts from now on (each connection's) on
+  /// `cores`; false when the server could not be found or pinned.
+  bool PinTo(const std::vector<int>& cores);
 
   ~PostgresCluster();
 

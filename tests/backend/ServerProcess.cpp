@@ -1,6 +1,7 @@
 #include "ServerProcess.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,8 +27,10 @@ std::string ReadLine(int fd) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(std::string databaseUrl, std::string offerPostbackSecret)
-    : databaseUrl_(std::move(databaseUrl)), offerPostbackSecret_(std::move(offerPostbackSecret)) {
+ServerProcess::ServerProcess(std::string databaseUrl, std::string offerPostbackSecret, std::vector<int> cores)
+    : databaseUrl_(std::move(databaseUrl)),
+      offerPostbackSecret_(std::move(offerPostbackSecret)),
+      cores_(std::move(cores)) {
   if (!Start()) port_ = 0;
 }
 
@@ -52,6 +55,9 @@ bool ServerProcess::Start() {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  for (const int core : cores_) CPU_SET(core, &cores);
   int fds[2];
   if (pipe(fds) != 0) return false;
   const pid_t child = fork();
@@ -66,6 +72,7 @@ bool ServerProcess::Start() {
     close(fds[0]);
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) dup2(quiet, 2);
+    if (!cores_.empty()) sched_setaffinity(0, sizeof(cores), &cores);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace backend_testing {
 
@@ -11,8 +12,9 @@ namespace backend_testing {
 class ServerProcess {
  public:
   /// Starts the program on `databaseUrl` on a free port; `Port` is 0 when it did not start. With
-  /// `offerPostbackSecret`, the program also takes the offer providers' postbacks signed with it.
-  explicit ServerProcess(std::string databaseUrl, std::string offerPostbackSecret = {});
+  /// `offerPostbackSecret`, the program also takes the offer providers' postbacks signed with it. With `cores`, the
+  /// program runs on those cores only.
+  explicit ServerProcess(std::string databaseUrl, std::string offerPostbackSecret = {}, std::vector<int> cores = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -32,6 +34,7 @@ class ServerProcess {
 
   std::string databaseUrl_;
   std::string offerPostbackSecret_;
+  std::vector<int> cores_;
   pid_t pid_ = -1;
   int output_ = -1;
   int port_ = 0;

@@ -84,6 +84,27 @@ TEST_P(StoreTests, AWriterMayOpenAnotherConnectionAndAFailedWriterLetsTheNextOne
   EXPECT_EQ(written, (std::vector<std::string>{"first", "second", "third"}));
 }
 
+TEST_P(StoreTests, AReadTransactionKeepsOneSnapshotWaitsForNoWriterAndCannotWrite) {
+  const auto write = [](backend::Connection& db, const std::string& key) {
+    const std::vector<backend::SqlValue> params{key, std::string("v")};
+    db.Execute("INSERT INTO title_data (data_key, data_value) VALUES ($1, $2)", params);
+  };
+  const auto count = [](backend::Connection& db) { return db.Execute("SELECT data_key FROM title_data").size(); };
+  write(*store->Pool().Acquire(), "before");
+  backend::InTransaction(store->Pool(), [&](backend::Connection& writer) {
+    write(writer, "pending");
+    // This thread holds the writer's turn: a read that waited for it would never begin.
+    EXPECT_EQ(backend::InReadTransaction(store->Pool(), count), 1u);
+  });
+  backend::InReadTransaction(store->Pool(), [&](backend::Connection& reader) {
+    EXPECT_EQ(count(reader), 2u);
+    write(*store->Pool().Acquire(), "after");
+    EXPECT_EQ(count(reader), 2u) << "a commit made during the read shows in its next statement";
+    EXPECT_THROW(write(reader, "from a reader"), backend::StoreError);
+  });
+  EXPECT_EQ(backend::InReadTransaction(store->Pool(), count), 3u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTests, testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
 
 TEST(DatabaseAddress, OnlyTheTwoEnginesAreOpened) {

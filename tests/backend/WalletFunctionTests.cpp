@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FunctionTestFixture.h"
+#include "backend/functions/WalletLedger.h"
 
 namespace backend_testing {
 namespace {
@@ -40,6 +41,17 @@ class WalletFunctionTests : public FunctionTestFixture {
 TEST_P(WalletFunctionTests, ANewPlayersWalletIsEmptyWithNoCountry) {
   const Json result = Run("GetWallet", Json::object())["FunctionResult"];
   EXPECT_EQ(result, (Json{{"quibCredits", 0}, {"country", nullptr}}));
+}
+
+TEST_P(WalletFunctionTests, ReadingAWalletWaitsForNoWriterAndAnswersWhatIsCommitted) {
+  SetBalance(50);
+  backend::InTransaction(store->Pool(), [&](backend::Connection& db) {
+    backend::LockedWallet wallet = backend::LockWallet(db, player);
+    backend::ChangeBalance(db, player, wallet, -20, "Test", 0);
+    // This thread holds the writer's turn and the wallet's lock: a read that waited for either would never answer.
+    EXPECT_EQ(Run("GetWallet", Json::object())["FunctionResult"], (Json{{"quibCredits", 50}, {"country", "NL"}}));
+  });
+  EXPECT_EQ(Run("GetWallet", Json::object())["FunctionResult"]["quibCredits"], 30);
 }
 
 TEST_P(WalletFunctionTests, SpendingTakesOnlyWhatTheBoundsAndTheBalanceAllow) {

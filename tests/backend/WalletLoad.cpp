@@ -90,9 +90,17 @@ bool SendPostback(httplib::Client& http, const std::string& playerId, std::strin
   return true;
 }
 
+// When a client sends its calls: as soon as the last is answered, or paced, the first at `first` and then one every
+// `interval`.
+struct Schedule {
+  bool paced = false;
+  Clock::time_point first;
+  Clock::duration interval{};
+};
+
 // Plays as the player `playerId` of `ticket` on `port` until `end`.
-void PlayClient(int port, const std::string& ticket, const std::string& playerId, unsigned seed, Clock::time_point end,
-                ClientTally& tally) {
+void PlayClient(int port, const std::string& ticket, const std::string& playerId, unsigned seed, Schedule schedule,
+                Clock::time_point end, ClientTally& tally) {
   std::mt19937 random(seed);
   httplib::Client http("127.0.0.1", port);
   http.set_keep_alive(true);
@@ -112,8 +120,16 @@ void PlayClient(int port, const std::string& ticket, const std::string& playerId
   auto fail = [&](const std::string& what) {
     if (tally.otherErrors++ == 0) tally.firstError = what;
   };
-  while (Clock::now() < end) {
+  Clock::time_point due = schedule.first;
+  for (;;) {
+    if (schedule.paced) {
+      if (due >= end) break;
+      std::this_thread::sleep_until(due);
+    } else if (Clock::now() >= end) {
+      break;
+    }
     const Call call = NextCall(random);
+    // The provider's postbacks are not server-function calls: they take no place in the schedule.
     if (call.kind == Call::Kind::Postback) {
       std::string error;
       if (!SendPostback(http, playerId, error)) {
@@ -123,7 +139,9 @@ void PlayClient(int port, const std::string& ticket, const std::string& playerId
       }
       continue;
     }
-    const auto sent = Clock::now();
+    // A paced call counts from when it was due, so the wait behind a slow answer is never hidden.
+    const auto sent = schedule.paced ? due : Clock::now();
+    due += schedule.interval;
     const auto result = http.Post("/Client/ExecuteCloudScript", headers, call.body.dump(), "application/json");
     if (!result) {
       unavailable(call);
@@ -249,7 +267,15 @@ LoadReport RunLoad(const LoadPlan& plan, backend::Store& store, const std::funct
   std::vector<std::thread> threads;
   for (int c = 0; c < plan.clients; ++c) {
     const int port = plan.ports[static_cast<std::size_t>(c) % plan.ports.size()];
-    threads.emplace_back(PlayClient, port, tickets[c], playerOf[c], static_cast<unsigned>(c + 1), end,
+    Schedule schedule;
+    if (plan.callsPerSecond > 0) {
+      // Each client offers its share of the rate; their first calls are spread over one interval, not sent at once.
+      schedule.paced = true;
+      schedule.interval = std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(static_cast<double>(plan.clients) / plan.callsPerSecond));
+      schedule.first = started + schedule.interval * c / plan.clients;
+    }
+    threads.emplace_back(PlayClient, port, tickets[c], playerOf[c], static_cast<unsigned>(c + 1), schedule, end,
                          std::ref(tallies[c]));
   }
   if (during) during();
@@ -276,6 +302,7 @@ LoadReport RunLoad(const LoadPlan& plan, backend::Store& store, const std::funct
   std::sort(latencies.begin(), latencies.end());
   report.p50Millis = Percentile(latencies, 0.50);
   report.p99Millis = Percentile(latencies, 0.99);
+  report.p999Millis = Percentile(latencies, 0.999);
   return report;
 }
 

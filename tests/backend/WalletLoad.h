@@ -17,11 +17,17 @@ namespace backend_testing {
 /// random, as fast as the servers answer. Several clients play as each player, so one wallet is changed from many
 /// connections (and servers) at once. A call that gets no answer or a `ServiceUnavailable` answer is counted and tried
 /// again after a short pause, as the game does once it is back online.
+///
+/// With `callsPerSecond` the load is paced instead: the clients together offer that rate, each client its share on
+/// a fixed schedule of its own, and a call's latency counts from the time it was due, so an answer that makes the
+/// client's next calls late is counted in those calls too.
 struct LoadPlan {
   std::vector<int> ports;  // the clients are spread over these servers, round robin
   int clients = 16;
   int clientsPerPlayer = 4;
   std::chrono::milliseconds duration{2000};
+  /// The rate all clients together offer; 0 sends each call as soon as the last one is answered.
+  double callsPerSecond = 0;
   /// What each player's wallet holds before the load ("LoadGrant" in the ledger).
   std::int64_t grant = 200;
 };
@@ -38,6 +44,7 @@ struct LoadReport {
   double seconds = 0;
   double p50Millis = 0;
   double p99Millis = 0;
+  double p999Millis = 0;
   /// False when a client that met an unavailable service never got a successful answer afterwards.
   bool recovered = true;
   /// Per player id: Quibs acknowledged as spent and Quibs of spends whose outcome is unknown (no answer, or

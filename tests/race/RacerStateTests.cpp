@@ -6,11 +6,14 @@
 #include "RacerFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "race/pieces/ForceArea.h"
 #include "race/pieces/Ramp.h"
 #include "race/pieces/SlidePlatform.h"
 #include "race/racer/RaceLayers.h"
+#include "race/racer/RacerDrive.h"
 #include "race/racer/StateManager.h"
 
 namespace race_tests {
@@ -202,6 +205,48 @@ TEST_F(RacerStateTest, LeavingTheGroundMarksARecentJump) {
   Step();
   EXPECT_EQ(racer->GetState(), PlayerState::OnAir);
   EXPECT_FALSE(Flag(racer, "isJumped"));
+}
+
+// The racer's frame finds its ground from the slide probe's longer ray: it must find what its own ground ray would,
+// over a box and a triangle mesh, with the ground in reach, just out of it, beyond the probe and absent.
+TEST_F(RacerStateTest, TheSlideProbeFindsTheGroundTheGroundRayWould) {
+  Block(Vector3(0, -0.5f, 0), Vector3(4, 1, 4));
+  engine::GameObject* floor = engine::GameObject::Create("Floor");
+  floor->SetLayer(RaceLayers::ground);
+  floor->GetTransform()->SetPosition(Vector3(10, 0, 0));
+  auto quad = std::make_shared<engine::CollisionMesh>();
+  quad->vertices = {Vector3(-2, 0, -2), Vector3(2, 0, -2), Vector3(2, 0, 2), Vector3(-2, 0, 2)};
+  quad->triangles = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};  // both windings: hit from above whichever is the front
+  floor->AddComponent<engine::MeshCollider>()->SetSharedMesh(quad);
+  Step();
+
+  const float halfHeight = 1.0f;
+  const float reach = RacerDrive::GroundReach(halfHeight);
+  const engine::LayerMask mask(1 << RaceLayers::ground);
+  int grounded = 0;
+  for (const float x : {0.0f, 10.0f, 20.0f}) {
+    for (const float height : {0.3f, reach - 1e-4f, reach, reach + 1e-4f, reach + 0.3f, reach + 0.6f}) {
+      for (const float vy : {-2.0f, 0.0f, 0.5f}) {
+        const Vector3 p(x, height, 0);
+        engine::RaycastHit probe;
+        const bool probeFound = engine::Physics::Raycast(p, Vector3::down, probe, reach + 0.5f, mask.value);
+        engine::RaycastHit expected;
+        engine::RaycastHit found;
+        const bool want = RacerDrive::FindGround(p, vy, halfHeight, mask, expected);
+        const bool got = RacerDrive::FindGroundFrom(probeFound, probe, p, vy, halfHeight, mask, found);
+        SCOPED_TRACE(testing::Message() << "x " << x << " height " << height << " vy " << vy << " probe "
+                                        << (probeFound ? probe.distance : -1.0f) << " reach " << reach);
+        ASSERT_EQ(got, want);
+        if (!want) continue;
+        ++grounded;
+        EXPECT_EQ(found.collider, expected.collider);
+        EXPECT_EQ(found.distance, expected.distance);
+        EXPECT_EQ(found.point, expected.point);
+        EXPECT_EQ(found.normal, expected.normal);
+      }
+    }
+  }
+  EXPECT_GE(grounded, 8) << "the table must reach the ground over both colliders";
 }
 
 }  // namespace

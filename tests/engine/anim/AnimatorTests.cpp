@@ -304,6 +304,30 @@ TEST_F(AnimatorTest, MistakesAreWarnedOnceAndChangeNothing) {
   EXPECT_TRUE(Logs().Contains(LogLevel::Warning, "no controller"));
 }
 
+// Names hashed once at the call site set and read the very parameters their texts do, and still name them in warnings.
+TEST_F(AnimatorTest, ANameHashedOnceIsTheParameterItsTextNames) {
+  static constexpr AnimatorName onGround{"OnGround"};
+  static constexpr AnimatorName speed{"Speed"};
+  static constexpr AnimatorName missing{"Missing"};
+  static_assert(AnimatorName{"Jump Start"}.hash == -392784796);
+  Animator* animator = MakeAnimator();
+  animator->SetBool(onGround, true);
+  EXPECT_TRUE(animator->GetBool("OnGround"));
+  EXPECT_TRUE(animator->GetBool(onGround));
+  animator->SetBool("OnGround", false);
+  EXPECT_FALSE(animator->GetBool(onGround));
+  animator->SetFloat(speed, 2.5f);
+  EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 2.5f);
+
+  animator->SetBool(missing, true);
+  animator->SetFloat(onGround, 1.0f);
+  EXPECT_FALSE(animator->GetBool(missing));
+  EXPECT_FALSE(animator->GetBool(onGround)) << "a bool set as a float changes nothing";
+  EXPECT_EQ(Logs().Count(LogLevel::Warning), 2u);
+  EXPECT_TRUE(Logs().Contains(LogLevel::Warning, "'Missing' does not exist"));
+  EXPECT_TRUE(Logs().Contains(LogLevel::Warning, "'OnGround' is not a float"));
+}
+
 TEST_F(AnimatorTest, ReactivationResetsUnlessTheStateIsKept) {
   Animator* animator = MakeAnimator();
   animator->SetFloat("Speed", 3.0f);

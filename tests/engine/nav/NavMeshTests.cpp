@@ -117,6 +117,42 @@ TEST(NavMeshTest, EndsOffTheMeshGiveNoPath) {
   EXPECT_GE(path.Corners().back().y, 11.4f);
 }
 
+// The ranking asks one destination again and again between ever new starts, and the mesh keeps its latest answers:
+// whatever the order of the questions, each gets the answer a mesh that never heard it gives.
+TEST(NavMeshTest, RepeatedQuestionsGetTheAnswersOfFirstOnes) {
+  struct Query {
+    Vector3 point;
+    float reach;
+  };
+  const Vector3 finish(2, 16, 0);
+  const std::vector<Query> queries = {
+      {finish, 2.0f},           {{2, 4, 0}, 2.0f},   {finish, 2.0f},         {{10, 10.2f, 0}, 2.0f},
+      {{10, 10.2f, 0}, 0.5f},  // the same point, another reach: no mesh point in it
+      {finish, 2.0f},           {{-40, 4, 0}, 2.0f}, {{10, 10.2f, 0}, 2.0f}, {{0.0f, 0.0f, 0}, 2.0f},
+      {{-0.0f, 0.0f, 0}, 2.0f}, {finish, 2.0f},      {{28, 3, 0}, 2.0f},     {{2, 4, 0}, 2.0f}};
+  auto asked = UCourse();
+  ASSERT_NE(asked, nullptr);
+  int paths = 0;
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    auto fresh = UCourse();
+    ASSERT_NE(fresh, nullptr);
+    const Query& q = queries[i];
+    NavMeshHit got;
+    NavMeshHit want;
+    ASSERT_EQ(asked->SamplePosition(q.point, got, q.reach), fresh->SamplePosition(q.point, want, q.reach)) << i;
+    EXPECT_EQ(got.position, want.position) << i;
+    EXPECT_EQ(got.distance, want.distance) << i;
+
+    NavMeshPath gotPath;
+    NavMeshPath wantPath;
+    ASSERT_EQ(asked->CalculatePath(q.point, finish, gotPath), fresh->CalculatePath(q.point, finish, wantPath)) << i;
+    EXPECT_EQ(gotPath.Corners(), wantPath.Corners()) << i;
+    EXPECT_EQ(gotPath.Status(), wantPath.Status()) << i;
+    paths += gotPath.Corners().empty() ? 0 : 1;
+  }
+  EXPECT_GE(paths, 8);
+}
+
 TEST(NavMeshTest, SamplePositionSnapsOutOfObstaclesWithinTheDistance) {
   auto mesh = UCourse();
   ASSERT_NE(mesh, nullptr);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/math/Quaternion.h"
+
+namespace engine {
+class Transform;
+}
+
+/// Turning a racer's model and its icons, which the racer's frame re-aims every frame though they rarely turn.
+namespace Facing {
+
+/// Sets `transform`'s world rotation to `rotation`, unless the local rotation that gives it is the one it already has
+/// bit for bit: then nothing changes, and the transform and its children are not marked changed. Reports whether it
+/// turned.
+bool TurnTo(engine::Transform& transform, const engine::Quaternion& rotation);
+
+}  // namespace Facing
