@@ -81,7 +81,8 @@ AssetAudit::Report AssetAudit::CheckAll(bool skipUnknownClasses) {
         ++report.xmlFiles;
       }
       if (Resources::FindFile(path, &loaders::IsImage)) {
-        Resources::LoadChecked<Texture2D>(path);
+        // Its pixels are decoded now, so that an image that only fails then is logged and counted here.
+        Resources::LoadChecked<Texture2D>(path)->Pixels();
         ++report.textures;
       }
       if (Resources::FindFile(path, &loaders::IsText)) {

@@ -65,7 +65,7 @@ bool IsXml(const std::filesystem::path& file) { return HasExtension(file, {".xml
 std::shared_ptr<Asset> LoadText(const AssetSource& source) { return std::make_shared<TextAsset>(source.ReadAll()); }
 
 std::shared_ptr<Asset> LoadTexture(const AssetSource& source) {
-  return Texture2D::Decode(source.ReadAll(), source.Label());
+  return Texture2D::Read(source.ReadAll(), source.Label());
 }
 
 std::shared_ptr<Asset> LoadXml(const AssetSource& source) {

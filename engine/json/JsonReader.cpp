@@ -119,7 +119,11 @@ class Handler {
       return false;
     }
     path_.PushMember(name);
-    if (!locating_) nextSlot_ = &(*open_.back().value)[name];
+    if (!locating_) {
+      // Not written before (checked above): the member goes at the end, without searching for it again.
+      auto& members = open_.back().value->get_ref<Json::object_t&>();
+      nextSlot_ = &members.emplace_back(std::move(name), nullptr).second;
+    }
     return true;
   }
 

@@ -1,21 +1,23 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/net/CurlLibrary.h"
 
 namespace engine {
 
 namespace {
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl could not be initialised");
-  });
+/// The loaded library; only called while a client exists, which made sure it loaded.
+const detail::CurlLibrary& Curl() {
+  static const detail::CurlLibrary* const library = [] {
+    std::string error;
+    return detail::CurlLibrary::Get(error);
+  }();
+  return *library;
 }
 
 CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
@@ -37,8 +39,8 @@ struct HttpClient::Transfer {
   Completion done;
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
+    if (easy) Curl().easy_cleanup(easy);
+    Curl().slist_free_all(headers);
   }
 
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
@@ -56,15 +58,15 @@ struct HttpClient::Transfer {
 };
 
 HttpClient::HttpClient() {
-  InitCurlOnce();
-  multi_ = curl_multi_init();
+  if (std::string error; !detail::CurlLibrary::Get(error)) throw std::runtime_error(error);
+  multi_ = Curl().multi_init();
   if (!multi_) throw std::runtime_error("libcurl multi handle could not be created");
 }
 
 HttpClient::~HttpClient() {
-  for (auto& [id, transfer] : transfers_) curl_multi_remove_handle(Multi(multi_), transfer->easy);
+  for (auto& [id, transfer] : transfers_) Curl().multi_remove_handle(Multi(multi_), transfer->easy);
   transfers_.clear();
-  curl_multi_cleanup(Multi(multi_));
+  Curl().multi_cleanup(Multi(multi_));
 }
 
 HttpRequestId HttpClient::Get(const std::string& url, int timeoutSeconds, Completion done) {
@@ -80,39 +82,39 @@ HttpRequestId HttpClient::Get(const std::string& url, const Headers& headers, in
       throw std::invalid_argument(
           "An HTTP header name is empty or holds a line break or a colon, or its value a line break");
     const std::string line = name + ": " + value;
-    curl_slist* grown = curl_slist_append(transfer->headers, line.c_str());
+    curl_slist* grown = Curl().slist_append(transfer->headers, line.c_str());
     if (!grown) throw std::runtime_error("libcurl could not keep a request header");
     transfer->headers = grown;
   }
   transfer->id = nextId_++;
   transfer->done = std::move(done);
-  transfer->easy = curl_easy_init();
+  transfer->easy = Curl().easy_init();
   if (!transfer->easy) throw std::runtime_error("libcurl easy handle could not be created");
 
   CURL* easy = transfer->easy;
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  Curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
+  Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   // Addresses come from configuration and servers: never let one reach the file system or another protocol.
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-  if (timeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(transfer.get()));
+  Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  if (transfer->headers) Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+  if (timeoutSeconds > 0) Curl().easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
+  Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  Curl().easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+  Curl().easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+  Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+  Curl().easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(transfer.get()));
 
-  const CURLMcode added = curl_multi_add_handle(Multi(multi_), easy);
+  const CURLMcode added = Curl().multi_add_handle(Multi(multi_), easy);
   if (added != CURLM_OK)
-    throw std::runtime_error(std::string("libcurl refused a request: ") + curl_multi_strerror(added));
+    throw std::runtime_error(std::string("libcurl refused a request: ") + Curl().multi_strerror(added));
   const HttpRequestId id{transfer->id};
   transfers_.emplace(transfer->id, std::move(transfer));
   return id;
@@ -121,15 +123,15 @@ HttpRequestId HttpClient::Get(const std::string& url, const Headers& headers, in
 void HttpClient::Poll() {
   if (transfers_.empty()) return;
   int running = 0;
-  curl_multi_perform(Multi(multi_), &running);
+  Curl().multi_perform(Multi(multi_), &running);
 
   // Collect first: a completion may start or cancel requests, which changes the multi handle's message queue.
   std::vector<std::pair<std::uint64_t, int>> finished;
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &queued)) {
+  while (CURLMsg* message = Curl().multi_info_read(Multi(multi_), &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     void* self = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &self);
+    Curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &self);
     finished.emplace_back(static_cast<Transfer*>(self)->id, static_cast<int>(message->data.result));
   }
   for (const auto& [id, code] : finished) {
@@ -137,17 +139,18 @@ void HttpClient::Poll() {
     if (found == transfers_.end()) continue;  // cancelled by an earlier completion of this poll
     std::unique_ptr<Transfer> transfer = std::move(found->second);
     transfers_.erase(found);
-    curl_multi_remove_handle(Multi(multi_), transfer->easy);
+    Curl().multi_remove_handle(Multi(multi_), transfer->easy);
     Finish(*transfer, code);
   }
 }
 
 void HttpClient::Finish(Transfer& transfer, int curlCode) {
   HttpResponse response;
-  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
+  Curl().easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
   if (curlCode != CURLE_OK) {
-    response.error = transfer.errorBuffer[0] != '\0' ? std::string(transfer.errorBuffer)
-                                                     : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    response.error = transfer.errorBuffer[0] != '\0'
+                         ? std::string(transfer.errorBuffer)
+                         : std::string(Curl().easy_strerror(static_cast<CURLcode>(curlCode)));
     response.error = TrimLineEnd(std::move(response.error));
   } else if (response.statusCode >= 400) {
     response.error =
@@ -167,8 +170,8 @@ HttpProgress HttpClient::Progress(HttpRequestId request) const {
   }
   curl_off_t received = 0;
   curl_off_t expected = -1;
-  curl_easy_getinfo(found->second->easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
-  curl_easy_getinfo(found->second->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+  Curl().easy_getinfo(found->second->easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+  Curl().easy_getinfo(found->second->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
   progress.bytesReceived = received > 0 ? static_cast<std::uint64_t>(received) : 0;
   progress.bytesExpected = expected > 0 ? static_cast<std::uint64_t>(expected) : 0;
   if (progress.bytesExpected > 0) {
@@ -181,7 +184,7 @@ HttpProgress HttpClient::Progress(HttpRequestId request) const {
 bool HttpClient::Cancel(HttpRequestId request) {
   const auto found = transfers_.find(request.id);
   if (found == transfers_.end()) return false;
-  curl_multi_remove_handle(Multi(multi_), found->second->easy);
+  Curl().multi_remove_handle(Multi(multi_), found->second->easy);
   transfers_.erase(found);
   return true;
 }

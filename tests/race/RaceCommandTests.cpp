@@ -72,6 +72,17 @@ double TimeOf(const std::string& out, const std::string& event) {
   return std::stod(out.substr(open + 1, at - open - 1));
 }
 
+// The program starts without the libraries only a window, a video, a notification or the network needs: each is
+// loaded when first used, and a headless race uses none of them. A direct call added to any of them would map it
+// (and what it depends on) at every start again.
+TEST_F(RaceCommandTest, TheProgramStartsWithoutTheLibrariesAHeadlessRaceDoesNotUse) {
+  const GameRun libraries = RunProgram("LD_TRACE_LOADED_OBJECTS=1 " + GameExecutable().string());
+  ASSERT_NE(libraries.out.find("libc.so"), std::string::npos) << libraries.out;
+  for (const char* library : {"libSDL2", "libcurl", "libavcodec", "libavformat", "libnotify"}) {
+    EXPECT_EQ(libraries.out.find(library), std::string::npos) << library << " is mapped at start:\n" << libraries.out;
+  }
+}
+
 TEST_F(RaceCommandTest, HeadlessRaceOnTheTestLevelPrintsTheRaceEvents) {
   const GameRun run = RunGame("race --scene Scenes/Race --fresh-store --events --seed 3 --taps 3 --seconds 8");
   ASSERT_EQ(run.code, 0) << run.out;

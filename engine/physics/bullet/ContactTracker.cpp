@@ -26,11 +26,12 @@ void ContactTracker::Normalise(std::vector<TouchingPair>& pairs) {
               pairs.end());
 }
 
-std::vector<ContactEvent> ContactTracker::Update(std::vector<TouchingPair> touching) {
+std::vector<ContactEvent> ContactTracker::Update(std::vector<TouchingPair>&& touching) {
   Normalise(touching);
-  std::vector<ContactEvent> events;
-  std::vector<ContactEvent> stays[2];  // [solid, trigger]
-  std::vector<ContactEvent> changes[2];
+  for (int kind : {0, 1}) {
+    stays[kind].clear();
+    changes[kind].clear();
+  }
 
   size_t i = 0, j = 0;
   while (i < previous.size() || j < touching.size()) {
@@ -52,11 +53,14 @@ std::vector<ContactEvent> ContactTracker::Update(std::vector<TouchingPair> touch
       stays[now.trigger].push_back({now.a, now.b, now.trigger, ContactPhase::Stay});
     }
   }
+  std::vector<ContactEvent> events;
+  events.reserve(changes[0].size() + changes[1].size() + stays[0].size() + stays[1].size());
   for (int kind : {1, 0}) {
     events.insert(events.end(), changes[kind].begin(), changes[kind].end());
     events.insert(events.end(), stays[kind].begin(), stays[kind].end());
   }
-  previous = std::move(touching);
+  previous.swap(touching);
+  touching.clear();
   return events;
 }
 

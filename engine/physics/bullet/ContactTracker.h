@@ -34,8 +34,9 @@ struct ContactEvent {
 /// first stay; a pair that stops touching gets only its exit.
 class ContactTracker {
  public:
-  /// `touching` may hold duplicates and come in any order.
-  std::vector<ContactEvent> Update(std::vector<TouchingPair> touching);
+  /// `touching` may hold duplicates and come in any order. It is left empty, holding storage to reuse for the next
+  /// step's pairs.
+  std::vector<ContactEvent> Update(std::vector<TouchingPair>&& touching);
   /// Drops every pair with `collider` without an exit (the collider was disabled or destroyed).
   void Forget(ColliderKey collider);
   void Clear() { previous.clear(); }
@@ -47,6 +48,9 @@ class ContactTracker {
 
  private:
   std::vector<TouchingPair> previous;
+  // Kept from step to step for their storage.
+  std::vector<ContactEvent> stays[2];  // [solid, trigger]
+  std::vector<ContactEvent> changes[2];
 };
 
 }  // namespace engine

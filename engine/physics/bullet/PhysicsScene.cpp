@@ -108,6 +108,15 @@ struct SceneFilter : btOverlapFilterCallback {
   const LayerMatrix& layers;
 };
 
+/// Bullet's world without the motion-state hand-over at the end of each step: the scene reads every pose from the
+/// bodies themselves, and a body's motion state only carries a kinematic target in (see TargetMotionState), so what
+/// Bullet would write into the motion states of dynamic bodies is never read.
+class SceneDynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void synchronizeMotionStates() override {}
+};
+
 const SceneMaterial* MaterialOf(const btCollisionObject* object) {
   const ObjectTag* tag = TagOf(object);
   if (!tag) return nullptr;
@@ -186,8 +195,8 @@ PhysicsScene::PhysicsScene()
       dispatcher(std::make_unique<SceneDispatcher>(configuration.get(), layers, triggerHeard)),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      configuration.get())),
+      world(
+          std::make_unique<SceneDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get())),
       filter(std::make_unique<SceneFilter>(layers)) {
   world->setGravity(btVector3(0, 0, 0));
   world->setForceUpdateAllAabbs(false);
@@ -818,9 +827,8 @@ std::vector<ContactEvent> PhysicsScene::Step(float dt) {
   }
   world->stepSimulation(dt, 0, dt);
   for (SceneBody* body : bodyOrder) UpdateAttachedPoses(*body);
-  std::vector<TouchingPair> touching;
-  CollectContacts(touching);
-  return tracker.Update(std::move(touching));
+  CollectContacts(stepPairs);
+  return tracker.Update(std::move(stepPairs));
 }
 
 void PhysicsScene::CollectContacts(std::vector<TouchingPair>& touching) {

@@ -226,6 +226,7 @@ class PhysicsScene {
 
   btVector3 gravity{0, -9.81f, 0};
   ContactTracker tracker;
+  std::vector<TouchingPair> stepPairs;  ///< the pairs of the step being made; its storage is kept
   std::unordered_map<uint64_t, SceneContact> contacts;
 };
 

@@ -1,8 +1,7 @@
 #include "engine/render/gl/SdlClipboard.h"
 
 #include "engine/diagnostics/Log.h"
-
-#include <SDL2/SDL.h>
+#include "engine/render/gl/SdlLibrary.h"
 
 namespace engine {
 SdlClipboard& SdlClipboard::Instance() {
@@ -12,16 +11,19 @@ SdlClipboard& SdlClipboard::Instance() {
 
 void SdlClipboard::SetText(std::string_view text) {
   withoutVideo = text;
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  if (SDL_SetClipboardText(withoutVideo.c_str()) != 0) Log::Warning("Cannot copy to the clipboard: {}", SDL_GetError());
+  const detail::SdlLibrary* sdl = detail::SdlLibrary::IfLoaded();
+  if (!sdl || sdl->WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (sdl->SetClipboardText(withoutVideo.c_str()) != 0)
+    Log::Warning("Cannot copy to the clipboard: {}", sdl->GetError());
 }
 
 std::string SdlClipboard::Text() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return withoutVideo;
-  char* text = SDL_GetClipboardText();
+  const detail::SdlLibrary* sdl = detail::SdlLibrary::IfLoaded();
+  if (!sdl || sdl->WasInit(SDL_INIT_VIDEO) == 0) return withoutVideo;
+  char* text = sdl->GetClipboardText();
   if (text == nullptr) return {};
   std::string copy = text;
-  SDL_free(text);
+  sdl->free(text);
   return copy;
 }
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/render/gl/Window.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -10,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/gl/SdlClipboard.h"
+#include "engine/render/gl/SdlLibrary.h"
 
 namespace engine {
 
@@ -57,14 +56,17 @@ int MapButton(Uint8 button) {
   }
 }
 
-std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+/// The loaded library; only called once `Window::Open` has loaded it.
+const detail::SdlLibrary& Sdl() { return *detail::SdlLibrary::IfLoaded(); }
 
-void* LookUp(const char* name) { return SDL_GL_GetProcAddress(name); }
+std::string SdlError(const char* what) { return std::string(what) + ": " + Sdl().GetError(); }
+
+void* LookUp(const char* name) { return Sdl().GL_GetProcAddress(name); }
 
 void ReleaseVideo() {
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  Sdl().QuitSubSystem(SDL_INIT_VIDEO);
   // With the last subsystem gone, SDL also releases what they share (its message-bus connection among others).
-  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  if (Sdl().WasInit(SDL_INIT_EVERYTHING) == 0) Sdl().Quit();
 }
 
 }  // namespace
@@ -74,25 +76,26 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     if (error) *error = std::move(reason);
     return nullptr;
   };
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return fail("a window is already open");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (std::string reason; !detail::SdlLibrary::Get(reason)) return fail("no display: " + reason);
+  if (Sdl().WasInit(SDL_INIT_VIDEO) != 0) return fail("a window is already open");
+  if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::string reason = SdlError("no display");
     ReleaseVideo();
     return fail(reason);
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = Sdl().GetCurrentVideoDriver();
   const std::string driverName = driver ? driver : "";
   if (!options.hidden && (driverName == "offscreen" || driverName == "dummy")) {
     ReleaseVideo();
     return fail("no display: only the '" + driverName + "' video driver is available");
   }
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  Sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -100,16 +103,16 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
   const int width = std::max(options.width, 1);
   const int height = std::max(options.height, 1);
   SDL_Window* sdlWindow =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+      Sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!sdlWindow) {
     std::string reason = SdlError("cannot create the window");
     ReleaseVideo();
     return fail(reason);
   }
-  SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+  SDL_GLContext context = Sdl().GL_CreateContext(sdlWindow);
   if (!context) {
     std::string reason = SdlError("no OpenGL 3.3 core context");
-    SDL_DestroyWindow(sdlWindow);
+    Sdl().DestroyWindow(sdlWindow);
     ReleaseVideo();
     return fail(reason);
   }
@@ -123,31 +126,31 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
   if (!window->gl_.Load(&LookUp, &missing)) return fail("the GL context lacks " + missing);
   const auto* renderer = reinterpret_cast<const char*>(window->gl_.GetString(GL_RENDERER));
   window->glRenderer_ = renderer ? renderer : "";
-  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  Sdl().GL_SetSwapInterval(options.vsync ? 1 : 0);
   window->UpdateSize();
   Application::GetPlatform().InstallClipboard(&SdlClipboard::Instance());
   return window;
 }
 
 Window::~Window() {
-  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-  if (window_) SDL_DestroyWindow(window_);
+  if (context_) Sdl().GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) Sdl().DestroyWindow(window_);
   ReleaseVideo();
 }
 
 bool Window::PumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  while (Sdl().PollEvent(&event)) HandleEvent(event);
   return !closeRequested_;
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void Window::SwapBuffers() { Sdl().GL_SwapWindow(window_); }
 
 void Window::UpdateSize() {
   int drawableWidth = 0;
   int drawableHeight = 0;
-  SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
-  SDL_GetWindowSize(window_, &pointWidth_, &pointHeight_);
+  Sdl().GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+  Sdl().GetWindowSize(window_, &pointWidth_, &pointHeight_);
   width_ = std::max(drawableWidth, 1);
   height_ = std::max(drawableHeight, 1);
   pointWidth_ = std::max(pointWidth_, 1);

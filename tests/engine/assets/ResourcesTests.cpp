@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "AssetsFixture.h"
 #include "engine/assets/Resources.h"
@@ -133,6 +138,81 @@ TEST_F(ResourcesTest, BrokenAssetsAreClearErrorsNotCrashes) {
     EXPECT_EQ(error.FieldPath(), "levels[1].mapID");
     EXPECT_NE(error.File().find("Mistyped.json"), std::string::npos);
   }
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+/// The offset of the first chunk of `type` in PNG `bytes` (at its length field).
+std::size_t ChunkAt(const std::string& bytes, std::string_view type) {
+  const std::size_t found = bytes.find(type);
+  return found == std::string::npos ? found : found - 4;
+}
+
+std::uint32_t PngCrc(std::string_view data) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : data) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1u) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+// A whole PNG is decoded when its pixels are first asked for; one whose chunks are broken is refused at load, as
+// before; one whose chunks are whole but whose image data does not inflate is logged when first used.
+TEST_F(ResourcesTest, PngPixelsAreDecodedOnFirstUse) {
+  WritePng("Sprites/Coin.png", 3, 2);
+  const std::string whole = ReadFile(root / "Sprites/Coin.png");
+  const std::size_t data = ChunkAt(whole, "IDAT");
+  ASSERT_NE(data, std::string::npos);
+
+  auto coin = Resources::Load<Texture2D>("Sprites/Coin");
+  ASSERT_TRUE(coin);
+  EXPECT_FALSE(coin->IsDecoded());
+  EXPECT_EQ(coin->Width(), 3);
+  EXPECT_EQ(coin->Height(), 2);
+  EXPECT_EQ(Resources::Load<Texture2D>("Sprites/Coin"), coin) << "its users share one texture";
+  EXPECT_EQ(coin->GetPixel(2, 1), (engine::Color32{2, 1, 7, 255}));
+  EXPECT_TRUE(coin->IsDecoded());
+  const auto eager = Texture2D::Decode(whole, "Coin.png");
+  EXPECT_EQ(coin->Pixels(), eager->Pixels());
+
+  std::string flipped = whole;  // a byte of the image data changed: its chunk's checksum is wrong
+  flipped[data + 9] = static_cast<char>(flipped[data + 9] ^ 0x40);
+  std::string cut = whole.substr(0, ChunkAt(whole, "IEND"));
+  struct Broken {
+    const char* name;
+    std::string bytes;
+  };
+  for (const Broken& broken : {Broken{"Flipped", flipped}, Broken{"Cut", cut}}) {
+    Logs().Clear();
+    WriteFile(root / "Sprites" / (std::string(broken.name) + ".png"), broken.bytes);
+    EXPECT_FALSE(Resources::Load<Texture2D>(std::string("Sprites/") + broken.name)) << broken.name;
+    EXPECT_TRUE(Logs().Contains(LogLevel::Error, "does not decode")) << broken.name;
+  }
+
+  // The image data replaced by bytes that are no zlib stream, with a checksum to match.
+  std::string garbled = whole;
+  const std::uint32_t length = static_cast<std::uint32_t>(static_cast<unsigned char>(whole[data + 2])) << 8 |
+                               static_cast<unsigned char>(whole[data + 3]);
+  for (std::uint32_t i = 0; i < length; ++i) garbled[data + 8 + i] = '\xff';
+  const std::uint32_t crc = PngCrc(std::string_view(garbled).substr(data + 4, length + 4));
+  for (int i = 0; i < 4; ++i) garbled[data + 8 + length + i] = static_cast<char>(crc >> (24 - 8 * i));
+  WriteFile(root / "Sprites/Garbled.png", garbled);
+  Logs().Clear();
+  auto shown = Resources::Load<Texture2D>("Sprites/Garbled");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(Logs().Count(LogLevel::Error), 0u);
+  EXPECT_EQ(shown->GetPixel(1, 1), (engine::Color32{0, 0, 0, 0}));
+  EXPECT_EQ(shown->Pixels().size(), 3u * 2u * 4u);
+  EXPECT_EQ(Logs().Count(LogLevel::Error), 1u);
+  EXPECT_TRUE(Logs().Contains(LogLevel::Error, "Garbled.png: image does not decode"));
 }
 
 TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefused) {

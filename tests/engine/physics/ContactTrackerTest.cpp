@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -25,6 +28,17 @@ TEST(ContactTrackerTest, DiffsSuccessiveStepsIntoEnterStayExit) {
   expected = {{1, 2, true, P::Exit}, {3, 7, true, P::Exit}};
   EXPECT_EQ(events, expected);
   EXPECT_TRUE(tracker.Touching().empty());
+
+  // Step 4: the caller's list is handed back empty, to be filled again; nothing of the steps before shows.
+  std::vector<TouchingPair> pairs{{5, 6, false}};
+  events = tracker.Update(std::move(pairs));
+  EXPECT_TRUE(pairs.empty());  // NOLINT(bugprone-use-after-move): handed back on purpose
+  expected = {{5, 6, false, P::Enter}, {5, 6, false, P::Stay}};
+  EXPECT_EQ(events, expected);
+  pairs.push_back({5, 6, false});
+  events = tracker.Update(std::move(pairs));
+  expected = {{5, 6, false, P::Stay}};
+  EXPECT_EQ(events, expected);
 }
 
 TEST(ContactTrackerTest, DuplicatesCollapseAndForgottenPairsEndWithoutExit) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <string>
 #include <vector>
@@ -46,16 +47,27 @@ SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
   return event;
 }
 
+/// An SDL function as the program reaches it: from the library the window loaded when it opened.
+template <class Function>
+Function* Sdl(const char* name) {
+  void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+  return library ? reinterpret_cast<Function*>(dlsym(library, name)) : nullptr;
+}
+
 using WindowEventTest = testing_support::RenderFixture;
 
 TEST_F(WindowEventTest, TheWindowInstallsTheDesktopClipboardWhichReachesSdl) {
   EXPECT_EQ(Platform().InstalledClipboard(), &SdlClipboard::Instance());
   SdlClipboard::Instance().SetText("LEAP-1234");
-  char* held = SDL_GetClipboardText();
+  auto* getText = Sdl<decltype(SDL_GetClipboardText)>("SDL_GetClipboardText");
+  auto* setText = Sdl<decltype(SDL_SetClipboardText)>("SDL_SetClipboardText");
+  auto* release = Sdl<decltype(SDL_free)>("SDL_free");
+  ASSERT_TRUE(getText && setText && release);
+  char* held = getText();
   ASSERT_NE(held, nullptr);
   EXPECT_STREQ(held, "LEAP-1234");
-  SDL_free(held);
-  SDL_SetClipboardText("from another program");
+  release(held);
+  setText("from another program");
   EXPECT_EQ(SdlClipboard::Instance().Text(), "from another program");
 }
 
@@ -134,7 +146,9 @@ TEST_F(WindowEventTest, MinimiseRestoreFocusAndCloseReachTheEngine) {
   EXPECT_TRUE(window.PumpEvents());
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  auto* push = Sdl<decltype(SDL_PushEvent)>("SDL_PushEvent");
+  ASSERT_TRUE(push);
+  push(&quit);
   EXPECT_FALSE(window.PumpEvents());
   EXPECT_TRUE(Platform().IsQuitRequested());
 }
