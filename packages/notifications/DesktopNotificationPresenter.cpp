@@ -1,8 +1,8 @@
 #include "packages/notifications/DesktopNotificationPresenter.h"
 
 #include "engine/diagnostics/Log.h"
+#include "engine/platform/SharedLibrary.h"
 
-#include <dlfcn.h>
 #include <libnotify/notify.h>
 
 #include <cstdlib>
@@ -28,22 +28,17 @@ struct NotifyLibrary {
   static const NotifyLibrary* Get() {
     static const NotifyLibrary* const loaded = []() -> const NotifyLibrary* {
       static NotifyLibrary library;
-      void* handle = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
-      if (handle == nullptr) {
-        const char* why = dlerror();
-        engine::Log::Warning("Desktop notifications are off: {}", why != nullptr ? why : "libnotify.so.4 not found");
-        return nullptr;
-      }
+      engine::SharedLibrary notify("libnotify.so.4", "libnotify");
       // GLib's functions are found among libnotify's own dependencies.
-      auto resolve = [handle](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-        return function != nullptr;
-      };
-      if (!resolve(library.init, "notify_init") || !resolve(library.uninit, "notify_uninit") ||
-          !resolve(library.notificationNew, "notify_notification_new") ||
-          !resolve(library.show, "notify_notification_show") || !resolve(library.close, "notify_notification_close") ||
-          !resolve(library.objectUnref, "g_object_unref") || !resolve(library.errorFree, "g_error_free")) {
-        engine::Log::Warning("Desktop notifications are off: libnotify.so.4 lacks a function they need");
+      notify.Resolve(library.init, "notify_init");
+      notify.Resolve(library.uninit, "notify_uninit");
+      notify.Resolve(library.notificationNew, "notify_notification_new");
+      notify.Resolve(library.show, "notify_notification_show");
+      notify.Resolve(library.close, "notify_notification_close");
+      notify.Resolve(library.objectUnref, "g_object_unref");
+      notify.Resolve(library.errorFree, "g_error_free");
+      if (!notify.Ok()) {
+        engine::Log::Warning("Desktop notifications are off: {}", notify.Error());
         return nullptr;
       }
       return &library;

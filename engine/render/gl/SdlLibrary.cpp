@@ -1,57 +1,32 @@
 #include "engine/render/gl/SdlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
+
+#include "engine/platform/SharedLibrary.h"
 
 namespace engine::detail {
 
 namespace {
 
-constexpr const char* sdlSoname = "libSDL2-2.0.so.0";
-
-struct Loaded {
-  SdlLibrary table;
-  std::string error;
-  bool ok = false;
-};
-
 std::atomic<const SdlLibrary*> loadedTable{nullptr};
 
-Loaded Load() {
-  Loaded loaded;
-  // Kept open for the rest of the process.
-  void* const library = dlopen(sdlSoname, RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    const char* why = dlerror();
-    loaded.error = std::string("cannot load SDL: ") + (why ? why : sdlSoname);
-    return loaded;
-  }
-#define ENGINE_SDL_RESOLVE(function)                                                                       \
-  loaded.table.function = reinterpret_cast<decltype(&::SDL_##function)>(dlsym(library, "SDL_" #function)); \
-  if (!loaded.table.function) {                                                                            \
-    loaded.error = "cannot load SDL: it has no SDL_" #function;                                            \
-    return loaded;                                                                                         \
-  }
+LoadedFunctions<SdlLibrary> Load() {
+  LoadedFunctions<SdlLibrary> loaded;
+  SharedLibrary library("libSDL2-2.0.so.0", "SDL");
+#define ENGINE_SDL_RESOLVE(function) library.Resolve(loaded.table.function, "SDL_" #function);
   ENGINE_SDL_FUNCTIONS(ENGINE_SDL_RESOLVE)
 #undef ENGINE_SDL_RESOLVE
-  loaded.ok = true;
+  loaded.error = library.Error();
   return loaded;
 }
 
 }  // namespace
 
 const SdlLibrary* SdlLibrary::Get(std::string& error) {
-  static const Loaded loaded = [] {
-    Loaded result = Load();
-    return result;
-  }();
-  if (!loaded.ok) {
-    error = loaded.error;
-    return nullptr;
-  }
-  loadedTable.store(&loaded.table, std::memory_order_release);
-  return &loaded.table;
+  static const LoadedFunctions<SdlLibrary> loaded = Load();
+  const SdlLibrary* table = loaded.Get(error);
+  if (table) loadedTable.store(table, std::memory_order_release);
+  return table;
 }
 
 const SdlLibrary* SdlLibrary::IfLoaded() { return loadedTable.load(std::memory_order_acquire); }
