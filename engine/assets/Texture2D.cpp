@@ -3,7 +3,6 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/diagnostics/Log.h"
+#include "engine/math/Crc32.h"
 
 namespace engine {
 
@@ -21,22 +21,6 @@ constexpr std::string_view pngSignature = "\x89PNG\r\n\x1a\n";
 std::uint32_t BigEndian32(const unsigned char* bytes) {
   return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
          std::uint32_t{bytes[3]};
-}
-
-/// The CRC-32 that PNG chunks carry (the one of ISO 3309 and zlib).
-std::uint32_t Crc32(const unsigned char* data, std::size_t size) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> entries{};
-    for (std::uint32_t n = 0; n < entries.size(); ++n) {
-      std::uint32_t c = n;
-      for (int bit = 0; bit < 8; ++bit) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      entries[n] = c;
-    }
-    return entries;
-  }();
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
 }
 
 /// Whether `bytes` are a PNG whose chunks are all there and intact: the signature, the header chunk first, image
@@ -51,7 +35,7 @@ bool IsWholePng(std::string_view bytes) {
     if (length > bytes.size() - at - 12) return false;
     const std::string_view type = bytes.substr(at + 4, 4);
     if (at == pngSignature.size() && (type != "IHDR" || length != 13)) return false;
-    if (Crc32(data + at + 4, length + 4) != BigEndian32(data + at + 8 + length)) return false;
+    if (Crc32(bytes.substr(at + 4, length + 4)) != BigEndian32(data + at + 8 + length)) return false;
     at += 12 + length;
     if (type == "IDAT") sawImageData = true;
     if (type == "IEND") return sawImageData;

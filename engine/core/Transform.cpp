@@ -68,8 +68,10 @@ Quaternion Transform::Rotation() const {
   return worldRotation_;
 }
 
-void Transform::SetRotation(const Quaternion& rotation) {
-  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->Rotation()) * rotation : rotation);
+void Transform::SetRotation(const Quaternion& rotation) { SetLocalRotation(LocalRotationFor(rotation)); }
+
+Quaternion Transform::LocalRotationFor(const Quaternion& rotation) const {
+  return parent_ ? Quaternion::Inverse(parent_->Rotation()) * rotation : rotation;
 }
 
 Vector3 Transform::EulerAngles() const { return Rotation().EulerAngles(); }

@@ -35,6 +35,9 @@ class Transform : public Component {
   void SetPosition(const Vector3& position);
   Quaternion Rotation() const;
   void SetRotation(const Quaternion& rotation);
+  /// The local rotation that gives this transform the world rotation `rotation` under its parent (what
+  /// `SetRotation` sets).
+  Quaternion LocalRotationFor(const Quaternion& rotation) const;
   /// World rotation as Euler degrees, each in [0, 360).
   Vector3 EulerAngles() const;
   void SetEulerAngles(const Vector3& degrees);

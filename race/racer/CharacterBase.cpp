@@ -1,6 +1,5 @@
 #include "race/racer/CharacterBase.h"
 
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "engine/core/EnabledList.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/SameBits.h"
 #include "race/racer/Facing.h"
 
 namespace {
@@ -17,11 +17,7 @@ engine::EnabledList<CharacterBase>& Models() {
   return models;
 }
 
-bool SameBits(const engine::Vector3& a, const engine::Vector3& b) {
-  return std::memcmp(&a, &b, sizeof(engine::Vector3)) == 0;
-}
-
-/// Turns `transform` so its right axis lies along `direction` with the world up kept (forward is up × right).
+/// Turns `transform`, when there is one, to the world rotation `rotation`.
 void FaceRight(engine::Transform* transform, const engine::Quaternion& rotation) {
   if (transform) Facing::TurnTo(*transform, rotation);
 }
@@ -60,7 +56,7 @@ void CharacterBase::SetRankState(bool state) {
 
 void CharacterBase::SetIconsDirection(const engine::Vector3& direction) {
   // The racer asks every frame, nearly always for the direction it asked for last.
-  if (!iconsFacing_ || !SameBits(direction, iconsDirection_)) {
+  if (!iconsFacing_ || !engine::SameBits(direction, iconsDirection_)) {
     iconsDirection_ = direction;
     const engine::Vector3 forward = engine::Vector3::Cross(direction, engine::Vector3::up);
     iconsFacing_ = forward.SqrMagnitude() < 1e-12f
