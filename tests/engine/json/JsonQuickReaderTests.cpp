@@ -68,8 +68,8 @@ void ExpectAsTheLibrary(const std::string& text) {
   const std::optional<Json> quick = JsonQuickReader::Read(text);
   if (quick) {
     ASSERT_TRUE(library) << "the quick reader accepts what the library refuses: " << text;
-    ASSERT_TRUE(SameTree(*quick, *library)) << text << "\n quick: " << quick->dump() << "\n library: "
-                                            << library->dump();
+    ASSERT_TRUE(SameTree(*quick, *library))
+        << text << "\n quick: " << quick->dump() << "\n library: " << library->dump();
   }
   try {
     const Json read = JsonReader::Parse(text);
@@ -175,6 +175,10 @@ class TextMaker {
 
  private:
   int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+  template <std::size_t N>
+  const char* AnyOf(const char* const (&list)[N]) {
+    return list[static_cast<std::size_t>(Pick(static_cast<int>(N)))];
+  }
 
   void Value(std::string& text, int depth) {
     switch (depth > 3 ? 2 + Pick(3) : Pick(5)) {
@@ -200,17 +204,17 @@ class TextMaker {
         break;
       }
       case 2:
-        text += numbers[static_cast<std::size_t>(Pick(static_cast<int>(std::size(numbers))))];
+        text += AnyOf(numbers);
         break;
       case 3: {
         text += '"';
         const int count = Pick(12);
-        for (int i = 0; i < count; ++i) text += pieces[static_cast<std::size_t>(Pick(static_cast<int>(std::size(pieces))))];
+        for (int i = 0; i < count; ++i) text += AnyOf(pieces);
         text += '"';
         break;
       }
       default:
-        text += words[static_cast<std::size_t>(Pick(static_cast<int>(std::size(words))))];
+        text += AnyOf(words);
         break;
     }
   }
@@ -231,12 +235,28 @@ class TextMaker {
     }
   }
 
-  static constexpr const char* numbers[] = {
-      "0",     "-0",     "12",    "-3",    "0.5",      "-0.0",   "1e3",     "2E-2",
-      "1.5e+7", "3.14159", "18446744073709551615", "18446744073709551616", "-9223372036854775808",
-      "-9223372036854775809", "0.1", "1e-320", "123.456e-7", "7.0", "100"};
-  static constexpr const char* pieces[] = {"a", "Z", " ", "\\n", "\\\"", "\\\\", "\\/", "\\t", "\\u0041", "\xc3\xa9",
-                                           "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\x7f", "_", "1"};
+  static constexpr const char* numbers[] = {"0",
+                                            "-0",
+                                            "12",
+                                            "-3",
+                                            "0.5",
+                                            "-0.0",
+                                            "1e3",
+                                            "2E-2",
+                                            "1.5e+7",
+                                            "3.14159",
+                                            "18446744073709551615",
+                                            "18446744073709551616",
+                                            "-9223372036854775808",
+                                            "-9223372036854775809",
+                                            "0.1",
+                                            "1e-320",
+                                            "123.456e-7",
+                                            "7.0",
+                                            "100"};
+  static constexpr const char* pieces[] = {"a",    "Z",   " ",       "\\n",      "\\\"",         "\\\\",
+                                           "\\/",  "\\t", "\\u0041", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80",
+                                           "\x7f", "_",   "1"};
   static constexpr const char* words[] = {"true", "false", "null"};
   static constexpr const char* marks = "{}[]\":,.-+e0123456789 \\\x01\x80\xc3\xe2\xf0tnu";
 
