@@ -415,11 +415,11 @@ void PhysicsScene::UpdateMassProperties(SceneBody& body) {
   btVector3 inertia(1, 1, 1);
   if (mass > 0.0f) {
     if (body.solids.size() == 1) {
-      inertia = ShapeBuilder::LocalInertia(body.solids.front()->settings.shape, mass);
+      inertia = ShapeBuilder::LocalInertia(body.solids.front()->shape, body.solids.front()->settings.shape, mass);
     } else if (body.solids.size() > 1) {
       body.compound->calculateLocalInertia(mass, inertia);
     } else if (!body.triggers.empty()) {
-      inertia = ShapeBuilder::LocalInertia(body.triggers.front()->settings.shape, mass);
+      inertia = ShapeBuilder::LocalInertia(body.triggers.front()->shape, body.triggers.front()->settings.shape, mass);
     }
   }
   body.rigid->setMassProps(mass, inertia);
