@@ -84,6 +84,16 @@ struct PhysicsWorld::Impl {
     std::uint64_t syncedChange = 0;  // the transform's change count when `syncedMatrix` was last seen current
     btTransform lastPose = btTransform::getIdentity();
     int layer = 0;
+    /// The last write back moved the transform from change count `shiftedFrom` to `shiftedTo` and did not turn it.
+    /// A move leaves the world matrix's rotation and scale part as it was, so a collider of the object last synced at
+    /// `shiftedFrom` still has its scale at `shiftedTo`. Both 0 after a write that turned the body.
+    std::uint64_t shiftedFrom = 0;
+    std::uint64_t shiftedTo = 0;
+
+    /// Whether the transform's scale at change count `now` is the one it had at `synced`, known without reading it.
+    bool ScaleKept(std::uint64_t synced, std::uint64_t now) const {
+      return shiftedTo != 0 && synced == shiftedFrom && now == shiftedTo;
+    }
   };
 
   PhysicsScene scene;
@@ -350,6 +360,11 @@ void PhysicsWorld::SyncTransforms() {
     if (body && body->GetGameObject() == collider->GetGameObject()) {
       // Moves with its body; only a change of scale or shape matters.
       if (!collider->shapeDirty_ && change == collider->syncedScaleChange_) continue;
+      if (const Impl::BodyEntry* entry = impl_->bodies.Find(body->key_);
+          !collider->shapeDirty_ && entry && entry->ScaleKept(collider->syncedScaleChange_, change)) {
+        collider->syncedScaleChange_ = change;
+        continue;
+      }
       Vector3 scale = transform->LossyScale();
       collider->syncedScaleChange_ = change;
       if (!collider->shapeDirty_ && scale == collider->syncedScale_) continue;
@@ -435,6 +450,7 @@ void PhysicsWorld::WriteBack() {
     bool turned = !(pose.getBasis() == entry.lastPose.getBasis());
     if (!turned && pose.getOrigin() == entry.lastPose.getOrigin()) continue;
     Transform* transform = body->GetTransform();
+    const std::uint64_t before = transform->ChangeCount();
     if (turned) {
       transform->SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
     } else {
@@ -443,6 +459,10 @@ void PhysicsWorld::WriteBack() {
     entry.lastPose = pose;
     entry.syncedMatrix = transform->LocalToWorldMatrix();
     entry.syncedChange = transform->ChangeCount();
+    // One change exactly: the move itself, with nothing else set from inside it.
+    const bool shifted = !turned && entry.syncedChange == before + 1;
+    entry.shiftedFrom = shifted ? before : 0;
+    entry.shiftedTo = shifted ? entry.syncedChange : 0;
   }
 }
 

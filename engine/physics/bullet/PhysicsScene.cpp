@@ -1,5 +1,6 @@
 #include "engine/physics/bullet/PhysicsScene.h"
 
+#include "engine/physics/bullet/SceneBroadphase.h"
 #include "engine/physics/bullet/SceneRecords.h"
 
 #include <algorithm>
@@ -193,7 +194,7 @@ btTransform HingeFrame(const btVector3& anchor, const btVector3& axis) {
 PhysicsScene::PhysicsScene()
     : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<SceneDispatcher>(configuration.get(), layers, triggerHeard)),
-      broadphase(std::make_unique<btDbvtBroadphase>()),
+      broadphase(std::make_unique<SceneBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world(
           std::make_unique<SceneDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get())),
@@ -415,11 +416,11 @@ void PhysicsScene::UpdateMassProperties(SceneBody& body) {
   btVector3 inertia(1, 1, 1);
   if (mass > 0.0f) {
     if (body.solids.size() == 1) {
-      inertia = ShapeBuilder::LocalInertia(body.solids.front()->settings.shape, mass);
+      inertia = ShapeBuilder::LocalInertia(body.solids.front()->shape, body.solids.front()->settings.shape, mass);
     } else if (body.solids.size() > 1) {
       body.compound->calculateLocalInertia(mass, inertia);
     } else if (!body.triggers.empty()) {
-      inertia = ShapeBuilder::LocalInertia(body.triggers.front()->settings.shape, mass);
+      inertia = ShapeBuilder::LocalInertia(body.triggers.front()->shape, body.triggers.front()->settings.shape, mass);
     }
   }
   body.rigid->setMassProps(mass, inertia);

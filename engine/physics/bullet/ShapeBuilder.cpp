@@ -119,6 +119,10 @@ BuiltShape ShapeBuilder::BuildImpl(const ShapeDesc& desc, bool query) {
 }
 
 btVector3 ShapeBuilder::LocalInertia(const ShapeDesc& desc, float mass) {
+  return LocalInertia(BuiltShape(), desc, mass);
+}
+
+btVector3 ShapeBuilder::LocalInertia(const BuiltShape& shape, const ShapeDesc& desc, float mass) {
   btVector3 inertia(0, 0, 0);
   if (mass <= 0.0f) return inertia;
   if (desc.kind == ShapeKind::Mesh && !desc.convex) {
@@ -127,8 +131,11 @@ btVector3 ShapeBuilder::LocalInertia(const ShapeDesc& desc, float mass) {
     if (hull) hull.Get()->calculateLocalInertia(mass, inertia);
     return inertia;
   }
-  BuiltShape shape = Build(desc);
-  shape.Get()->calculateLocalInertia(mass, inertia);
+  if (shape) {
+    shape.Get()->calculateLocalInertia(mass, inertia);
+  } else {
+    Build(desc).Get()->calculateLocalInertia(mass, inertia);
+  }
   return inertia;
 }
 

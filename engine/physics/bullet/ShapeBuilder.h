@@ -40,6 +40,8 @@ class ShapeBuilder {
   static BuiltShape BuildQuery(const ShapeDesc& desc);
   /// Inertia of a body of `mass` with this shape, about its own origin.
   static btVector3 LocalInertia(const ShapeDesc& desc, float mass);
+  /// The same, with `shape` the one Build made from `desc` (or empty): it is used instead of being built again.
+  static btVector3 LocalInertia(const BuiltShape& shape, const ShapeDesc& desc, float mass);
 
  private:
   static BuiltShape BuildImpl(const ShapeDesc& desc, bool query);

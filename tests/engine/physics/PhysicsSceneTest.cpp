@@ -90,5 +90,43 @@ TEST(PhysicsSceneTest, TriggerOnABodyAtRestFollowsEveryChangeMadeToIt) {
   }
 }
 
+// A body turns by its inertia, which comes from its collider's shape: after a reshape, the shape now in use.
+TEST(PhysicsSceneTest, ABodyReshapedTurnsAsOneMadeWithThatShape) {
+  struct Case {
+    const char* name;
+    bool trigger;
+    ShapeDesc first;
+    ShapeDesc then;
+  };
+  const Case cases[] = {
+      {"a solid box", false, ShapeDesc::Box({0.5f, 0.5f, 0.5f}), ShapeDesc::Box({2.0f, 0.25f, 0.75f})},
+      {"a trigger box, the body's only collider", true, ShapeDesc::Box({0.5f, 0.5f, 0.5f}),
+       ShapeDesc::Box({0.3f, 1.5f, 0.2f})},
+      {"a solid capsule", false, ShapeDesc::Capsule(0.5f, 2.0f, 1), ShapeDesc::Capsule(0.25f, 3.0f, 0)},
+  };
+  auto spin = [](const ShapeDesc& shape, bool trigger, const ShapeDesc* reshape) {
+    PhysicsScene scene;
+    scene.SetGravity(btVector3(0, 0, 0));
+    BodySettings body;
+    body.mass = 3.0f;
+    BodyKey key = scene.AddBody(body);
+    ColliderSettings collider;
+    collider.shape = shape;
+    collider.body = key;
+    collider.isTrigger = trigger;
+    ColliderKey colliderKey = scene.AddCollider(collider);
+    if (reshape) scene.SetColliderShape(colliderKey, *reshape);
+    scene.AddTorque(key, btVector3(0.3f, 1.1f, -0.7f), ForceMode::Impulse);
+    scene.Step(0.02f);
+    return scene.AngularVelocity(key);
+  };
+  for (const Case& c : cases) {
+    btVector3 reshaped = spin(c.first, c.trigger, &c.then);
+    btVector3 made = spin(c.then, c.trigger, nullptr);
+    EXPECT_EQ(reshaped, made) << c.name;
+    EXPECT_FALSE(reshaped == spin(c.first, c.trigger, nullptr)) << c.name << ": the shapes differ in inertia";
+  }
+}
+
 }  // namespace
 }  // namespace engine

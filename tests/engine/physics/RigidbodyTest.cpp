@@ -267,5 +267,25 @@ TEST_F(RigidbodyTest, ABodyMovedByThePhysicsThenStretchedByCodeTakesItsColliderA
   EXPECT_EQ(HitAt(-11.2f), "Crate");
 }
 
+TEST_F(RigidbodyTest, ABodyMovedByThePhysicsTakesAStretchOfItsParentAlong) {
+  GameObject* rack = GameObject::Create("Rack");
+  GameObject* object = GameObject::Create("Crate");
+  object->GetTransform()->SetParent(rack->GetTransform());
+  object->AddComponent<BoxCollider>();
+  auto* body = object->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  body->SetVelocity({50, 0, 0});  // 1 unit per step, never turning: every write back is a move only
+  for (int i = 0; i < 3; ++i) StepOnce();
+  body->SetVelocity(Vector3::zero);
+  EXPECT_EQ(HitAt(3.0f), "Crate");
+  EXPECT_EQ(HitAt(4.2f), "");
+
+  rack->GetTransform()->SetLocalScale({3, 1, 1});  // the crate now stands at x = 9, 3 units wide
+  StepOnce();
+  EXPECT_EQ(HitAt(9.0f), "Crate");
+  EXPECT_EQ(HitAt(10.2f), "Crate") << "the box follows its parent's stretch";
+  EXPECT_EQ(HitAt(10.8f), "");
+}
+
 }  // namespace
 }  // namespace physics_tests
