@@ -38,7 +38,7 @@ GameObject* ObjectCloner::Clone(GameObject* original, Transform* parent, bool no
   GameObject* copy = CreateTree(original, parent);
   CopyFields();
   if (notifyFieldsLoaded) {
-    for (auto& [from, made] : components_) made->OnFieldsLoaded();
+    for (const Copied& copied : components_) copied.copy->OnFieldsLoaded();
   }
   return copy;
 }
@@ -54,31 +54,30 @@ Object* ObjectCloner::Map(Object* original) const {
 }
 
 void ObjectCloner::CheckCloneable(const GameObject* original) const {
+  const Transform* transform = original->GetTransform();
   for (Component* component : original->Components()) {
-    if (auto* transform = dynamic_cast<Transform*>(component)) {
+    if (component == transform) {  // an object's only transform
       if (IsPlainTransform(*transform)) continue;
-      const TypeRegistry::Entry* entry = registry_.Find(std::type_index(typeid(*transform)));
+      const TypeRegistry::Entry* entry = registry_.FindClassOf(*transform);
       if (!entry || !entry->IsTransform()) {
         throw std::logic_error("cannot clone '" + original->Name() + "': its transform class " +
                                std::string(transform->TypeName()) + " is not in the type registry");
       }
       continue;
     }
-    const TypeRegistry::Entry* entry = registry_.Find(std::type_index(typeid(*component)));
-    if (!entry || !entry->CanCreate<Component>()) {
+    const TypeRegistry::Entry* entry = registry_.FindClassOf(*component);
+    if (!entry || !entry->CanCreateComponent()) {
       throw std::logic_error("cannot clone '" + original->Name() + "': component class " +
                              std::string(component->TypeName()) + " is not in the type registry");
     }
   }
-  const Transform* transform = original->GetTransform();
   for (int i = 0; i < transform->ChildCount(); ++i) CheckCloneable(transform->GetChild(i)->GetGameObject());
 }
 
 GameObject* ObjectCloner::CreateTree(GameObject* original, Transform* parent) {
   Transform* source = original->GetTransform();
-  GameObject* copy = IsPlainTransform(*source)
-                         ? GameObject::Create(original->Name(), parent)
-                         : registry_.Find(std::type_index(typeid(*source)))->CreateObject(original->Name(), parent);
+  GameObject* copy = IsPlainTransform(*source) ? GameObject::Create(original->Name(), parent)
+                                               : registry_.FindClassOf(*source)->CreateObject(original->Name(), parent);
   copy->SetTag(original->Tag());
   copy->SetLayer(original->Layer());
   Transform* target = copy->GetTransform();
@@ -87,14 +86,14 @@ GameObject* ObjectCloner::CreateTree(GameObject* original, Transform* parent) {
   target->SetLocalScale(source->LocalScale());
   copies_.emplace(original, copy);
   copies_.emplace(source, target);
-  components_.emplace_back(source, target);
+  components_.push_back({source, target, false});
 
   for (Component* component : original->Components()) {
     if (component == source) continue;
-    const TypeRegistry::Entry* entry = registry_.Find(std::type_index(typeid(*component)));
-    Component* made = copy->AddComponent(entry->Create<Component>());
+    const TypeRegistry::Entry* entry = registry_.FindClassOf(*component);
+    Component* made = copy->AddComponent(entry->CreateComponent());
     copies_.emplace(component, made);
-    components_.emplace_back(component, made);
+    components_.push_back({component, made, entry->IsBehaviour()});
   }
   for (int i = 0; i < source->ChildCount(); ++i) CreateTree(source->GetChild(i)->GetGameObject(), target);
   if (!original->ActiveSelf()) copy->SetActive(false);
@@ -104,18 +103,18 @@ GameObject* ObjectCloner::CreateTree(GameObject* original, Transform* parent) {
 void ObjectCloner::CopyFields() {
   FieldList from;
   FieldList to;
-  for (auto& [original, copy] : components_) {
+  for (const Copied& copied : components_) {
     from.items.clear();
     to.items.clear();
-    original->Describe(from);
-    copy->Describe(to);
+    copied.original->Describe(from);
+    copied.copy->Describe(to);
     const std::size_t count = std::min(from.items.size(), to.items.size());
     for (std::size_t i = 0; i < count; ++i) {
       if (from.items[i].type == to.items[i].type)
         from.items[i].type->Copy(from.items[i].field, to.items[i].field, *this);
     }
-    if (auto* behaviour = dynamic_cast<Behaviour*>(original)) {
-      static_cast<Behaviour*>(copy)->SetEnabled(behaviour->Enabled());
+    if (copied.isBehaviour) {
+      static_cast<Behaviour*>(copied.copy)->SetEnabled(static_cast<const Behaviour*>(copied.original)->Enabled());
     }
   }
 }

@@ -35,7 +35,12 @@ class ObjectCloner final : private FieldCopyContext {
 
   const TypeRegistry& registry_;
   std::unordered_map<const Object*, Object*> copies_;
-  std::vector<std::pair<Component*, Component*>> components_;
+  struct Copied {
+    Component* original;
+    Component* copy;
+    bool isBehaviour;
+  };
+  std::vector<Copied> components_;
 };
 
 }  // namespace engine

@@ -27,25 +27,32 @@ const std::initializer_list<std::string_view> transformMembers = {"type", "local
                                                                   "localEulerAngles", "localScale"};
 constexpr std::string_view rectTransformName = "RectTransform";
 
-/// Reads the described fields that `fields` holds, remembering every described name.
+/// Reads the described fields that `fields` holds, marking each member it reads.
 class FieldReader final : public FieldVisitor {
  public:
-  FieldReader(const Json& fields, FieldReadContext& context) : fields_(fields), context_(context) {}
+  FieldReader(const Json::object_t& fields, FieldReadContext& context)
+      : fields_(fields), context_(context), read_(fields.size(), false) {}
 
   void Visit(std::string_view name, const FieldType& type, void* field) override {
-    names.emplace_back(name);
-    const auto it = fields_.find(name);
-    if (it == fields_.end()) return;
-    context_.Path().PushMember(name);
-    type.Read(*it, field, context_);
-    context_.Path().Pop();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      const auto& [key, value] = fields_.begin()[static_cast<std::ptrdiff_t>(i)];
+      if (key != name) continue;
+      read_[i] = true;
+      context_.Path().PushMember(name);
+      type.Read(value, field, context_);
+      context_.Path().Pop();
+      return;
+    }
   }
 
-  std::vector<std::string> names;
+  /// Whether the member at `index` is a described field (names are unique in an object, so every described member
+  /// is read).
+  bool WasRead(std::size_t index) const { return read_[index]; }
 
  private:
-  const Json& fields_;
+  const Json::object_t& fields_;
   FieldReadContext& context_;
+  std::vector<bool> read_;
 };
 
 void NotifyFieldsLoaded(GameObject* object) {
@@ -337,11 +344,12 @@ void TemplateLoader::ApplyComponent(const Json& entry, Component& component) {
 void TemplateLoader::ReadFields(const Json& fields, Component& component,
                                 std::initializer_list<std::string_view> skipped) {
   if (!fields.is_object()) Path().Fail("an object", fields);
-  FieldReader reader(fields, *this);
+  const auto& members = fields.get_ref<const Json::object_t&>();
+  FieldReader reader(members, *this);
   component.Describe(reader);
-  for (const auto& [key, value] : fields.items()) {
-    if (key.starts_with('$') || std::find(skipped.begin(), skipped.end(), key) != skipped.end() ||
-        std::find(reader.names.begin(), reader.names.end(), key) != reader.names.end()) {
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const std::string& key = members.begin()[static_cast<std::ptrdiff_t>(i)].first;
+    if (reader.WasRead(i) || key.starts_with('$') || std::find(skipped.begin(), skipped.end(), key) != skipped.end()) {
       continue;
     }
     Path().FailWith("unknown field '" + key + "' of " + std::string(component.TypeName()));

@@ -41,6 +41,14 @@ const TypeRegistry::Entry* TypeRegistry::Find(std::type_index type) const {
   return it == byType_.end() ? nullptr : it->second;
 }
 
+const TypeRegistry::Entry* TypeRegistry::FindClassOf(const Component& component) const {
+  const std::type_info& type = typeid(component);
+  if (const auto it = found_.find(&type); it != found_.end()) return it->second;
+  const Entry* entry = Find(std::type_index(type));
+  if (entry) found_.emplace(&type, entry);
+  return entry;
+}
+
 bool TypeRegistry::Implements(const Entry& entry, std::type_index interface) const {
   for (const Entry* e = &entry; e; e = e->base_) {
     for (const std::type_index& declared : e->interfaces_) {

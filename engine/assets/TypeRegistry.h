@@ -8,11 +8,13 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/assets/FieldType.h"
 #include "engine/assets/ScriptableObject.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -51,6 +53,12 @@ class TypeRegistry {
     bool CanCreate() const {
       return factories_.contains(std::type_index(typeid(B)));
     }
+    /// `Create<Component>()` without its look-up, for code that makes many (cloning); null when the class cannot
+    /// be made as a component.
+    std::unique_ptr<Component> CreateComponent() const { return createComponent_ ? (*createComponent_)() : nullptr; }
+    bool CanCreateComponent() const { return createComponent_ != nullptr; }
+    /// Whether instances of the class are behaviours.
+    bool IsBehaviour() const { return isBehaviour_; }
 
     /// For transform classes: a new game object whose transform is of this class.
     GameObject* CreateObject(std::string name, Transform* parent) const {
@@ -79,7 +87,10 @@ class TypeRegistry {
     std::unordered_map<std::type_index, std::any> factories_;
     std::function<GameObject*(std::string, Transform*)> createObject_;
     std::function<void(const Json&, ScriptableObject&, FieldReadContext&)> readFields_;
+    /// The `Component` factory held in `factories_`.
+    const std::function<std::unique_ptr<Component>()>* createComponent_ = nullptr;
     bool isComponent_ = false;
+    bool isBehaviour_ = false;
     bool isScriptableObject_ = false;
   };
 
@@ -117,7 +128,11 @@ class TypeRegistry {
           return std::make_unique<T>();
         }
       };
-      entry_.factories_.insert_or_assign(std::type_index(typeid(B)), std::move(factory));
+      std::any& stored =
+          entry_.factories_.insert_or_assign(std::type_index(typeid(B)), std::move(factory)).first->second;
+      if constexpr (std::is_same_v<B, Component>) {
+        entry_.createComponent_ = std::any_cast<std::function<std::unique_ptr<B>()>>(&stored);
+      }
       return *this;
     }
     const Entry& Get() const { return entry_; }
@@ -140,6 +155,9 @@ class TypeRegistry {
 
   const Entry* Find(std::string_view name) const;
   const Entry* Find(std::type_index type) const;
+  /// The entry of `component`'s own class, or null. As `Find(std::type_index)`, with the classes found kept by their
+  /// `type_info`: cloning asks for the same few classes thousands of times.
+  const Entry* FindClassOf(const Component& component) const;
   template <class T>
   const Entry* Find() const {
     return Find(std::type_index(typeid(T)));
@@ -192,6 +210,7 @@ class TypeRegistry {
   std::vector<const Entry*> order_;
   std::map<std::string, Entry*, std::less<>> byName_;
   std::unordered_map<std::type_index, Entry*> byType_;
+  mutable std::unordered_map<const std::type_info*, const Entry*> found_;  // hits of FindClassOf only
 };
 
 template <class T>
@@ -200,6 +219,7 @@ TypeRegistry::Builder<T> TypeRegistry::Register(std::string name) {
   Builder<T> builder(*this, entry);
   if constexpr (std::is_base_of_v<Component, T>) {
     entry.isComponent_ = true;
+    entry.isBehaviour_ = std::is_base_of_v<Behaviour, T>;
     if constexpr (std::is_base_of_v<Transform, T>) {
       entry.createObject_ = [](std::string objectName, Transform* parent) {
         return GameObject::Create<T>(std::move(objectName), parent);

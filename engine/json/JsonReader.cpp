@@ -11,6 +11,7 @@
 
 #include "engine/json/JsonError.h"
 #include "engine/json/JsonPath.h"
+#include "engine/json/JsonQuickReader.h"
 
 namespace engine {
 
@@ -250,6 +251,7 @@ bool Run(std::string_view text, const char*& readUpTo, Handler& handler) {
 }  // namespace
 
 Json JsonReader::Parse(std::string_view text) {
+  if (std::optional<Json> tree = JsonQuickReader::Read(text)) return std::move(*tree);
   const char* readUpTo = nullptr;
   Handler handler(text, &readUpTo);
   if (!Run(text, readUpTo, handler)) {

@@ -1,5 +1,6 @@
 #include "engine/physics/bullet/PhysicsScene.h"
 
+#include "engine/physics/bullet/SceneBroadphase.h"
 #include "engine/physics/bullet/SceneRecords.h"
 
 #include <algorithm>
@@ -193,7 +194,7 @@ btTransform HingeFrame(const btVector3& anchor, const btVector3& axis) {
 PhysicsScene::PhysicsScene()
     : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<SceneDispatcher>(configuration.get(), layers, triggerHeard)),
-      broadphase(std::make_unique<btDbvtBroadphase>()),
+      broadphase(std::make_unique<SceneBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world(
           std::make_unique<SceneDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get())),

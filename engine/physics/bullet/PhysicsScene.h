@@ -17,7 +17,6 @@
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
-class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
@@ -28,6 +27,7 @@ struct SceneCollider;
 struct SceneBody;
 struct SceneJoint;
 class SceneQueries;
+class SceneBroadphase;
 
 struct SceneMaterial {
   float friction = 0.6f;
@@ -213,7 +213,7 @@ class PhysicsScene {
   std::function<bool(ColliderKey)> triggerHeard;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
-  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<SceneBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   std::unique_ptr<btOverlapFilterCallback> filter;

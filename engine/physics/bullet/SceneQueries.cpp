@@ -1,5 +1,7 @@
 #include "engine/physics/bullet/SceneQueries.h"
 
+#include "engine/physics/bullet/BroadphaseRay.h"
+#include "engine/physics/bullet/SceneBroadphase.h"
 #include "engine/physics/bullet/SceneRecords.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -7,6 +9,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -25,10 +28,7 @@ struct RayResult {
 };
 
 bool PassesFilter(const SceneCollider& collider, const QueryFilter& filter) {
-  int layer = collider.settings.layer;
-  if (layer < 0 || layer > 31 || !((filter.layerMask >> layer) & 1u)) return false;
-  if (collider.settings.isTrigger && !filter.hitTriggers) return false;
-  return true;
+  return filter.Passes(collider.settings.layer, collider.settings.isTrigger);
 }
 
 template <class Visit>
@@ -53,63 +53,67 @@ struct AabbVisitor : btBroadphaseAabbCallback {
   Visit& visit;
 };
 
-template <class Visit>
-struct RayVisitor : btBroadphaseRayCallback {
-  RayVisitor(const btVector3& from, const btVector3& to, Visit& visit) : visit(visit) {
-    btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-    }
-    m_lambda_max = dir.dot(to - from);
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    ForEachCollider(proxy, visit);
-    return true;
-  }
-  Visit& visit;
-};
+/// Whether any collider of the proxy's object passes the filter.
+bool AnyPasses(const btBroadphaseProxy* proxy, const QueryFilter& filter) {
+  bool passes = false;
+  auto check = [&](const SceneCollider& collider) { passes = passes || PassesFilter(collider, filter); };
+  ForEachCollider(proxy, check);
+  return passes;
+}
 
-/// Visits the broadphase leaves `callback`'s ray crosses: the same leaves, under the same ray-box test, as
-/// btDbvtBroadphase::rayTest, in another order (callers keep only order-free results). A node is first tested against
-/// the ray's bounding box, widened so rounding can never drop a node the ray-box test would take; most nodes of a
-/// short ray fail that cheap test.
-void WalkRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
-             btBroadphaseRayCallback& callback) {
-  const float slack = 0.01f + 1e-4f * callback.m_lambda_max;
-  btVector3 reachLo = from;
-  reachLo.setMin(to);
-  reachLo -= btVector3(slack, slack, slack);
-  btVector3 reachHi = from;
-  reachHi.setMax(to);
-  reachHi += btVector3(slack, slack, slack);
+/// Visits the proxies of the broadphase leaves `ray` crosses: the same leaves, under the same ray-box test, as
+/// btDbvtBroadphase::rayTest, in another order (callers keep only order-free results).
+///
+/// Given a filter, the walk leaves out the static proxies (the static collider tree holds them), and the proxies with
+/// no collider the filter passes; it walks the fixed tree only when a proxy of something else sits in it, and scans a
+/// tree of a few leaves without testing its inner nodes (the racers of a race run close together, so their boxes
+/// overlap and testing the nodes above them only adds work).
+template <class Visit>
+void WalkRay(const SceneBroadphase& broadphase, const BroadphaseRay& ray, Visit& visit, const QueryFilter* filter) {
+  constexpr int fewLeaves = 8;
+  auto leaf = [&](const btDbvtNode* node) {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+    if (filter && (SceneBroadphase::IsStatic(proxy) || !AnyPasses(proxy, *filter))) return;
+    const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+    btScalar entry = 0.0f;
+    if (ray.Crosses(bounds, entry)) visit(proxy);
+  };
   // Kept between walks to spare an allocation per ray; a walk never starts another.
   thread_local std::vector<const btDbvtNode*> stack;
-  for (const btDbvt& tree : broadphase.m_sets) {
+  for (int set = 0; set < 2; ++set) {
+    const btDbvt& tree = broadphase.m_sets[set];
     if (!tree.m_root) continue;
+    if (filter && set == btDbvtBroadphase::FIXED_SET && broadphase.MovingProxiesInFixedTree() == 0) continue;
+    if (filter && tree.m_leaves <= fewLeaves) {
+      // A tree of n leaves is at most n - 1 deep, so the walk never holds more than n nodes.
+      std::array<const btDbvtNode*, fewLeaves> few;
+      int size = 0;
+      few[size++] = tree.m_root;
+      while (size > 0) {
+        const btDbvtNode* node = few[--size];
+        if (node->isinternal()) {
+          few[size++] = node->childs[0];
+          few[size++] = node->childs[1];
+        } else {
+          leaf(node);
+        }
+      }
+      continue;
+    }
     stack.clear();
     stack.push_back(tree.m_root);
     while (!stack.empty()) {
       const btDbvtNode* node = stack.back();
       stack.pop_back();
-      const btVector3& min = node->volume.Mins();
-      const btVector3& max = node->volume.Maxs();
-      if (min.x() > reachHi.x() || max.x() < reachLo.x() || min.y() > reachHi.y() || max.y() < reachLo.y() ||
-          min.z() > reachHi.z() || max.z() < reachLo.z()) {
+      if (node->isleaf()) {
+        leaf(node);
         continue;
       }
-      const btVector3 bounds[2] = {min, max};
-      btScalar tmin = 1.0f;
-      if (!btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin, 0.0f,
-                      callback.m_lambda_max)) {
-        continue;
-      }
-      if (node->isinternal()) {
-        stack.push_back(node->childs[0]);
-        stack.push_back(node->childs[1]);
-      } else {
-        callback.process(static_cast<const btBroadphaseProxy*>(node->data));
-      }
+      const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+      btScalar entry = 0.0f;
+      if (!ray.Crosses(bounds, entry)) continue;
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
     }
   }
 }
@@ -340,42 +344,61 @@ float SceneQueries::ClampDistance(const btVector3& origin, float maxDistance) co
   return std::min(maxDistance, reach);
 }
 
-std::vector<SceneHit> SceneQueries::RayHits(const btVector3& origin, const btVector3& direction, float maxDistance,
-                                            const QueryFilter& filter, bool closestOnly) const {
-  std::vector<SceneHit> hits;
-  if (direction.length2() < parallelEpsilon) return hits;
+bool SceneQueries::RayHits(const btVector3& origin, const btVector3& direction, float maxDistance,
+                           const QueryFilter& filter, SceneHit* closest, std::vector<SceneHit>* all) const {
+  if (direction.length2() < parallelEpsilon) return false;
   btVector3 d = direction.normalized();
   float reach = ClampDistance(origin, maxDistance);
-  if (reach <= 0.0f) return hits;
+  if (reach <= 0.0f) return false;
+  bool found = false;
+  SceneHit best;
   auto visit = [&](const SceneCollider& collider) {
     if (!PassesFilter(collider, filter)) return;
     auto result = RayCollider(collider, origin, d, reach);
     if (!result) return;
     SceneHit hit{collider.key, result->t, origin + d * result->t, result->normal, result->triangleIndex};
-    if (closestOnly && !hits.empty()) {
-      SceneHit& best = hits.front();
-      if (hit.distance < best.distance || (hit.distance == best.distance && hit.collider < best.collider)) best = hit;
-      return;
+    if (all) {
+      all->push_back(hit);
+    } else if (!found || hit.distance < best.distance ||
+               (hit.distance == best.distance && hit.collider < best.collider)) {
+      best = hit;
     }
-    hits.push_back(hit);
+    found = true;
   };
-  RayVisitor<decltype(visit)> callback(origin, origin + d * reach, visit);
-  WalkRay(*scene.broadphase, origin, origin + d * reach, callback);
-  SortHits(hits);
-  return hits;
+  auto visitProxy = [&](const btBroadphaseProxy* proxy) { ForEachCollider(proxy, visit); };
+  const BroadphaseRay ray(origin, origin + d * reach);
+  const SceneBroadphase& broadphase = *scene.broadphase;
+  if (search == StaticSearch::BroadphaseTrees) {
+    WalkRay(broadphase, ray, visitProxy, nullptr);
+  } else {
+    WalkRay(broadphase, ray, visitProxy, &filter);
+    // Nothing beyond the nearest hit so far can win, but a hit at the same distance can, by its key.
+    auto cutoff = [&] { return !all && found ? best.distance : std::numeric_limits<btScalar>::infinity(); };
+    StaticTree().WalkRay(ray, filter, visitProxy, cutoff);
+  }
+  if (all) SortHits(*all);
+  if (closest && found) *closest = best;
+  return found;
+}
+
+const StaticColliderTree& SceneQueries::StaticTree() const {
+  if (!staticTree.IsCurrent(scene.broadphase->StaticVersion())) staticTree.Rebuild(*scene.broadphase);
+  return staticTree;
 }
 
 bool SceneQueries::Raycast(const btVector3& origin, const btVector3& direction, float maxDistance,
                            const QueryFilter& filter, SceneHit* hit) const {
-  auto hits = RayHits(origin, direction, maxDistance, filter, true);
-  if (hits.empty()) return false;
-  if (hit) *hit = hits.front();
+  SceneHit closest;
+  if (!RayHits(origin, direction, maxDistance, filter, &closest, nullptr)) return false;
+  if (hit) *hit = closest;
   return true;
 }
 
 std::vector<SceneHit> SceneQueries::RaycastAll(const btVector3& origin, const btVector3& direction, float maxDistance,
                                                const QueryFilter& filter) const {
-  return RayHits(origin, direction, maxDistance, filter, false);
+  std::vector<SceneHit> hits;
+  RayHits(origin, direction, maxDistance, filter, nullptr, &hits);
+  return hits;
 }
 
 std::vector<ColliderKey> SceneQueries::Overlap(const ShapeDesc& shape, const btTransform& pose,

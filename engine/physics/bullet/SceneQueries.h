@@ -1,15 +1,12 @@
 #pragma once
 
 #include "engine/physics/bullet/PhysicsScene.h"
+#include "engine/physics/bullet/QueryFilter.h"
+#include "engine/physics/bullet/StaticColliderTree.h"
 
 #include <vector>
 
 namespace engine {
-
-struct QueryFilter {
-  uint32_t layerMask = ~(1u << 2);  ///< every layer but "ignore raycast"
-  bool hitTriggers = true;
-};
 
 struct SceneHit {
   ColliderKey collider = 0;
@@ -24,9 +21,20 @@ struct SceneHit {
 /// A ray that starts inside a collider does not hit that collider, and a mesh is hit only from its front faces. A
 /// cast ignores every collider its shape overlaps at the start pose. Results that tie on distance are ordered by
 /// collider key, so every query answers the same way for the same scene.
+///
+/// Rays find static colliders through a tree of their own, kept in step with the scene and built again on the first
+/// query after one of them changed; everything else is found in the broadphase's trees. Either way gives the same
+/// answers.
 class SceneQueries {
  public:
-  explicit SceneQueries(const PhysicsScene& scene) : scene(scene) {}
+  /// Where rays look for static colliders.
+  enum class StaticSearch {
+    QueryTree,        ///< the queries' own tree (the fast way)
+    BroadphaseTrees,  ///< the broadphase's trees, with everything else
+  };
+
+  explicit SceneQueries(const PhysicsScene& scene, StaticSearch search = StaticSearch::QueryTree)
+      : scene(scene), search(search) {}
 
   /// `direction` need not be unit length; a zero direction hits nothing.
   bool Raycast(const btVector3& origin, const btVector3& direction, float maxDistance, const QueryFilter& filter,
@@ -49,13 +57,17 @@ class SceneQueries {
   static btTransform CapsulePose(const btVector3& p0, const btVector3& p1);
 
  private:
-  std::vector<SceneHit> RayHits(const btVector3& origin, const btVector3& direction, float maxDistance,
-                                const QueryFilter& filter, bool closestOnly) const;
+  /// Finds the nearest hit into `closest`, or every hit into `all` (one of them is null); false when there is none.
+  bool RayHits(const btVector3& origin, const btVector3& direction, float maxDistance, const QueryFilter& filter,
+               SceneHit* closest, std::vector<SceneHit>* all) const;
   std::vector<SceneHit> CastHits(const ShapeDesc& shape, const btTransform& start, const btVector3& direction,
                                  float maxDistance, const QueryFilter& filter, bool closestOnly) const;
   float ClampDistance(const btVector3& origin, float maxDistance) const;
+  const StaticColliderTree& StaticTree() const;
 
   const PhysicsScene& scene;
+  StaticSearch search;
+  mutable StaticColliderTree staticTree;  ///< a cache of the scene's static colliders, brought up to date on use
 };
 
 }  // namespace engine

@@ -95,6 +95,45 @@ TEST(TypeRegistryTest, KeepsOrderBasesInterfacesAndTraits) {
   EXPECT_EQ(registry.Find("Nope"), nullptr);
 }
 
+class FastMover : public Mover {
+  ENGINE_TYPE(FastMover)
+};
+class Marker : public engine::Component {
+  ENGINE_TYPE(Marker)
+};
+
+// Cloning finds each component's class from the instance, thousands of times: the answer is the instance's own class,
+// never a base's or a look-alike's, and a class registered after a miss is found.
+TEST(TypeRegistryTest, FindsTheClassOfAnInstanceAndItsFactory) {
+  TypeRegistry registry;
+  registry.Register<Mover>();
+  registry.Register<FastMover>().Base<Mover>();
+  const Mover mover;
+  const FastMover fastMover;
+  const Marker marker;
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(registry.FindClassOf(mover), registry.Find<Mover>());
+    EXPECT_EQ(registry.FindClassOf(fastMover), registry.Find<FastMover>());
+    EXPECT_EQ(registry.FindClassOf(marker), nullptr);
+  }
+  registry.Register<Marker>();
+  const TypeRegistry::Entry* markerEntry = registry.FindClassOf(marker);
+  ASSERT_EQ(markerEntry, registry.Find<Marker>());
+
+  const TypeRegistry::Entry& fast = *registry.FindClassOf(fastMover);
+  EXPECT_TRUE(fast.CanCreateComponent());
+  const std::unique_ptr<engine::Component> made = fast.CreateComponent();
+  ASSERT_NE(dynamic_cast<FastMover*>(made.get()), nullptr);
+  EXPECT_EQ(static_cast<FastMover&>(*made).OverriddenHooks(), engine::HooksOverriddenBy<FastMover>());
+  EXPECT_TRUE(fast.IsBehaviour());
+  EXPECT_FALSE(markerEntry->IsBehaviour());
+  EXPECT_NE(markerEntry->CreateComponent(), nullptr);
+
+  registry.Register<AbstractPart>();
+  EXPECT_FALSE(registry.Find<AbstractPart>()->CanCreateComponent());
+  EXPECT_EQ(registry.Find<AbstractPart>()->CreateComponent(), nullptr);
+}
+
 TEST(TypeRegistryTest, RefusesAmbiguousOrOutOfOrderRegistration) {
   TypeRegistry registry;
   registry.Register<Mover>();
