@@ -4,10 +4,12 @@
 #include "engine/physics/bullet/QueryFilter.h"
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,13 +22,16 @@ class SceneBroadphase;
 /// as it stands. A walk takes exactly the proxies a walk of the broadphase's own trees would take, under the same
 /// tests on the same volumes; only the order differs.
 ///
-/// Its owner builds it again on the first query after the broadphase's static proxies or their volumes changed.
+/// Kept in step by its owner before each query (see SceneBroadphase::StaticChanges): a proxy that moved has its leaf
+/// and the nodes above it bounded again; a proxy removed leaves an empty item behind; a proxy added waits in a short
+/// list of its own, walked item by item, until there are enough of those, or of empty items, to build the tree anew.
 class StaticColliderTree {
  public:
-  /// Whether the tree was built at the broadphase's static version `version` (see SceneBroadphase::StaticVersion).
-  bool IsCurrent(uint64_t version) const { return built && builtVersion == version; }
-  /// Builds the tree anew over the broadphase's static proxies as they stand.
-  void Rebuild(const SceneBroadphase& broadphase);
+  using Bounds = std::array<btVector3, 2>;  ///< min, max
+
+  /// Brings the tree up to date with the broadphase's static proxies: takes in the changes since the last update, or
+  /// builds it anew when they are too many to follow.
+  void Update(const SceneBroadphase& broadphase);
 
   /// Calls `visit(proxy)` for every static proxy whose broadphase leaf `ray` crosses and that has a collider `filter`
   /// passes, nearest boxes first, skipping every box the ray enters beyond `cutoff()`: a distance that may only shrink
@@ -42,6 +47,11 @@ class StaticColliderTree {
     auto never = [] { return std::numeric_limits<btScalar>::infinity(); };
     WalkRay(ray, filter, visit, never);
   }
+
+  /// Calls `visit(proxy, volume)` for every static proxy whose broadphase leaf overlaps `bounds` (Bullet's box test)
+  /// and that has a collider `filter` passes, with the leaf's volume.
+  template <class Visit>
+  void WalkBox(const btDbvtVolume& bounds, const QueryFilter& filter, Visit& visit) const;
 
   std::size_t ProxyCount() const { return items.size(); }
   std::size_t NodeCount() const { return nodes.size(); }
@@ -73,18 +83,41 @@ class StaticColliderTree {
     Layers layers;
   };
 
-  void Build(std::vector<Item> found, std::vector<std::array<btVector3, 2>> boxes);
+  template <class Passes, class Visit, class Cutoff>
+  void WalkTree(const BroadphaseRay& ray, Passes& passes, Visit& visit, Cutoff& cutoff) const;
+  static Item MakeItem(const btBroadphaseProxy* proxy, Bounds& box);
+  void Rebuild(const SceneBroadphase& broadphase);
+  void Build(std::vector<Item> found, std::vector<Bounds> boxes);
+  /// Bounds the item's leaf and every node above it again.
+  void Refit(uint32_t item);
 
-  std::vector<Node> nodes;  ///< the root first
+  std::vector<Node> nodes;        ///< the root first
+  std::vector<uint32_t> parents;  ///< of each node; the root's is itself
   std::vector<Item> items;
-  uint64_t builtVersion = 0;
+  std::vector<Bounds> itemBoxes;   ///< each item's share of its leaf node's box
+  std::vector<uint32_t> itemNode;  ///< the leaf node of each item
+  std::unordered_map<const btBroadphaseProxy*, uint32_t> itemOf;
+  std::vector<Item> added;  ///< proxies added since the tree was built
+  uint32_t emptyItems = 0;
+  uint64_t epoch = 0;
+  std::size_t changesSeen = 0;
   bool built = false;
+  std::vector<uint32_t> stale;  ///< items to work out again at the end of an update
 };
 
 template <class Visit, class Cutoff>
 void StaticColliderTree::WalkRay(const BroadphaseRay& ray, const QueryFilter& filter, Visit& visit,
                                  Cutoff& cutoff) const {
   auto passes = [&](const Layers& layers) { return filter.PassesAny(layers.solid, layers.trigger); };
+  WalkTree(ray, passes, visit, cutoff);
+  for (const Item& item : added) {
+    btScalar itemEntry = 0.0f;
+    if (passes(item.layers) && ray.Crosses(item.volume, itemEntry)) visit(item.proxy);
+  }
+}
+
+template <class Passes, class Visit, class Cutoff>
+void StaticColliderTree::WalkTree(const BroadphaseRay& ray, Passes& passes, Visit& visit, Cutoff& cutoff) const {
   if (nodes.empty() || !passes(nodes[0].layers)) return;
   struct Pending {
     uint32_t node;
@@ -100,7 +133,7 @@ void StaticColliderTree::WalkRay(const BroadphaseRay& ray, const QueryFilter& fi
     const btScalar limit = cutoff();
     // Rounding in the shape tests and the box tests is far below the room boxes keep around shapes; the slack only
     // widens that margin for rays far from the origin.
-    if (pending.entry > limit + (0.01f + 1e-4f * (limit + ray.scale))) continue;
+    if (pending.entry > limit && pending.entry > limit + (0.01f + 1e-4f * (limit + ray.scale))) continue;
     const Node& node = nodes[pending.node];
     if (node.count > 0) {
       for (uint32_t i = node.first; i < node.first + node.count; ++i) {
@@ -130,6 +163,32 @@ void StaticColliderTree::WalkRay(const BroadphaseRay& ray, const QueryFilter& fi
       stack[size++] = {node.first + 1, entryB};
     }
   }
+}
+
+template <class Visit>
+void StaticColliderTree::WalkBox(const btDbvtVolume& bounds, const QueryFilter& filter, Visit& visit) const {
+  auto passes = [&](const Layers& layers) { return filter.PassesAny(layers.solid, layers.trigger); };
+  auto item = [&](const Item& it) {
+    if (!passes(it.layers)) return;
+    const btDbvtVolume volume = btDbvtVolume::FromMM(it.volume[0], it.volume[1]);
+    if (Intersect(volume, bounds)) visit(it.proxy, volume);
+  };
+  if (!nodes.empty()) {
+    std::array<uint32_t, maxDepth + 2> stack;
+    int size = 0;
+    stack[size++] = 0;
+    while (size > 0) {
+      const Node& node = nodes[stack[--size]];
+      if (!passes(node.layers) || !Intersect(btDbvtVolume::FromMM(node.bounds[0], node.bounds[1]), bounds)) continue;
+      if (node.count > 0) {
+        for (uint32_t i = node.first; i < node.first + node.count; ++i) item(items[i]);
+        continue;
+      }
+      stack[size++] = node.first + 1;
+      stack[size++] = node.first;
+    }
+  }
+  for (const Item& it : added) item(it);
 }
 
 }  // namespace engine
