@@ -15,7 +15,8 @@ namespace {
 using Box = StaticColliderTree::Bounds;
 
 constexpr int binCount = 12;
-constexpr uint32_t leafSize = 2;
+/// Testing a few items in a row costs less than the nodes it takes to split them.
+constexpr uint32_t leafSize = 8;
 /// Below this depth splits weigh the boxes' surfaces; deeper, they halve the items, which bounds the depth.
 constexpr int surfaceSplitDepth = 32;
 

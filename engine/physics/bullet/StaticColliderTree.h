@@ -18,9 +18,9 @@ namespace engine {
 class SceneBroadphase;
 
 /// A bounding-volume tree over the broadphase leaves of the static colliders, built for queries only: nodes in one
-/// array with each node's two children side by side, and leaves that hold a proxy with its broadphase leaf's volume
-/// as it stands. A walk takes exactly the proxies a walk of the broadphase's own trees would take, under the same
-/// tests on the same volumes; only the order differs.
+/// array with each node's two children side by side, and leaves of up to eight proxies, each with its broadphase
+/// leaf's volume as it stands. A walk takes exactly the proxies a walk of the broadphase's own trees would take, under
+/// the same tests on the same volumes; only the order differs.
 ///
 /// Kept in step by its owner before each query (see SceneBroadphase::StaticChanges): a proxy that moved has its leaf
 /// and the nodes above it bounded again; a proxy removed leaves an empty item behind; a proxy added waits in a short
