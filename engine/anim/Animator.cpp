@@ -249,21 +249,24 @@ int Animator::ParameterIndexOf(int hash) const {
 }
 
 Animator::Parameter* Animator::FindParameter(int hash, std::string_view name, ParameterType wanted) const {
+  const int index = ParameterIndexOf(hash);
+  if (index >= 0 && parameters_[static_cast<std::size_t>(index)].type == wanted) {
+    return const_cast<Parameter*>(&parameters_[static_cast<std::size_t>(index)]);
+  }
+  WarnNotFound(index, hash, name, wanted);
+  return nullptr;
+}
+
+void Animator::WarnNotFound(int index, int hash, std::string_view name, ParameterType wanted) const {
   if (!controller_) {
     Warn("", "it has no controller to set or read parameters on");
-    return nullptr;
+  } else if (index >= 0) {
+    const std::string& found = parameters_[static_cast<std::size_t>(index)].name;
+    Warn(found, "the parameter '" + found + "' is not a " + std::string(KindName(wanted)));
+  } else {
+    std::string shown = name.empty() ? std::to_string(hash) : std::string(name);
+    Warn(shown, "the parameter '" + shown + "' does not exist");
   }
-  if (const int index = ParameterIndexOf(hash); index >= 0) {
-    const Parameter& parameter = parameters_[static_cast<std::size_t>(index)];
-    if (parameter.type != wanted) {
-      Warn(parameter.name, "the parameter '" + parameter.name + "' is not a " + std::string(KindName(wanted)));
-      return nullptr;
-    }
-    return const_cast<Parameter*>(&parameter);
-  }
-  std::string shown = name.empty() ? std::to_string(hash) : std::string(name);
-  Warn(shown, "the parameter '" + shown + "' does not exist");
-  return nullptr;
 }
 
 bool Animator::HasParameter(std::string_view name) const { return ParameterIndexOf(AnimatorHash::Of(name)) >= 0; }

@@ -154,7 +154,11 @@ class Animator : public Behaviour {
   void IndexParameters();
   /// The index of the first parameter whose name has `hash`, or -1.
   int ParameterIndexOf(int hash) const;
+  /// The parameter with `hash` of the kind `wanted`; else null, with a warning.
   Parameter* FindParameter(int hash, std::string_view name, AnimatorControllerParameterType wanted) const;
+  /// Warns of a parameter `FindParameter` did not give: missing (`index` -1), or at `index` but of another kind.
+  [[gnu::cold, gnu::noinline]] void WarnNotFound(int index, int hash, std::string_view name,
+                                                 AnimatorControllerParameterType wanted) const;
   void Warn(std::string_view name, const std::string& message) const;
   bool ConditionsHold(const Transition& transition) const;
   void ConsumeTriggers(const Transition& transition);
