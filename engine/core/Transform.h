@@ -20,6 +20,7 @@ enum class Space { World, Self };
 class Transform : public Component {
   ENGINE_TYPE(Transform)
 
+  Transform() : Component(Kind::Transform) {}
   ~Transform() override;
 
   Vector3 LocalPosition() const { return localPosition_; }
