@@ -7,13 +7,13 @@ btBroadphaseProxy* SceneBroadphase::createProxy(const btVector3& aabbMin, const 
                                                 btDispatcher* dispatcher) {
   btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
                                                            collisionFilterMask, dispatcher);
-  if (IsStatic(proxy)) ++staticVersion;
+  if (IsStatic(proxy)) Record(proxy, StaticChange::Kind::Added);
   return proxy;
 }
 
 void SceneBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
   LeavingFixedTree(*static_cast<btDbvtProxy*>(proxy));
-  if (IsStatic(proxy)) ++staticVersion;
+  if (IsStatic(proxy)) Record(proxy, StaticChange::Kind::Removed);
   btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
@@ -21,7 +21,7 @@ void SceneBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
                               btDispatcher* dispatcher) {
   // Setting bounds always brings a proxy back into the dynamic tree.
   LeavingFixedTree(*static_cast<btDbvtProxy*>(proxy));
-  if (IsStatic(proxy)) ++staticVersion;
+  if (IsStatic(proxy)) Record(proxy, StaticChange::Kind::Moved);
   btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
 }
 
@@ -30,12 +30,24 @@ void SceneBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   // static ones from their bounds.
   for (const btDbvtProxy* proxy = m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]; proxy; proxy = proxy->links[1]) {
     if (IsStatic(proxy)) {
-      ++staticVersion;
+      Record(proxy, StaticChange::Kind::Moved);
     } else {
       ++movingInFixedTree;
     }
   }
   btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+}
+
+void SceneBroadphase::Record(const btBroadphaseProxy* proxy, StaticChange::Kind kind) {
+  // A scene that keeps changing static colliders would grow the list without end: past this, starting afresh costs
+  // less than following it.
+  constexpr std::size_t longest = 4096;
+  if (staticChanges.size() >= longest) {
+    staticChanges.clear();
+    ++staticChangesEpoch;
+    return;
+  }
+  staticChanges.push_back({proxy, kind});
 }
 
 void SceneBroadphase::LeavingFixedTree(const btDbvtProxy& proxy) {

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -21,9 +22,18 @@ class SceneBroadphase final : public btDbvtBroadphase {
     return static_cast<const btCollisionObject*>(proxy->m_clientObject)->isStaticObject();
   }
 
-  /// Changes whenever a static proxy is created or destroyed, has its bounds set, or moves into the fixed tree: every
-  /// change to which static proxies there are and to the volumes of their leaves.
-  uint64_t StaticVersion() const { return staticVersion; }
+  /// What happened to a static proxy: created, its leaf's volume changed (bounds set, or moved into the fixed tree),
+  /// or destroyed. A destroyed proxy's address may come back for a new one.
+  struct StaticChange {
+    enum class Kind : uint8_t { Added, Moved, Removed };
+    const btBroadphaseProxy* proxy = nullptr;
+    Kind kind = Kind::Added;
+  };
+  /// The changes to static proxies, in order, since the list last started afresh.
+  const std::vector<StaticChange>& StaticChanges() const { return staticChanges; }
+  /// Changes whenever the list of changes starts afresh (it is kept from growing without end), so that whoever follows
+  /// it takes every static proxy in anew.
+  uint64_t StaticChangesEpoch() const { return staticChangesEpoch; }
   /// Proxies of objects that are not static and sit in the fixed tree; almost always none.
   int MovingProxiesInFixedTree() const { return movingInFixedTree; }
 
@@ -37,8 +47,10 @@ class SceneBroadphase final : public btDbvtBroadphase {
  private:
   /// Called before a proxy leaves the fixed tree or is destroyed.
   void LeavingFixedTree(const btDbvtProxy& proxy);
+  void Record(const btBroadphaseProxy* proxy, StaticChange::Kind kind);
 
-  uint64_t staticVersion = 0;
+  std::vector<StaticChange> staticChanges;
+  uint64_t staticChangesEpoch = 0;
   int movingInFixedTree = 0;
 };
 

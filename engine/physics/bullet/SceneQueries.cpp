@@ -382,7 +382,7 @@ bool SceneQueries::RayHits(const btVector3& origin, const btVector3& direction, 
 }
 
 const StaticColliderTree& SceneQueries::StaticTree() const {
-  if (!staticTree.IsCurrent(scene.broadphase->StaticVersion())) staticTree.Rebuild(*scene.broadphase);
+  staticTree.Update(*scene.broadphase);
   return staticTree;
 }
 

@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace engine {
 
 namespace {
 
-using Box = std::array<btVector3, 2>;
+using Box = StaticColliderTree::Bounds;
 
 constexpr int binCount = 12;
 constexpr uint32_t leafSize = 2;
@@ -65,12 +66,100 @@ Box ShapeBounds(const SceneCollider& collider) {
 
 }  // namespace
 
+StaticColliderTree::Item StaticColliderTree::MakeItem(const btBroadphaseProxy* proxy, Bounds& box) {
+  const btDbvtVolume& volume = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+  Item item{{volume.Mins(), volume.Maxs()}, proxy, {}};
+  box = {volume.Mins(), volume.Maxs()};
+  const ObjectTag* tag = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  auto add = [&](const SceneCollider& collider) {
+    const uint32_t bit = QueryFilter::LayerBit(collider.settings.layer);
+    (collider.settings.isTrigger ? item.layers.trigger : item.layers.solid) |= bit;
+    Grow(box, ShapeBounds(collider));
+  };
+  if (tag && tag->collider) {
+    add(*tag->collider);
+  } else if (tag) {
+    for (const SceneCollider* solid : tag->body->solids) add(*solid);
+  }
+  box[0] -= btVector3(shapeRoom, shapeRoom, shapeRoom);
+  box[1] += btVector3(shapeRoom, shapeRoom, shapeRoom);
+  return item;
+}
+
+void StaticColliderTree::Update(const SceneBroadphase& broadphase) {
+  using Kind = SceneBroadphase::StaticChange::Kind;
+  const auto& changes = broadphase.StaticChanges();
+  if (!built || epoch != broadphase.StaticChangesEpoch()) {
+    Rebuild(broadphase);
+    return;
+  }
+  if (changesSeen == changes.size()) return;
+  // A proxy may be destroyed after it moved, and its address given to a new one: volumes are read only once every
+  // change is in, from the proxies that are still there.
+  bool addedChanged = false;
+  for (std::size_t i = changesSeen; i < changes.size(); ++i) {
+    const auto& change = changes[i];
+    auto found = itemOf.find(change.proxy);
+    switch (change.kind) {
+      case Kind::Added:
+        added.push_back({{}, change.proxy, {}});
+        addedChanged = true;
+        break;
+      case Kind::Moved:
+        if (found != itemOf.end()) {
+          stale.push_back(found->second);
+        } else {
+          addedChanged = true;
+        }
+        break;
+      case Kind::Removed:
+        if (found != itemOf.end()) {
+          items[found->second].proxy = nullptr;
+          stale.push_back(found->second);
+          itemOf.erase(found);
+          ++emptyItems;
+        } else {
+          std::erase_if(added, [&](const Item& item) { return item.proxy == change.proxy; });
+        }
+        break;
+    }
+  }
+  changesSeen = changes.size();
+  constexpr std::size_t fewAdded = 8;
+  if (added.size() > fewAdded || emptyItems > std::max<uint32_t>(8, static_cast<uint32_t>(items.size() / 4))) {
+    Rebuild(broadphase);
+    return;
+  }
+  if (addedChanged) {
+    for (Item& item : added) {
+      Bounds box;
+      item = MakeItem(item.proxy, box);
+    }
+  }
+  for (uint32_t index : stale) {
+    if (items[index].proxy) {
+      items[index] = MakeItem(items[index].proxy, itemBoxes[index]);
+    } else {
+      items[index] = Item{};
+      items[index].volume[0] = Empty()[0];
+      items[index].volume[1] = Empty()[1];
+      itemBoxes[index] = Empty();
+    }
+    Refit(index);
+  }
+  stale.clear();
+}
+
 void StaticColliderTree::Rebuild(const SceneBroadphase& broadphase) {
-  builtVersion = broadphase.StaticVersion();
+  epoch = broadphase.StaticChangesEpoch();
+  changesSeen = broadphase.StaticChanges().size();
   built = true;
+  added.clear();
+  stale.clear();
+  emptyItems = 0;
 
   std::vector<Item> found;
-  std::vector<Box> boxes;
+  std::vector<Bounds> boxes;
   std::vector<const btDbvtNode*> stack;
   for (const btDbvt& set : broadphase.m_sets) {
     if (!set.m_root) continue;
@@ -85,31 +174,35 @@ void StaticColliderTree::Rebuild(const SceneBroadphase& broadphase) {
       }
       const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
       if (!SceneBroadphase::IsStatic(proxy)) continue;
-      Item item{{node->volume.Mins(), node->volume.Maxs()}, proxy, {}};
-      Box box{node->volume.Mins(), node->volume.Maxs()};
-      const ObjectTag* tag = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      auto add = [&](const SceneCollider& collider) {
-        const uint32_t bit = QueryFilter::LayerBit(collider.settings.layer);
-        (collider.settings.isTrigger ? item.layers.trigger : item.layers.solid) |= bit;
-        Grow(box, ShapeBounds(collider));
-      };
-      if (tag && tag->collider) {
-        add(*tag->collider);
-      } else if (tag) {
-        for (const SceneCollider* solid : tag->body->solids) add(*solid);
-      }
-      box[0] -= btVector3(shapeRoom, shapeRoom, shapeRoom);
-      box[1] += btVector3(shapeRoom, shapeRoom, shapeRoom);
-      found.push_back(item);
+      Bounds box;
+      found.push_back(MakeItem(proxy, box));
       boxes.push_back(box);
     }
   }
   Build(std::move(found), std::move(boxes));
 }
 
+void StaticColliderTree::Refit(uint32_t item) {
+  uint32_t node = itemNode[item];
+  Bounds bounds = Empty();
+  for (uint32_t k = nodes[node].first; k < nodes[node].first + nodes[node].count; ++k) Grow(bounds, itemBoxes[k]);
+  while (true) {
+    nodes[node].bounds[0] = bounds[0];
+    nodes[node].bounds[1] = bounds[1];
+    if (node == 0) return;
+    node = parents[node];
+    const Node& a = nodes[nodes[node].first];
+    const Node& b = nodes[nodes[node].first + 1];
+    bounds = {a.bounds[0], a.bounds[1]};
+    Grow(bounds, {b.bounds[0], b.bounds[1]});
+  }
+}
+
 void StaticColliderTree::Build(std::vector<Item> found, std::vector<Box> boxes) {
   nodes.clear();
   items.clear();
+  itemBoxes.clear();
+  itemOf.clear();
   if (found.empty()) return;
   const uint32_t total = static_cast<uint32_t>(found.size());
   std::vector<btVector3> centres(total);
@@ -123,6 +216,8 @@ void StaticColliderTree::Build(std::vector<Item> found, std::vector<Box> boxes) 
   };
   std::vector<Task> tasks{{0, 0, total, 0}};
   nodes.emplace_back();
+  parents.assign(1, 0);
+  itemNode.assign(total, 0);
   while (!tasks.empty()) {
     const Task task = tasks.back();
     tasks.pop_back();
@@ -142,6 +237,7 @@ void StaticColliderTree::Build(std::vector<Item> found, std::vector<Box> boxes) 
     if (count <= leafSize || task.depth >= maxDepth) {
       nodes[task.node].first = task.begin;
       nodes[task.node].count = count;
+      for (uint32_t i = task.begin; i < task.end; ++i) itemNode[i] = task.node;
       continue;
     }
 
@@ -202,11 +298,18 @@ void StaticColliderTree::Build(std::vector<Item> found, std::vector<Box> boxes) 
     nodes[task.node].count = 0;
     nodes.emplace_back();
     nodes.emplace_back();
+    parents.push_back(task.node);
+    parents.push_back(task.node);
     tasks.push_back({children + 1, split, task.end, task.depth + 1});
     tasks.push_back({children, task.begin, split, task.depth + 1});
   }
   items.reserve(total);
-  for (uint32_t index : order) items.push_back(found[index]);
+  itemBoxes.reserve(total);
+  for (uint32_t index : order) {
+    itemOf[found[index].proxy] = static_cast<uint32_t>(items.size());
+    items.push_back(found[index]);
+    itemBoxes.push_back(boxes[index]);
+  }
 }
 
 }  // namespace engine

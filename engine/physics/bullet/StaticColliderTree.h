@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,13 +21,16 @@ class SceneBroadphase;
 /// as it stands. A walk takes exactly the proxies a walk of the broadphase's own trees would take, under the same
 /// tests on the same volumes; only the order differs.
 ///
-/// Its owner builds it again on the first query after the broadphase's static proxies or their volumes changed.
+/// Kept in step by its owner before each query (see SceneBroadphase::StaticChanges): a proxy that moved has its leaf
+/// and the nodes above it bounded again; a proxy removed leaves an empty item behind; a proxy added waits in a short
+/// list of its own, walked item by item, until there are enough of those, or of empty items, to build the tree anew.
 class StaticColliderTree {
  public:
-  /// Whether the tree was built at the broadphase's static version `version` (see SceneBroadphase::StaticVersion).
-  bool IsCurrent(uint64_t version) const { return built && builtVersion == version; }
-  /// Builds the tree anew over the broadphase's static proxies as they stand.
-  void Rebuild(const SceneBroadphase& broadphase);
+  using Bounds = std::array<btVector3, 2>;  ///< min, max
+
+  /// Brings the tree up to date with the broadphase's static proxies: takes in the changes since the last update, or
+  /// builds it anew when they are too many to follow.
+  void Update(const SceneBroadphase& broadphase);
 
   /// Calls `visit(proxy)` for every static proxy whose broadphase leaf `ray` crosses and that has a collider `filter`
   /// passes, nearest boxes first, skipping every box the ray enters beyond `cutoff()`: a distance that may only shrink
@@ -73,18 +77,41 @@ class StaticColliderTree {
     Layers layers;
   };
 
-  void Build(std::vector<Item> found, std::vector<std::array<btVector3, 2>> boxes);
+  template <class Passes, class Visit, class Cutoff>
+  void WalkTree(const BroadphaseRay& ray, Passes& passes, Visit& visit, Cutoff& cutoff) const;
+  static Item MakeItem(const btBroadphaseProxy* proxy, Bounds& box);
+  void Rebuild(const SceneBroadphase& broadphase);
+  void Build(std::vector<Item> found, std::vector<Bounds> boxes);
+  /// Bounds the item's leaf and every node above it again.
+  void Refit(uint32_t item);
 
-  std::vector<Node> nodes;  ///< the root first
+  std::vector<Node> nodes;        ///< the root first
+  std::vector<uint32_t> parents;  ///< of each node; the root's is itself
   std::vector<Item> items;
-  uint64_t builtVersion = 0;
+  std::vector<Bounds> itemBoxes;   ///< each item's share of its leaf node's box
+  std::vector<uint32_t> itemNode;  ///< the leaf node of each item
+  std::unordered_map<const btBroadphaseProxy*, uint32_t> itemOf;
+  std::vector<Item> added;  ///< proxies added since the tree was built
+  uint32_t emptyItems = 0;
+  uint64_t epoch = 0;
+  std::size_t changesSeen = 0;
   bool built = false;
+  std::vector<uint32_t> stale;  ///< items to work out again at the end of an update
 };
 
 template <class Visit, class Cutoff>
 void StaticColliderTree::WalkRay(const BroadphaseRay& ray, const QueryFilter& filter, Visit& visit,
                                  Cutoff& cutoff) const {
   auto passes = [&](const Layers& layers) { return filter.PassesAny(layers.solid, layers.trigger); };
+  WalkTree(ray, passes, visit, cutoff);
+  for (const Item& item : added) {
+    btScalar itemEntry = 0.0f;
+    if (passes(item.layers) && ray.Crosses(item.volume, itemEntry)) visit(item.proxy);
+  }
+}
+
+template <class Passes, class Visit, class Cutoff>
+void StaticColliderTree::WalkTree(const BroadphaseRay& ray, Passes& passes, Visit& visit, Cutoff& cutoff) const {
   if (nodes.empty() || !passes(nodes[0].layers)) return;
   struct Pending {
     uint32_t node;

@@ -271,6 +271,13 @@ TEST_F(StaticColliderTreeTest, ChangesToStaticCollidersShowInTheNextQuery) {
     EXPECT_EQ(nearest(probe), tile);
     EXPECT_EQ(nearest(across), block);
     check("moved");
+    for (int i = 0; i < 12; ++i) {
+      // Slid along the course a little at a time, as a moving static piece is, resting now and then.
+      scene.SetColliderPose(block, At(4.5f, 0.25f, 8.5f + 0.4f * static_cast<float>(i % 6)));
+      Steps(i % 3);
+      ExpectSameAnswers({{4.5f, 3, 8.5f + 0.2f * static_cast<float>(i)}, {0, -1, 0}, 10, {}});
+      check("slid");
+    }
     scene.SetColliderShape(block, ShapeDesc::Box({0.3f, 0.3f, 3}));
     SceneHit hit;
     ASSERT_TRUE(tree.Raycast({4.5f, 3, 11}, {0, -1, 0}, 10, {}, &hit));
@@ -285,8 +292,10 @@ TEST_F(StaticColliderTreeTest, ChangesToStaticCollidersShowInTheNextQuery) {
     scene.SetColliderLayer(block, 2);
     EXPECT_NE(nearest(across), block);
     check("moved to the ignored layer");
-    scene.RemoveCollider(block);  // what disabling a collider does
-    check("removed");
+    scene.SetColliderPose(block, At(2.5f, 1, 2.5f));
+    scene.RemoveCollider(block);  // what disabling a collider does; moved first, both before the next query
+    check("moved and removed");
+    EXPECT_EQ(nearest(probe), tile);
 
     scene.RemoveCollider(tile);
     EXPECT_NE(nearest(probe), tile);
@@ -294,6 +303,18 @@ TEST_F(StaticColliderTreeTest, ChangesToStaticCollidersShowInTheNextQuery) {
     floor[1 * 10 + 1] = Box({2, -0.5f, 2}, {1, 0.5f, 1});
     EXPECT_EQ(nearest(probe), floor[1 * 10 + 1]);
     check("tile put back");
+
+    // Many added one by one, then taken away: enough for the tree to be built anew on the way.
+    std::vector<ColliderKey> row;
+    for (int i = 0; i < 20; ++i) {
+      row.push_back(Box({-0.5f + 0.6f * static_cast<float>(i), 0.2f, 8.5f}, {0.2f, 0.2f, 0.2f}));
+      check("one more in the row");
+    }
+    EXPECT_EQ(nearest(across), row.front());
+    for (ColliderKey key : row) {
+      scene.RemoveCollider(key);
+      check("one fewer in the row");
+    }
   }
 }
 
