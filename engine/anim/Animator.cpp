@@ -140,6 +140,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::Rebind() {
   ++generation_;
   parameters_.clear();
+  parameterSlots_.clear();
   layers_.clear();
   notices_.clear();
   deltaPosition_ = Vector3::zero;
@@ -156,6 +157,7 @@ void Animator::Rebind() {
     parameter.boolValue = data.type == ParameterType::Bool && data.defaultBool;
     parameters_.push_back(std::move(parameter));
   }
+  IndexParameters();
   auto parameterIndex = [&](const std::string& name) {
     for (std::size_t i = 0; i < parameters_.size(); ++i) {
       if (parameters_[i].name == name) return static_cast<int>(i);
@@ -222,13 +224,37 @@ void Animator::Warn(std::string_view name, const std::string& message) const {
   Log::Warning("Animator on '{}': {}", GetGameObject() ? GetGameObject()->Name() : std::string(), message);
 }
 
+void Animator::IndexParameters() {
+  std::size_t size = 2;
+  while (size < 2 * parameters_.size()) size *= 2;
+  parameterSlots_.assign(size, -1);
+  const std::size_t mask = size - 1;
+  for (std::size_t i = 0; i < parameters_.size(); ++i) {
+    const int hash = parameters_[i].hash;
+    std::size_t slot = static_cast<std::uint32_t>(hash) & mask;
+    while (parameterSlots_[slot] >= 0 && parameters_[static_cast<std::size_t>(parameterSlots_[slot])].hash != hash) {
+      slot = (slot + 1) & mask;
+    }
+    if (parameterSlots_[slot] < 0) parameterSlots_[slot] = static_cast<int>(i);
+  }
+}
+
+int Animator::ParameterIndexOf(int hash) const {
+  if (parameterSlots_.empty()) return -1;
+  const std::size_t mask = parameterSlots_.size() - 1;
+  for (std::size_t slot = static_cast<std::uint32_t>(hash) & mask;; slot = (slot + 1) & mask) {
+    const int index = parameterSlots_[slot];
+    if (index < 0 || parameters_[static_cast<std::size_t>(index)].hash == hash) return index;
+  }
+}
+
 Animator::Parameter* Animator::FindParameter(int hash, std::string_view name, ParameterType wanted) const {
   if (!controller_) {
     Warn("", "it has no controller to set or read parameters on");
     return nullptr;
   }
-  for (const Parameter& parameter : parameters_) {
-    if (parameter.hash != hash) continue;
+  if (const int index = ParameterIndexOf(hash); index >= 0) {
+    const Parameter& parameter = parameters_[static_cast<std::size_t>(index)];
     if (parameter.type != wanted) {
       Warn(parameter.name, "the parameter '" + parameter.name + "' is not a " + std::string(KindName(wanted)));
       return nullptr;
@@ -240,13 +266,7 @@ Animator::Parameter* Animator::FindParameter(int hash, std::string_view name, Pa
   return nullptr;
 }
 
-bool Animator::HasParameter(std::string_view name) const {
-  int hash = AnimatorHash::Of(name);
-  for (const Parameter& parameter : parameters_) {
-    if (parameter.hash == hash) return true;
-  }
-  return false;
-}
+bool Animator::HasParameter(std::string_view name) const { return ParameterIndexOf(AnimatorHash::Of(name)) >= 0; }
 
 void Animator::SetFloat(std::string_view name, float value) {
   if (Parameter* p = FindParameter(AnimatorHash::Of(name), name, ParameterType::Float)) p->floatValue = value;
@@ -510,7 +530,7 @@ void Animator::Advance(float deltaTime) {
       if (generation_ != generation) break;
       const Layer& layer = layers_[i];
       int stateIndex = current ? layer.current : layer.next;
-      if (stateIndex < 0) continue;
+      if (stateIndex < 0 || layer.states[static_cast<std::size_t>(stateIndex)].behaviours.empty()) continue;
       auto behaviours = layer.states[static_cast<std::size_t>(stateIndex)].behaviours;
       AnimatorStateInfo info = Info(static_cast<int>(i), stateIndex, current ? layer.time : layer.nextTime);
       for (const auto& behaviour : behaviours) {

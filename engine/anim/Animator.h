@@ -151,6 +151,9 @@ class Animator : public Behaviour {
   struct Notice;
 
   void Rebind();
+  void IndexParameters();
+  /// The index of the first parameter whose name has `hash`, or -1.
+  int ParameterIndexOf(int hash) const;
   Parameter* FindParameter(int hash, std::string_view name, AnimatorControllerParameterType wanted) const;
   void Warn(std::string_view name, const std::string& message) const;
   bool ConditionsHold(const Transition& transition) const;
@@ -170,6 +173,9 @@ class Animator : public Behaviour {
   /// The same controller as the described field (templates name it by resource path).
   std::shared_ptr<AnimatorController> controllerAsset_;
   std::vector<Parameter> parameters_;
+  /// Open-addressed by name hash (a power of two in size, never full): indices into `parameters_`, -1 for a free
+  /// slot. A hash shared by several parameters leads to the first of them.
+  std::vector<int> parameterSlots_;
   std::vector<Layer> layers_;
   std::vector<Notice> notices_;
   float speed_ = 1.0f;

@@ -26,7 +26,7 @@ class Mask;
 class RectTransform : public Transform {
   ENGINE_TYPE(RectTransform)
 
-  RectTransform() = default;
+  RectTransform() : Transform(HearsChanges{}) {}
   ~RectTransform() override;
 
   Vector2 AnchorMin() const { return geometry_.anchorMin; }

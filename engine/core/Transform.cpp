@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -11,22 +12,27 @@ namespace engine {
 
 Transform::~Transform() {
   DetachFromParent();
-  for (Transform* child : children_) child->parent_ = nullptr;
+  for (Transform* child : children_) {
+    child->parent_ = nullptr;
+    child->basisDirty_ = true;
+  }
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
   localPosition_ = position;
-  MarkChanged();
+  const bool basisDirty = basisDirty_;
+  MarkChanged(false);
+  basisDirty_ = basisDirty;  // the rotation and scale columns do not hold the position
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
   localRotation_ = rotation;
-  MarkChanged();
+  MarkChanged(true);
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
   localScale_ = scale;
-  MarkChanged();
+  MarkChanged(false);
 }
 
 Vector3 Transform::LocalEulerAngles() const { return localRotation_.EulerAngles(); }
@@ -35,13 +41,16 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Q
 
 const Matrix4x4& Transform::LocalToWorldMatrix() const {
   if (worldDirty_) {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    if (parent_) {
-      localToWorld_ = parent_->LocalToWorldMatrix() * local;
-      worldRotation_ = parent_->Rotation() * localRotation_;
+    if (settled_) Unsettle();
+    if (!parent_ && !basisDirty_) {
+      // Only the position moved: the columns TRS would give again are already there.
+      localToWorld_.m[12] = localPosition_.x;
+      localToWorld_.m[13] = localPosition_.y;
+      localToWorld_.m[14] = localPosition_.z;
     } else {
-      localToWorld_ = local;
-      worldRotation_ = localRotation_;
+      const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+      localToWorld_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+      basisDirty_ = parent_ != nullptr;
     }
     worldDirty_ = false;
   }
@@ -64,7 +73,11 @@ void Transform::SetPosition(const Vector3& position) {
 }
 
 Quaternion Transform::Rotation() const {
-  LocalToWorldMatrix();
+  if (rotationDirty_) {
+    if (settled_) Unsettle();
+    worldRotation_ = parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    rotationDirty_ = false;
+  }
   return worldRotation_;
 }
 
@@ -86,10 +99,21 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
     localPosition_ = position;
     localRotation_ = rotation;
   }
-  MarkChanged();
+  MarkChanged(true);
 }
 
-Vector3 Transform::LossyScale() const { return LocalToWorldMatrix().LossyScale(); }
+Vector3 Transform::LossyScale() const {
+  // Worked out from the matrix's first three columns only, so it holds while they keep their bits.
+  const Matrix4x4& matrix = LocalToWorldMatrix();
+  const float basis[9] = {matrix.m[0], matrix.m[1], matrix.m[2], matrix.m[4], matrix.m[5],
+                          matrix.m[6], matrix.m[8], matrix.m[9], matrix.m[10]};
+  if (!scaleKnown_ || std::memcmp(basis, scaleBasis_, sizeof basis) != 0) {
+    lossyScale_ = matrix.LossyScale();
+    std::memcpy(scaleBasis_, basis, sizeof basis);
+    scaleKnown_ = true;
+  }
+  return lossyScale_;
+}
 
 Vector3 Transform::Forward() const { return Rotation() * Vector3::forward; }
 Vector3 Transform::Right() const { return Rotation() * Vector3::right; }
@@ -170,7 +194,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       localScale_ = worldScale;
     }
   }
-  MarkChanged();
+  MarkChanged(true);
+  if (parent_) parent_->Unsettle();
   if (oldParent) oldParent->OnChildrenChanged();
   if (parent_) parent_->OnChildrenChanged();
   OnParentChanged();
@@ -243,13 +268,29 @@ void Transform::SetAsLastSibling() {
   if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
 }
 
-void Transform::MarkChanged() {
+void Transform::SetHasChanged(bool changed) {
+  if (!changed && settled_) Unsettle();
+  hasChanged_ = changed;
+}
+
+void Transform::MarkChanged(bool turned) {
   hasChanged_ = true;
   ++changeCount_;
   worldDirty_ = true;
   inverseDirty_ = true;
-  OnTransformChanged();
-  for (Transform* child : children_) child->MarkChanged();
+  basisDirty_ = true;
+  if (turned) rotationDirty_ = true;
+  if (hearsChanges_) OnTransformChanged();
+  bool settled = rotationDirty_ && !hearsChanges_;
+  for (Transform* child : children_) {
+    if (!child->settled_) child->MarkChanged(turned);
+    settled = settled && child->settled_;
+  }
+  settled_ = settled;
+}
+
+void Transform::Unsettle() const {
+  for (const Transform* t = this; t && t->settled_; t = t->parent_) t->settled_ = false;
 }
 
 void Transform::DetachFromParent() {

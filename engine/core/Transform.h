@@ -15,8 +15,12 @@ namespace engine {
 enum class Space { World, Self };
 
 /// Position, rotation and scale of a game object, and its place in the hierarchy. Every object has exactly one,
-/// created with it. Local values are stored; world values are derived and cached until something above changes.
+/// created with it. Local values are stored; world values are derived and cached until something above changes (the
+/// world rotation only until a rotation above changes or the transform moves to another parent).
 /// Left-handed, y up, z forward; Euler angles in degrees, applied z, then x, then y.
+///
+/// A change marks the transform and its descendants changed, but a subtree that is already marked through and through
+/// and has not been read since is not walked again: moving a racer touches only the parts of it something reads.
 class Transform : public Component {
   ENGINE_TYPE(Transform)
 
@@ -43,7 +47,7 @@ class Transform : public Component {
   Vector3 EulerAngles() const;
   void SetEulerAngles(const Vector3& degrees);
   void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
-  /// World scale, exact only without skew.
+  /// World scale, exact only without skew. Kept while the world matrix's rotation and scale part is the same.
   Vector3 LossyScale() const;
 
   Vector3 Forward() const;
@@ -90,13 +94,22 @@ class Transform : public Component {
 
   /// Set by every change of this transform or of one above it; cleared only by its readers.
   bool HasChanged() const { return hasChanged_; }
-  void SetHasChanged(bool changed) { hasChanged_ = changed; }
-  /// Grows by one with every change of this transform or of one above it, and never goes back, so a reader that
-  /// kept the count along with the world matrix it read knows, while the count is the same, that the matrix is too.
-  std::uint64_t ChangeCount() const { return changeCount_; }
+  void SetHasChanged(bool changed);
+  /// Grows with every change of this transform or of one above it (by one for each change, or for each run of changes
+  /// that nothing read the count between), and never goes back, so a reader that kept the count along with the world
+  /// matrix it read knows, while the count is the same, that the matrix is too.
+  std::uint64_t ChangeCount() const {
+    if (settled_) Unsettle();
+    return changeCount_;
+  }
 
  protected:
-  /// Called after any change that moves this transform in the world (its own or an ancestor's).
+  /// Asked for by a kind of transform that overrides `OnTransformChanged`: only such transforms are told of changes.
+  struct HearsChanges {};
+  explicit Transform(HearsChanges) : hearsChanges_(true) {}
+
+  /// Called after any change that moves this transform in the world (its own or an ancestor's), on a transform made
+  /// with `HearsChanges`.
   virtual void OnTransformChanged() {}
   /// Called after this transform's children were added, removed or reordered, or one of them was activated or
   /// deactivated.
@@ -107,7 +120,10 @@ class Transform : public Component {
  private:
   friend class GameObject;
   friend class Engine;
-  void MarkChanged();
+  /// Marks this transform and its descendants changed; `turned` when the change can turn them in the world.
+  void MarkChanged(bool turned);
+  /// Something read this transform's state: it and the ancestors that were settled are no longer.
+  void Unsettle() const;
   void DetachFromParent();
 
   Vector3 localPosition_ = Vector3::zero;
@@ -116,12 +132,25 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   bool hasChanged_ = true;
+  bool hearsChanges_ = false;
+  /// This transform and every one below it are changed, dirty in all their cached world values and unread since
+  /// (their change counts included), and none hears changes: a change above need not walk them. Once an ancestor is
+  /// settled, so is every descendant.
+  mutable bool settled_ = false;
   std::uint64_t changeCount_ = 0;
   mutable bool worldDirty_ = true;
-  mutable Matrix4x4 localToWorld_ = Matrix4x4::identity;
   mutable bool inverseDirty_ = true;
+  mutable bool rotationDirty_ = true;
+  /// The world matrix's rotation and scale columns need working out again: cleared only for a transform without a
+  /// parent, whose columns a move leaves as they are.
+  mutable bool basisDirty_ = true;
+  mutable bool scaleKnown_ = false;
+  mutable Matrix4x4 localToWorld_ = Matrix4x4::identity;
   mutable Matrix4x4 worldToLocal_ = Matrix4x4::identity;
   mutable Quaternion worldRotation_ = Quaternion::identity;
+  /// `LossyScale` as last worked out, and the rotation and scale columns of the world matrix it came from.
+  mutable Vector3 lossyScale_ = Vector3::one;
+  mutable float scaleBasis_[9] = {};
 };
 
 }  // namespace engine

@@ -224,7 +224,7 @@ void Controller::UpdateRotation() { UpdateRotation(moveDirection); }
 
 void Controller::UpdateRotation(const Vector3& direction) {
   engine::Transform* model = ModelTransform();
-  if (model && direction.SqrMagnitude() > 0.0f) Facing::TurnTo(*model, engine::Quaternion::LookRotation(direction));
+  if (model && direction.SqrMagnitude() > 0.0f) Facing::TurnTo(*model, modelAim_.Along(direction));
 }
 
 void Controller::SetAnimRotation(const Vector3& euler) {

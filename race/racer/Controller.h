@@ -22,6 +22,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "race/flow/GameMode.h"
+#include "race/racer/Facing.h"
 #include "race/racer/PlayerState.h"
 
 class AIPlayerNew;
@@ -312,6 +313,7 @@ class Controller : public engine::Behaviour {
   void SetVelocity(const engine::Vector3& velocity);
   static float Now();
 
+  Facing::Aim modelAim_;  ///< the model's rotation for the direction `UpdateRotation` last faced
   engine::ScopedSubscription startSearching_;
   engine::ScopedSubscription gameStarted_;
   engine::ScopedSubscription gameFinished_;

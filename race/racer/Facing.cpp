@@ -9,3 +9,12 @@ bool Facing::TurnTo(engine::Transform& transform, const engine::Quaternion& rota
   transform.SetLocalRotation(local);
   return true;
 }
+
+const engine::Quaternion& Facing::Aim::Along(const engine::Vector3& direction) {
+  if (!known_ || !engine::SameBits(direction, direction_)) {
+    rotation_ = engine::Quaternion::LookRotation(direction);
+    direction_ = direction;
+    known_ = true;
+  }
+  return rotation_;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class Transform;
@@ -13,5 +14,17 @@ namespace Facing {
 /// bit for bit: then nothing changes, and the transform and its children are not marked changed. Reports whether it
 /// turned.
 bool TurnTo(engine::Transform& transform, const engine::Quaternion& rotation);
+
+/// `Quaternion::LookRotation(direction)` for the direction last asked for, worked out again only when the direction's
+/// bits change: a racer aims its model along the same direction frame after frame.
+class Aim {
+ public:
+  const engine::Quaternion& Along(const engine::Vector3& direction);
+
+ private:
+  bool known_ = false;
+  engine::Vector3 direction_;
+  engine::Quaternion rotation_;
+};
 
 }  // namespace Facing

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/SameBits.h"
 #include "engine/math/Vector3.h"
 #include "race/racer/Facing.h"
 #include "support/EngineFixture.h"
@@ -49,6 +50,19 @@ TEST_F(FacingTest, TurnsAsSetRotationDoesAndSkipsATurnToWhereItIs) {
   twin->SetRotation(facing);
   EXPECT_EQ(turned->LocalRotation(), twin->LocalRotation());
   EXPECT_GT(grandchild->ChangeCount(), grandchildChanges);
+}
+
+// The aim is LookRotation's answer bit for bit, for a direction asked again and for one that differs in a bit only.
+TEST(FacingAimTest, GivesWhatLookRotationGivesForEveryDirectionAsked) {
+  Facing::Aim aim;
+  const Vector3 directions[] = {Vector3::right,   Vector3::right,       Vector3(-1, 0, 0),      Vector3(-1, 0, 0),
+                                Vector3(0, 0, 1), Vector3(-0.0f, 0, 1), Vector3(0.3f, 0.1f, 1), Vector3::right,
+                                Vector3(0, 1, 0), Vector3(1e-30f, 1, 0)};
+  for (const Vector3& direction : directions) {
+    const Quaternion expected = Quaternion::LookRotation(direction);
+    EXPECT_TRUE(engine::SameBits(aim.Along(direction), expected))
+        << direction.x << " " << direction.y << " " << direction.z;
+  }
 }
 
 }  // namespace

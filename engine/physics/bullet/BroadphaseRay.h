@@ -33,7 +33,7 @@ struct BroadphaseRay {
   }
 
   /// Whether the box `bounds` (min, max) overlaps the ray's widened bounds: the cheap half of Crosses, alone.
-  bool Reaches(const btVector3 bounds[2]) const {
+  [[gnu::always_inline]] bool Reaches(const btVector3 bounds[2]) const {
     const btVector3& min = bounds[0];
     const btVector3& max = bounds[1];
     return !(min.x() > reachHi.x() || max.x() < reachLo.x() || min.y() > reachHi.y() || max.y() < reachLo.y() ||
@@ -42,7 +42,7 @@ struct BroadphaseRay {
 
   /// Whether the ray crosses the box `bounds` (min, max); `entry` is the distance along the ray at which it enters,
   /// negative when the ray starts inside.
-  bool Crosses(const btVector3 bounds[2], btScalar& entry) const {
+  [[gnu::always_inline]] bool Crosses(const btVector3 bounds[2], btScalar& entry) const {
     if (!Reaches(bounds)) return false;
     entry = 1.0f;
     return btRayAabb2(from, directionInverse, signs, bounds, entry, 0.0f, length);

@@ -43,22 +43,33 @@ void ForEachCollider(const btBroadphaseProxy* proxy, Visit& visit) {
   for (SceneCollider* solid : tag->body->solids) visit(*solid);
 }
 
-template <class Visit>
-struct AabbVisitor : btBroadphaseAabbCallback {
-  explicit AabbVisitor(Visit& visit) : visit(visit) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    ForEachCollider(proxy, visit);
-    return true;
-  }
-  Visit& visit;
-};
-
 /// Whether any collider of the proxy's object passes the filter.
 bool AnyPasses(const btBroadphaseProxy* proxy, const QueryFilter& filter) {
   bool passes = false;
   auto check = [&](const SceneCollider& collider) { passes = passes || PassesFilter(collider, filter); };
   ForEachCollider(proxy, check);
   return passes;
+}
+
+/// A broadphase tree of at most this many leaves is scanned leaf by leaf, without testing its inner nodes.
+constexpr int fewLeaves = 8;
+
+/// Calls `leaf(node)` for every leaf of `tree`, which has at most `fewLeaves` leaves.
+template <class Leaf>
+void ScanLeaves(const btDbvt& tree, Leaf& leaf) {
+  // A tree of n leaves is at most n - 1 deep, so the walk never holds more than n nodes.
+  std::array<const btDbvtNode*, fewLeaves> few;
+  int size = 0;
+  few[size++] = tree.m_root;
+  while (size > 0) {
+    const btDbvtNode* node = few[--size];
+    if (node->isinternal()) {
+      few[size++] = node->childs[0];
+      few[size++] = node->childs[1];
+    } else {
+      leaf(node);
+    }
+  }
 }
 
 /// Visits the proxies of the broadphase leaves `ray` crosses: the same leaves, under the same ray-box test, as
@@ -70,7 +81,6 @@ bool AnyPasses(const btBroadphaseProxy* proxy, const QueryFilter& filter) {
 /// overlap and testing the nodes above them only adds work).
 template <class Visit>
 void WalkRay(const SceneBroadphase& broadphase, const BroadphaseRay& ray, Visit& visit, const QueryFilter* filter) {
-  constexpr int fewLeaves = 8;
   auto leaf = [&](const btDbvtNode* node) {
     const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
     if (filter && (SceneBroadphase::IsStatic(proxy) || !AnyPasses(proxy, *filter))) return;
@@ -85,19 +95,7 @@ void WalkRay(const SceneBroadphase& broadphase, const BroadphaseRay& ray, Visit&
     if (!tree.m_root) continue;
     if (filter && set == btDbvtBroadphase::FIXED_SET && broadphase.MovingProxiesInFixedTree() == 0) continue;
     if (filter && tree.m_leaves <= fewLeaves) {
-      // A tree of n leaves is at most n - 1 deep, so the walk never holds more than n nodes.
-      std::array<const btDbvtNode*, fewLeaves> few;
-      int size = 0;
-      few[size++] = tree.m_root;
-      while (size > 0) {
-        const btDbvtNode* node = few[--size];
-        if (node->isinternal()) {
-          few[size++] = node->childs[0];
-          few[size++] = node->childs[1];
-        } else {
-          leaf(node);
-        }
-      }
+      ScanLeaves(tree, leaf);
       continue;
     }
     stack.clear();
@@ -112,6 +110,42 @@ void WalkRay(const SceneBroadphase& broadphase, const BroadphaseRay& ray, Visit&
       const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
       btScalar entry = 0.0f;
       if (!ray.Crosses(bounds, entry)) continue;
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
+    }
+  }
+}
+
+/// Visits, with its leaf's volume, each proxy whose broadphase leaf overlaps `bounds`: the leaves
+/// btDbvtBroadphase::aabbTest visits, under the same test, in another order. Given a filter, it leaves out and skips
+/// what WalkRay does.
+template <class Visit>
+void WalkBox(const SceneBroadphase& broadphase, const btDbvtVolume& bounds, Visit& visit, const QueryFilter* filter) {
+  auto leaf = [&](const btDbvtNode* node) {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+    if (filter && (SceneBroadphase::IsStatic(proxy) || !AnyPasses(proxy, *filter))) return;
+    if (Intersect(node->volume, bounds)) visit(proxy, node->volume);
+  };
+  // Kept between walks to spare an allocation per query; a walk never starts another.
+  thread_local std::vector<const btDbvtNode*> stack;
+  for (int set = 0; set < 2; ++set) {
+    const btDbvt& tree = broadphase.m_sets[set];
+    if (!tree.m_root) continue;
+    if (filter && set == btDbvtBroadphase::FIXED_SET && broadphase.MovingProxiesInFixedTree() == 0) continue;
+    if (filter && tree.m_leaves <= fewLeaves) {
+      ScanLeaves(tree, leaf);
+      continue;
+    }
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      if (node->isleaf()) {
+        leaf(node);
+        continue;
+      }
+      if (!Intersect(node->volume, bounds)) continue;
       stack.push_back(node->childs[0]);
       stack.push_back(node->childs[1]);
     }
@@ -309,22 +343,6 @@ bool Touches(const btCollisionObjectWrapper& queryWrap, const SceneCollider& col
   return result.touching;
 }
 
-/// Visits the colliders of the broadphase leaves a sweep's bounds overlap, telling each whether its leaf also overlaps
-/// the bounds of the start pose: exactly the leaves an overlap query at the start pose visits, under the same test.
-template <class Visit>
-struct SweepVisitor : btBroadphaseAabbCallback {
-  SweepVisitor(const btVector3& startMin, const btVector3& startMax, Visit& visit)
-      : start(btDbvtVolume::FromMM(startMin, startMax)), visit(visit) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    const bool nearStart = Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, start);
-    auto each = [&](const SceneCollider& collider) { visit(collider, nearStart); };
-    ForEachCollider(proxy, each);
-    return true;
-  }
-  btDbvtVolume start;
-  Visit& visit;
-};
-
 void SortHits(std::vector<SceneHit>& hits) {
   std::sort(hits.begin(), hits.end(), [](const SceneHit& a, const SceneHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
@@ -381,6 +399,15 @@ bool SceneQueries::RayHits(const btVector3& origin, const btVector3& direction, 
   return found;
 }
 
+const BuiltShape& SceneQueries::QueryShape(const ShapeDesc& shape) const {
+  // Queries in a row mostly sweep one shape; one built from the same description is the same.
+  if (!lastQueryShape || !(lastQueryDesc == shape)) {
+    lastQueryShape = ShapeBuilder::BuildQuery(shape);
+    lastQueryDesc = shape;
+  }
+  return lastQueryShape;
+}
+
 const StaticColliderTree& SceneQueries::StaticTree() const {
   staticTree.Update(*scene.broadphase);
   return staticTree;
@@ -404,7 +431,7 @@ std::vector<SceneHit> SceneQueries::RaycastAll(const btVector3& origin, const bt
 std::vector<ColliderKey> SceneQueries::Overlap(const ShapeDesc& shape, const btTransform& pose,
                                                const QueryFilter& filter) const {
   std::vector<ColliderKey> found;
-  BuiltShape query = ShapeBuilder::BuildQuery(shape);
+  const BuiltShape& query = QueryShape(shape);
   btCollisionObject queryObject;
   queryObject.setCollisionShape(query.Get());
   queryObject.setWorldTransform(pose);
@@ -418,8 +445,8 @@ std::vector<ColliderKey> SceneQueries::Overlap(const ShapeDesc& shape, const btT
   };
   btVector3 min, max;
   query.Get()->getAabb(pose, min, max);
-  AabbVisitor<decltype(visit)> callback(visit);
-  scene.broadphase->aabbTest(min, max, callback);
+  auto visitProxy = [&](const btBroadphaseProxy* proxy, const btDbvtVolume&) { ForEachCollider(proxy, visit); };
+  WalkBoxes(btDbvtVolume::FromMM(min, max), filter, visitProxy);
   std::sort(found.begin(), found.end());
   return found;
 }
@@ -431,7 +458,7 @@ std::vector<SceneHit> SceneQueries::CastHits(const ShapeDesc& shape, const btTra
   if (direction.length2() < parallelEpsilon) return hits;
   btVector3 d = direction.normalized();
   float reach = ClampDistance(start.getOrigin(), maxDistance);
-  BuiltShape query = ShapeBuilder::BuildQuery(shape);
+  const BuiltShape& query = QueryShape(shape);
   btConvexShape* convex = query.Convex();
   if (!convex) return hits;
   btTransform end(start.getBasis(), start.getOrigin() + d * reach);
@@ -462,13 +489,30 @@ std::vector<SceneHit> SceneQueries::CastHits(const ShapeDesc& shape, const btTra
   };
   btVector3 min0, max0, min1, max1;
   convex->getAabb(start, min0, max0);
-  SweepVisitor<decltype(visit)> callback(min0, max0, visit);
+  const btDbvtVolume startVolume = btDbvtVolume::FromMM(min0, max0);
   convex->getAabb(end, min1, max1);
   min0.setMin(min1);
   max0.setMax(max1);
-  scene.broadphase->aabbTest(min0, max0, callback);
+  // A leaf that overlaps the start's bounds is where an overlap query at the start pose would look.
+  auto visitProxy = [&](const btBroadphaseProxy* proxy, const btDbvtVolume& volume) {
+    const bool nearStart = Intersect(volume, startVolume);
+    auto each = [&](const SceneCollider& collider) { visit(collider, nearStart); };
+    ForEachCollider(proxy, each);
+  };
+  WalkBoxes(btDbvtVolume::FromMM(min0, max0), filter, visitProxy);
   SortHits(hits);
   return hits;
+}
+
+template <class Visit>
+void SceneQueries::WalkBoxes(const btDbvtVolume& bounds, const QueryFilter& filter, Visit& visit) const {
+  const SceneBroadphase& broadphase = *scene.broadphase;
+  if (search == StaticSearch::BroadphaseTrees) {
+    WalkBox(broadphase, bounds, visit, nullptr);
+    return;
+  }
+  WalkBox(broadphase, bounds, visit, &filter);
+  StaticTree().WalkBox(bounds, filter, visit);
 }
 
 bool SceneQueries::Cast(const ShapeDesc& shape, const btTransform& start, const btVector3& direction, float maxDistance,

@@ -2,6 +2,7 @@
 
 #include "engine/physics/bullet/PhysicsScene.h"
 #include "engine/physics/bullet/QueryFilter.h"
+#include "engine/physics/bullet/ShapeBuilder.h"
 #include "engine/physics/bullet/StaticColliderTree.h"
 
 #include <vector>
@@ -64,10 +65,18 @@ class SceneQueries {
                                  float maxDistance, const QueryFilter& filter, bool closestOnly) const;
   float ClampDistance(const btVector3& origin, float maxDistance) const;
   const StaticColliderTree& StaticTree() const;
+  /// Calls `visit(proxy, volume)` for each proxy whose broadphase leaf overlaps `bounds`, as the broadphase's own
+  /// box test would, leaving out what `filter` passes no collider of when the static tree is searched.
+  template <class Visit>
+  void WalkBoxes(const btDbvtVolume& bounds, const QueryFilter& filter, Visit& visit) const;
+  /// The query shape built from `shape`, kept for the next query.
+  const BuiltShape& QueryShape(const ShapeDesc& shape) const;
 
   const PhysicsScene& scene;
   StaticSearch search;
   mutable StaticColliderTree staticTree;  ///< a cache of the scene's static colliders, brought up to date on use
+  mutable ShapeDesc lastQueryDesc;
+  mutable BuiltShape lastQueryShape;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/physics/bullet/QueryFilter.h"
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <array>
 #include <cstdint>
@@ -46,6 +47,11 @@ class StaticColliderTree {
     auto never = [] { return std::numeric_limits<btScalar>::infinity(); };
     WalkRay(ray, filter, visit, never);
   }
+
+  /// Calls `visit(proxy, volume)` for every static proxy whose broadphase leaf overlaps `bounds` (Bullet's box test)
+  /// and that has a collider `filter` passes, with the leaf's volume.
+  template <class Visit>
+  void WalkBox(const btDbvtVolume& bounds, const QueryFilter& filter, Visit& visit) const;
 
   std::size_t ProxyCount() const { return items.size(); }
   std::size_t NodeCount() const { return nodes.size(); }
@@ -127,7 +133,7 @@ void StaticColliderTree::WalkTree(const BroadphaseRay& ray, Passes& passes, Visi
     const btScalar limit = cutoff();
     // Rounding in the shape tests and the box tests is far below the room boxes keep around shapes; the slack only
     // widens that margin for rays far from the origin.
-    if (pending.entry > limit + (0.01f + 1e-4f * (limit + ray.scale))) continue;
+    if (pending.entry > limit && pending.entry > limit + (0.01f + 1e-4f * (limit + ray.scale))) continue;
     const Node& node = nodes[pending.node];
     if (node.count > 0) {
       for (uint32_t i = node.first; i < node.first + node.count; ++i) {
@@ -157,6 +163,32 @@ void StaticColliderTree::WalkTree(const BroadphaseRay& ray, Passes& passes, Visi
       stack[size++] = {node.first + 1, entryB};
     }
   }
+}
+
+template <class Visit>
+void StaticColliderTree::WalkBox(const btDbvtVolume& bounds, const QueryFilter& filter, Visit& visit) const {
+  auto passes = [&](const Layers& layers) { return filter.PassesAny(layers.solid, layers.trigger); };
+  auto item = [&](const Item& it) {
+    if (!passes(it.layers)) return;
+    const btDbvtVolume volume = btDbvtVolume::FromMM(it.volume[0], it.volume[1]);
+    if (Intersect(volume, bounds)) visit(it.proxy, volume);
+  };
+  if (!nodes.empty()) {
+    std::array<uint32_t, maxDepth + 2> stack;
+    int size = 0;
+    stack[size++] = 0;
+    while (size > 0) {
+      const Node& node = nodes[stack[--size]];
+      if (!passes(node.layers) || !Intersect(btDbvtVolume::FromMM(node.bounds[0], node.bounds[1]), bounds)) continue;
+      if (node.count > 0) {
+        for (uint32_t i = node.first; i < node.first + node.count; ++i) item(items[i]);
+        continue;
+      }
+      stack[size++] = node.first + 1;
+      stack[size++] = node.first;
+    }
+  }
+  for (const Item& it : added) item(it);
 }
 
 }  // namespace engine

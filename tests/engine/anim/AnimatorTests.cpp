@@ -328,6 +328,47 @@ TEST_F(AnimatorTest, ANameHashedOnceIsTheParameterItsTextNames) {
   EXPECT_TRUE(Logs().Contains(LogLevel::Warning, "'OnGround' is not a float"));
 }
 
+// Many parameters (so names share lookup slots) and a name given twice: every name reaches its own value, the first
+// of a repeated name is the one set and read, and a missing name still warns.
+TEST_F(AnimatorTest, EveryParameterIsFoundByItsNameAmongMany) {
+  auto controller = std::make_shared<AnimatorController>();
+  constexpr int kCount = 40;
+  for (int i = 0; i < kCount; ++i) {
+    controller->parameters.push_back({"p" + std::to_string(i), i % 2 == 0 ? Type::Float : Type::Int});
+  }
+  controller->parameters.push_back({"p3", Type::Float});  // a second "p3": the int before it is the one used
+  controller->layers.emplace_back().states.push_back(MakeState("Idle", 1.0f, true));
+  Animator* animator = MakeAnimator(controller);
+  EXPECT_TRUE(Logs().Contains(LogLevel::Error, "'p3' is declared twice"));
+
+  for (int i = 0; i < kCount; ++i) {
+    const std::string name = "p" + std::to_string(i);
+    ASSERT_TRUE(animator->HasParameter(name)) << name;
+    if (i % 2 == 0) {
+      animator->SetFloat(Animator::StringToHash(name), static_cast<float>(i));
+    } else {
+      animator->SetInteger(name, i);
+    }
+  }
+  for (int i = 0; i < kCount; ++i) {
+    const std::string name = "p" + std::to_string(i);
+    if (i % 2 == 0) {
+      EXPECT_EQ(animator->GetFloat(name), static_cast<float>(i)) << name;
+    } else {
+      EXPECT_EQ(animator->GetInteger(Animator::StringToHash(name)), i) << name;
+    }
+  }
+  EXPECT_EQ(Logs().Count(LogLevel::Warning), 0u);
+
+  animator->SetFloat("p3", 1.5f);
+  EXPECT_EQ(animator->GetInteger("p3"), 3);
+  EXPECT_FALSE(animator->HasParameter("p40"));
+  EXPECT_EQ(animator->GetFloat("p40"), 0.0f);
+  EXPECT_EQ(Logs().Count(LogLevel::Warning), 2u);
+  EXPECT_TRUE(Logs().Contains(LogLevel::Warning, "'p3' is not a float"));
+  EXPECT_TRUE(Logs().Contains(LogLevel::Warning, "'p40' does not exist"));
+}
+
 TEST_F(AnimatorTest, ReactivationResetsUnlessTheStateIsKept) {
   Animator* animator = MakeAnimator();
   animator->SetFloat("Speed", 3.0f);

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/SameBits.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;
+using engine::Matrix4x4;
 using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
@@ -80,6 +86,163 @@ TEST_F(TransformTest, InverseFollowsEveryChangeAboveOrAtTheTransform) {
     ExpectNear(child->InverseTransformVector(child->TransformVector({1, 2, 3})), {1, 2, 3});
     if (HasFailure()) FAIL() << "after " << step.what;
   }
+}
+
+/// World values worked out from the local ones with nothing kept: what the cached ones must equal bit for bit.
+Matrix4x4 FreshWorld(const Transform* t) {
+  const Matrix4x4 local = Matrix4x4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
+  return t->Parent() ? FreshWorld(t->Parent()) * local : local;
+}
+
+Quaternion FreshRotation(const Transform* t) {
+  return t->Parent() ? FreshRotation(t->Parent()) * t->LocalRotation() : t->LocalRotation();
+}
+
+// World values are kept between reads and a change walks only the part of the hierarchy read since the last one.
+// Changes of every kind at every level, with reads of some transforms between them and none of others, must leave
+// every read value with the very bits a fresh computation gives, and every change count moved exactly when a change
+// at or above its transform came since it was last read.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAtOrAboveBitForBit) {
+  std::map<std::string, Transform*> t;
+  auto make = [&](const char* name, Transform* parent) { t[name] = GameObject::Create(name, parent)->GetTransform(); };
+  make("root", nullptr);
+  make("parent", t["root"]);
+  make("child", t["parent"]);
+  make("grandchild", t["child"]);
+  make("sibling", t["root"]);
+  make("nephew", t["sibling"]);
+  make("other", nullptr);
+  const std::array<std::string, 7> names = {"root", "parent", "child", "grandchild", "sibling", "nephew", "other"};
+
+  std::map<Transform*, std::uint64_t> seenCount;
+  std::map<Transform*, bool> changedSince;
+  auto noteChanged = [&](Transform* changed) {
+    for (const std::string& name : names) {
+      if (t[name]->IsChildOf(changed)) changedSince[t[name]] = true;
+    }
+  };
+  // Reads some of a transform's world values: each kind of read must bring back what the changes since asked for.
+  enum Read : unsigned { kMatrix = 1, kRotation = 2, kScale = 4, kCount = 8, kAll = 15 };
+  auto read = [&](const std::string& name, const std::string& after, unsigned what) {
+    Transform* x = t[name];
+    const Matrix4x4 world = FreshWorld(x);
+    if (what & kMatrix) {
+      EXPECT_TRUE(engine::SameBits(x->LocalToWorldMatrix(), world)) << name << " after " << after;
+      EXPECT_TRUE(engine::SameBits(x->WorldToLocalMatrix(), world.Inverse())) << name << " after " << after;
+    }
+    if (what & kRotation) {
+      EXPECT_TRUE(engine::SameBits(x->Rotation(), FreshRotation(x))) << name << " after " << after;
+    }
+    if (what & kScale) {
+      EXPECT_TRUE(engine::SameBits(x->LossyScale(), world.LossyScale())) << name << " after " << after;
+    }
+    if (!(what & kCount)) return;
+    const std::uint64_t count = x->ChangeCount();
+    if (!seenCount.contains(x)) {
+      // the first read: nothing to compare with
+    } else if (changedSince[x]) {
+      EXPECT_GT(count, seenCount[x]) << name << " after " << after;
+    } else {
+      EXPECT_EQ(count, seenCount[x]) << name << " after " << after;
+    }
+    seenCount[x] = count;
+    changedSince[x] = false;
+  };
+  for (const std::string& name : names) read(name, "start", kAll);
+
+  struct Change {
+    const char* what;
+    std::function<void(Transform&, float)> apply;
+  };
+  const Change changes[] = {
+      {"moved",
+       [](Transform& x, float v) {
+         x.SetPosition({v, 2 * v - 1, 0.5f - v});
+       }},
+      {"moved locally",
+       [](Transform& x, float v) {
+         x.SetLocalPosition({-v, v, 3.0f});
+       }},
+      {"turned", [](Transform& x, float v) { x.SetRotation(Quaternion::Euler(10 * v, 25 * v, -7 * v)); }},
+      {"turned locally", [](Transform& x, float v) { x.SetLocalRotation(Quaternion::Euler(0, 40 * v, 5)); }},
+      {"rescaled",
+       [](Transform& x, float v) {
+         x.SetLocalScale({1 + v, 0.5f + v, 2.0f});
+       }},
+      {"moved and turned",
+       [](Transform& x, float v) {
+         x.SetPositionAndRotation({v, 0, v}, Quaternion::Euler(v * 30, 0, 0));
+       }},
+  };
+  const char* parents[] = {"root", "sibling", "other", "parent"};
+
+  std::uint32_t random = 12345;
+  auto next = [&](std::uint32_t below) {
+    random = random * 1664525u + 1013904223u;
+    return (random >> 8) % below;
+  };
+  for (int step = 0; step < 300; ++step) {
+    std::string after;
+    const std::string& name = names[next(static_cast<std::uint32_t>(names.size()))];
+    Transform* target = t[name];
+    if (next(6) == 0 && (name == "child" || name == "nephew")) {
+      Transform* parent = t[parents[next(4)]];
+      if (parent == target->Parent()) continue;
+      const bool stays = next(2) == 0;
+      target->SetParent(parent, stays);
+      after = name + " moved under " + parent->Name() + (stays ? " keeping its world pose" : "");
+    } else {
+      const Change& change = changes[next(std::size(changes))];
+      change.apply(*target, static_cast<float>(next(1000)) / 250.0f - 2.0f);
+      after = name + " " + change.what + " (step " + std::to_string(step) + ")";
+    }
+    noteChanged(target);
+    for (const std::string& reader : names) {
+      if (next(3) == 0) read(reader, after, 1 + next(kAll));
+    }
+    if (HasFailure()) FAIL() << "stopped after " << after;
+  }
+  for (const std::string& name : names) read(name, "the last step", kAll);
+}
+
+/// A transform that counts the changes it is told of.
+class HearingTransform : public Transform {
+ public:
+  HearingTransform() : Transform(HearsChanges{}) {}
+  int heard = 0;
+
+ protected:
+  void OnTransformChanged() override { ++heard; }
+};
+
+// Changes above that nothing reads are not walked again, but a transform that hears changes hears every one of them,
+// also after joining a hierarchy that nothing has read since it last changed.
+TEST_F(TransformTest, ATransformThatHearsChangesHearsEveryChangeAbove) {
+  Transform* root = GameObject::Create("root")->GetTransform();
+  Transform* parent = GameObject::Create("parent", root)->GetTransform();
+  GameObject::Create("quiet", parent);
+  root->SetPosition({1, 0, 0});  // nothing below is read after this
+  auto* hearing =
+      static_cast<HearingTransform*>(GameObject::Create<HearingTransform>("hearing", parent)->GetTransform());
+  hearing->heard = 0;
+  root->SetPosition({2, 0, 0});
+  root->SetLocalScale({2, 2, 2});
+  parent->SetLocalRotation(Quaternion::Euler(0, 30, 0));
+  EXPECT_EQ(hearing->heard, 3);
+}
+
+// A change seen by nothing below still reaches a transform whose reader cleared its changed flag.
+TEST_F(TransformTest, AClearedChangedFlagIsSetAgainByAChangeAbove) {
+  Transform* root = GameObject::Create("root")->GetTransform();
+  Transform* child = GameObject::Create("child", root)->GetTransform();
+  Transform* grandchild = GameObject::Create("grandchild", child)->GetTransform();
+  root->SetPosition({1, 0, 0});
+  root->SetPosition({2, 0, 0});  // nothing below was read in between
+  grandchild->SetHasChanged(false);
+  EXPECT_FALSE(grandchild->HasChanged());
+  root->SetLocalScale({2, 2, 2});
+  EXPECT_TRUE(grandchild->HasChanged());
+  EXPECT_TRUE(child->HasChanged());
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalPoseAsAsked) {

@@ -145,6 +145,24 @@ class StaticColliderTreeTest : public ::testing::Test {
     }
   }
 
+  /// A cast of `shape` from `start` and an overlap there, asked of both, agree in every field.
+  void ExpectSameCasts(const ShapeDesc& shape, const btTransform& start, const Ray& ray) {
+    SceneHit fromTree, fromWalk;
+    const bool treeHit = tree.Cast(shape, start, ray.direction, ray.reach, ray.filter, &fromTree);
+    const bool walkHit = walk.Cast(shape, start, ray.direction, ray.reach, ray.filter, &fromWalk);
+    ASSERT_EQ(treeHit, walkHit) << "cast, " << Describe(ray);
+    if (treeHit) {
+      EXPECT_TRUE(SameHit(fromTree, fromWalk)) << "cast, " << Describe(ray);
+    }
+    const auto allFromTree = tree.CastAll(shape, start, ray.direction, ray.reach, ray.filter);
+    const auto allFromWalk = walk.CastAll(shape, start, ray.direction, ray.reach, ray.filter);
+    ASSERT_EQ(allFromTree.size(), allFromWalk.size()) << "cast, " << Describe(ray);
+    for (std::size_t i = 0; i < allFromTree.size(); ++i) {
+      EXPECT_TRUE(SameHit(allFromTree[i], allFromWalk[i])) << "cast, " << Describe(ray) << ", hit " << i;
+    }
+    EXPECT_EQ(tree.Overlap(shape, start, ray.filter), walk.Overlap(shape, start, ray.filter)) << Describe(ray);
+  }
+
   PhysicsScene scene;
   SceneQueries tree{scene};
   SceneQueries walk{scene, SceneQueries::StaticSearch::BroadphaseTrees};
@@ -209,6 +227,32 @@ TEST_F(StaticColliderTreeTest, RaysGetTheBroadphaseWalksAnswersBitForBit) {
   }
 }
 
+TEST_F(StaticColliderTreeTest, CastsAndOverlapsGetTheBroadphaseWalksAnswers) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> across(-2.0f, 12.0f);
+  std::uniform_real_distribution<float> along(-2.0f, 21.0f);
+  std::uniform_real_distribution<float> height(-0.5f, 3.0f);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_real_distribution<float> length(0.0f, 8.0f);
+  const ShapeDesc shapes[] = {ShapeDesc::Box({0.3f, 0.5f, 0.05f}), ShapeDesc::Sphere(0.4f),
+                              SceneQueries::CapsuleBetween({0, -0.4f, 0}, {0, 0.4f, 0}, 0.25f)};
+  for (int steps : {0, 3}) {
+    SCOPED_TRACE("after " + std::to_string(steps) + " more steps");
+    Steps(steps);
+    for (int i = 0; i < 300; ++i) {
+      // The same shape a few times in a row, as a racer's wall probe is, then another.
+      const ShapeDesc& shape = shapes[(i / 4) % 3];
+      const btTransform start(btQuaternion(btVector3(0, 1, 0), unit(random)),
+                              btVector3(across(random), height(random), along(random)));
+      Ray ray{start.getOrigin(), {unit(random), unit(random) * 0.3f, unit(random)}, length(random), {}};
+      if (i % 5 == 0) ray.direction = {1, 0, 0};
+      if (i % 7 == 0) ray.filter.hitTriggers = false;
+      if (i % 11 == 0) ray.filter.layerMask = 1u << 2;
+      ASSERT_NO_FATAL_FAILURE(ExpectSameCasts(shape, start, ray));
+    }
+  }
+}
+
 TEST_F(StaticColliderTreeTest, TiesOnDistanceGoToTheLowestKey) {
   Steps(3);
   // Pieces laid over each other with their tops level, the larger one added last, and boxes in one place.
@@ -256,6 +300,7 @@ TEST_F(StaticColliderTreeTest, ChangesToStaticCollidersShowInTheNextQuery) {
     SCOPED_TRACE(after);
     ExpectSameAnswers(probe);
     ExpectSameAnswers(across);
+    ExpectSameCasts(ShapeDesc::Sphere(0.2f), At(-0.9f, 0.3f, 8.5f), across);
   };
   for (int steps : {0, 3}) {
     SCOPED_TRACE(steps == 0 ? "changed at once" : "changed after resting");
