@@ -86,7 +86,7 @@ class Behaviour : public Component {
   virtual const InvokeTable& Invokables() const;
 
  protected:
-  Behaviour() = default;
+  Behaviour() : Component(Kind::Behaviour) {}
 
  private:
   friend class Engine;
@@ -105,5 +105,10 @@ class Behaviour : public Component {
   // This behaviour's entry in each of the engine's lists (`BehaviourListId`), or kUnlisted.
   std::array<std::size_t, kBehaviourListCount> listSlots_{kUnlisted, kUnlisted, kUnlisted, kUnlisted};
 };
+
+/// `component` as a behaviour, or null: what `dynamic_cast<Behaviour*>` answers, without its cost.
+inline Behaviour* AsBehaviour(Component* component) {
+  return component && component->GetKind() == Object::Kind::Behaviour ? static_cast<Behaviour*>(component) : nullptr;
+}
 
 }  // namespace engine

@@ -47,7 +47,9 @@ class Component : public Object {
   bool CompareTag(std::string_view tag) const;
 
  protected:
-  Component() = default;
+  Component() : Object(Kind::Component) {}
+  /// For the component kinds the engine tells apart (behaviours, transforms).
+  explicit Component(Kind kind) : Object(kind) {}
 
  private:
   friend class GameObject;

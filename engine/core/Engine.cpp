@@ -265,7 +265,7 @@ void Engine::RegisterBehaviour(Behaviour* behaviour) {
 
 void Engine::OnAttached(GameObject* object, Component* component) {
   component->gameObject_ = object;
-  auto* behaviour = dynamic_cast<Behaviour*>(component);
+  auto* behaviour = AsBehaviour(component);
   if (!behaviour) return;
   RegisterBehaviour(behaviour);
   if (!object->ActiveInHierarchy()) return;
@@ -311,7 +311,7 @@ void Engine::ActivateTree(GameObject* object) {
   ObjectRef<GameObject> guard(object);
   for (std::size_t i = 0; i < object->components_.size(); ++i) {
     if (!guard || !object->ActiveInHierarchy()) return;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(object->components_[i].get())) AwakeAndEnable(behaviour);
+    if (auto* behaviour = AsBehaviour(object->components_[i].get())) AwakeAndEnable(behaviour);
   }
   std::vector<ObjectRef<GameObject>> children;
   for (int i = 0; i < object->GetTransform()->ChildCount(); ++i) {
@@ -327,7 +327,7 @@ void Engine::ActivateTree(GameObject* object) {
 
 void Engine::DeactivateTree(GameObject* object) {
   for (std::size_t i = 0; i < object->components_.size(); ++i) {
-    if (auto* behaviour = dynamic_cast<Behaviour*>(object->components_[i].get())) {
+    if (auto* behaviour = AsBehaviour(object->components_[i].get())) {
       DisableBehaviour(behaviour);
       routines_.StopAll(behaviour);
     }
@@ -356,7 +356,7 @@ void Engine::EndBatch() {
     last = object;
     for (std::size_t i = 0; i < object->components_.size(); ++i) {
       if (!ref || !object->ActiveInHierarchy()) break;
-      if (auto* behaviour = dynamic_cast<Behaviour*>(object->components_[i].get())) AwakeAndEnable(behaviour);
+      if (auto* behaviour = AsBehaviour(object->components_[i].get())) AwakeAndEnable(behaviour);
     }
   }
 }
@@ -415,7 +415,7 @@ void Engine::DestroyObjectTree(GameObject* root) {
     if (GameObject* object = ref.Get()) {
       object->destroyRequested_ = true;
       for (std::size_t i = 0; i < object->components_.size(); ++i) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(object->components_[i].get())) TearDownBehaviour(behaviour);
+        if (auto* behaviour = AsBehaviour(object->components_[i].get())) TearDownBehaviour(behaviour);
       }
     }
   }
@@ -429,7 +429,7 @@ void Engine::DestroyObjectTree(GameObject* root) {
     if (!object) continue;
     for (auto& component : object->components_) {
       component->liveness_->alive = false;
-      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) Unlist(behaviour);
+      if (auto* behaviour = AsBehaviour(component.get())) Unlist(behaviour);
     }
     object->liveness_->alive = false;
     objects_[object->engineSlot_].reset();
@@ -456,7 +456,7 @@ void Engine::Unlist(Behaviour* behaviour) {
 void Engine::DestroyComponent(Component* component) {
   if (!component->liveness_->alive) return;
   GameObject* object = component->GetGameObject();
-  if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
+  if (auto* behaviour = AsBehaviour(component)) {
     TearDownBehaviour(behaviour);
     Unlist(behaviour);
   }

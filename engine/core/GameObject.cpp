@@ -34,7 +34,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
-  if (dynamic_cast<Transform*>(component.get())) {
+  if (component && component->GetKind() == Kind::Transform) {
     Log::Error("Can't add a second transform to '{}'", Name());
     return;
   }
@@ -55,7 +55,7 @@ void GameObject::RefreshListeners() const {
   listeners_.clear();
   listenedHooks_ = {};
   for (const auto& component : components_) {
-    auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+    auto* behaviour = AsBehaviour(component.get());
     if (!behaviour || !behaviour->OverriddenHooks().Any()) continue;
     listeners_.push_back({behaviour, behaviour->OverriddenHooks()});
     listenedHooks_.Add(behaviour->OverriddenHooks());

@@ -184,7 +184,7 @@ class GameObject final : public Object {
   friend class Object;
   friend class Transform;
 
-  GameObject() = default;
+  GameObject() : Object(Kind::GameObject) {}
   static GameObject* CreateBare(std::string name);
   void AttachTransform(std::unique_ptr<Transform> transform, Transform* parent);
   void Attach(std::unique_ptr<Component> component);

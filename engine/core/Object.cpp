@@ -11,21 +11,24 @@ namespace {
 std::atomic<InstanceId> nextInstanceId{1};
 }
 
-Object::Object() : instanceId_(nextInstanceId.fetch_add(1)), liveness_(std::make_shared<detail::Liveness>()) {}
+Object::Object(Kind kind)
+    : instanceId_(nextInstanceId.fetch_add(1)), kind_(kind), liveness_(std::make_shared<detail::Liveness>()) {}
 
 Object::~Object() { liveness_->alive = false; }
 
 const std::string& Object::Name() const {
-  if (const auto* component = dynamic_cast<const Component*>(this); component && component->GetGameObject()) {
-    return component->GetGameObject()->Name();
+  if (IsComponentKind()) {
+    if (const GameObject* owner = static_cast<const Component*>(this)->GetGameObject()) return owner->Name();
   }
   return name_;
 }
 
 void Object::SetName(std::string name) {
-  if (auto* component = dynamic_cast<Component*>(this); component && component->GetGameObject()) {
-    component->GetGameObject()->SetName(std::move(name));
-    return;
+  if (IsComponentKind()) {
+    if (GameObject* owner = static_cast<Component*>(this)->GetGameObject()) {
+      owner->SetName(std::move(name));
+      return;
+    }
   }
   name_ = std::move(name);
 }

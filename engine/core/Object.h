@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ class Object {
   /// Unique for the life of the process.
   InstanceId GetInstanceID() const { return instanceId_; }
 
+  /// What the object is, known without a `dynamic_cast`: the engine asks on every attach, name read and tear-down.
+  enum class Kind : std::uint8_t { GameObject, Component, Behaviour, Transform };
+  Kind GetKind() const { return kind_; }
+  /// True for every component, behaviours and transforms included.
+  bool IsComponentKind() const { return kind_ != Kind::GameObject; }
+
   const std::string& Name() const;
   void SetName(std::string name);
 
@@ -49,7 +56,7 @@ class Object {
   std::shared_ptr<const detail::Liveness> Liveness() const { return liveness_; }
 
  protected:
-  Object();
+  explicit Object(Kind kind);
 
  private:
   friend class Engine;
@@ -58,6 +65,7 @@ class Object {
   InstanceId instanceId_;
   std::string name_;
   bool destroyRequested_ = false;
+  Kind kind_;
   std::shared_ptr<detail::Liveness> liveness_;
 };
 

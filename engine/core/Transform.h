@@ -24,7 +24,7 @@ enum class Space { World, Self };
 class Transform : public Component {
   ENGINE_TYPE(Transform)
 
-  Transform() = default;
+  Transform() : Component(Kind::Transform) {}
   ~Transform() override;
 
   Vector3 LocalPosition() const { return localPosition_; }

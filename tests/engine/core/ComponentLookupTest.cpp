@@ -71,3 +71,45 @@ TEST_F(ComponentLookupTest, AnAnswerFollowsComponentsAddedAndRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Label : engine::Component {
+  ENGINE_TYPE(Label)
+};
+struct RoundTransform : engine::Transform {
+  ENGINE_TYPE(RoundTransform)
+};
+
+// The engine tells objects apart by the kind each records at construction: every kind must say what a dynamic_cast
+// says, including for classes derived twice and for a behaviour that also implements an interface.
+TEST_F(ComponentLookupTest, AnObjectsKindIsWhatItsClassIs) {
+  GameObject* object = GameObject::Create("plain");
+  GameObject* round = GameObject::Create<RoundTransform>("round");
+  std::vector<engine::Object*> all{object, round, object->GetTransform(), round->GetTransform()};
+  for (engine::Component* component : {static_cast<engine::Component*>(object->AddComponent<Circle>()),
+                                       static_cast<engine::Component*>(object->AddComponent<Button>()),
+                                       static_cast<engine::Component*>(object->AddComponent<Label>())}) {
+    all.push_back(component);
+  }
+  for (engine::Object* each : all) {
+    auto* component = dynamic_cast<engine::Component*>(each);
+    EXPECT_EQ(each->IsComponentKind(), component != nullptr);
+    EXPECT_EQ(each->GetKind() == engine::Object::Kind::GameObject, dynamic_cast<GameObject*>(each) != nullptr);
+    EXPECT_EQ(each->GetKind() == engine::Object::Kind::Transform, dynamic_cast<engine::Transform*>(each) != nullptr);
+    EXPECT_EQ(engine::AsBehaviour(component), dynamic_cast<engine::Behaviour*>(each));
+  }
+  EXPECT_EQ(engine::AsBehaviour(nullptr), nullptr);
+
+  // A component's name is its object's, read and written through it.
+  auto* label = object->GetComponent<Label>();
+  label->SetName("renamed");
+  EXPECT_EQ(object->Name(), "renamed");
+  EXPECT_EQ(object->GetTransform()->Name(), "renamed");
+
+  // A second transform is refused whatever its class.
+  object->AddComponent(std::make_unique<RoundTransform>());
+  EXPECT_EQ(object->GetComponents<engine::Transform>().size(), 1u);
+}
+
+}  // namespace
