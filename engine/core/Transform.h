@@ -106,7 +106,7 @@ class Transform : public Component {
  protected:
   /// Asked for by a kind of transform that overrides `OnTransformChanged`: only such transforms are told of changes.
   struct HearsChanges {};
-  explicit Transform(HearsChanges) : hearsChanges_(true) {}
+  explicit Transform(HearsChanges) : Component(Kind::Transform), hearsChanges_(true) {}
 
   /// Called after any change that moves this transform in the world (its own or an ancestor's), on a transform made
   /// with `HearsChanges`.

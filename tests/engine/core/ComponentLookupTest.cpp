@@ -80,13 +80,19 @@ struct Label : engine::Component {
 struct RoundTransform : engine::Transform {
   ENGINE_TYPE(RoundTransform)
 };
+struct ListeningTransform : engine::Transform {
+  ENGINE_TYPE(ListeningTransform)
+  ListeningTransform() : Transform(HearsChanges{}) {}
+};
 
 // The engine tells objects apart by the kind each records at construction: every kind must say what a dynamic_cast
 // says, including for classes derived twice and for a behaviour that also implements an interface.
 TEST_F(ComponentLookupTest, AnObjectsKindIsWhatItsClassIs) {
   GameObject* object = GameObject::Create("plain");
   GameObject* round = GameObject::Create<RoundTransform>("round");
-  std::vector<engine::Object*> all{object, round, object->GetTransform(), round->GetTransform()};
+  GameObject* listening = GameObject::Create<ListeningTransform>("listening");
+  std::vector<engine::Object*> all{object, round, object->GetTransform(), round->GetTransform(),
+                                   listening->GetTransform()};
   for (engine::Component* component : {static_cast<engine::Component*>(object->AddComponent<Circle>()),
                                        static_cast<engine::Component*>(object->AddComponent<Button>()),
                                        static_cast<engine::Component*>(object->AddComponent<Label>())}) {
@@ -107,8 +113,9 @@ TEST_F(ComponentLookupTest, AnObjectsKindIsWhatItsClassIs) {
   EXPECT_EQ(object->Name(), "renamed");
   EXPECT_EQ(object->GetTransform()->Name(), "renamed");
 
-  // A second transform is refused whatever its class.
+  // A second transform is refused whatever its class, one that hears changes included.
   object->AddComponent(std::make_unique<RoundTransform>());
+  object->AddComponent(std::make_unique<ListeningTransform>());
   EXPECT_EQ(object->GetComponents<engine::Transform>().size(), 1u);
 }
 
