@@ -72,60 +72,12 @@ void ScanLeaves(const btDbvt& tree, Leaf& leaf) {
   }
 }
 
-/// Visits the proxies of the broadphase leaves `ray` crosses: the same leaves, under the same ray-box test, as
-/// btDbvtBroadphase::rayTest, in another order (callers keep only order-free results).
-///
-/// Given a filter, the walk leaves out the static proxies (the static collider tree holds them), and the proxies with
-/// no collider the filter passes; it walks the fixed tree only when a proxy of something else sits in it, and scans a
-/// tree of a few leaves without testing its inner nodes (the racers of a race run close together, so their boxes
-/// overlap and testing the nodes above them only adds work).
-template <class Visit>
-void WalkRay(const SceneBroadphase& broadphase, const BroadphaseRay& ray, Visit& visit, const QueryFilter* filter) {
-  auto leaf = [&](const btDbvtNode* node) {
-    const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
-    if (filter && (SceneBroadphase::IsStatic(proxy) || !AnyPasses(proxy, *filter))) return;
-    const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-    btScalar entry = 0.0f;
-    if (ray.Crosses(bounds, entry)) visit(proxy);
-  };
-  // Kept between walks to spare an allocation per ray; a walk never starts another.
-  thread_local std::vector<const btDbvtNode*> stack;
-  for (int set = 0; set < 2; ++set) {
-    const btDbvt& tree = broadphase.m_sets[set];
-    if (!tree.m_root) continue;
-    if (filter && set == btDbvtBroadphase::FIXED_SET && broadphase.MovingProxiesInFixedTree() == 0) continue;
-    if (filter && tree.m_leaves <= fewLeaves) {
-      ScanLeaves(tree, leaf);
-      continue;
-    }
-    stack.clear();
-    stack.push_back(tree.m_root);
-    while (!stack.empty()) {
-      const btDbvtNode* node = stack.back();
-      stack.pop_back();
-      if (node->isleaf()) {
-        leaf(node);
-        continue;
-      }
-      const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-      btScalar entry = 0.0f;
-      if (!ray.Crosses(bounds, entry)) continue;
-      stack.push_back(node->childs[0]);
-      stack.push_back(node->childs[1]);
-    }
-  }
-}
-
-/// Visits, with its leaf's volume, each proxy whose broadphase leaf overlaps `bounds`: the leaves
-/// btDbvtBroadphase::aabbTest visits, under the same test, in another order. Given a filter, it leaves out and skips
-/// what WalkRay does.
-template <class Visit>
-void WalkBox(const SceneBroadphase& broadphase, const btDbvtVolume& bounds, Visit& visit, const QueryFilter* filter) {
-  auto leaf = [&](const btDbvtNode* node) {
-    const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
-    if (filter && (SceneBroadphase::IsStatic(proxy) || !AnyPasses(proxy, *filter))) return;
-    if (Intersect(node->volume, bounds)) visit(proxy, node->volume);
-  };
+/// Calls `leaf(node)` for each leaf of the broadphase's two trees below the inner nodes `enters` accepts. Given a
+/// filter, the walk leaves out the fixed tree unless a proxy of something else sits in it, and scans a tree of a few
+/// leaves without testing its inner nodes (the racers of a race run close together, so their boxes overlap and testing
+/// the nodes above them only adds work).
+template <class Enters, class Leaf>
+void WalkTrees(const SceneBroadphase& broadphase, const QueryFilter* filter, Enters& enters, Leaf& leaf) {
   // Kept between walks to spare an allocation per query; a walk never starts another.
   thread_local std::vector<const btDbvtNode*> stack;
   for (int set = 0; set < 2; ++set) {
@@ -145,11 +97,43 @@ void WalkBox(const SceneBroadphase& broadphase, const btDbvtVolume& bounds, Visi
         leaf(node);
         continue;
       }
-      if (!Intersect(node->volume, bounds)) continue;
+      if (!enters(node)) continue;
       stack.push_back(node->childs[0]);
       stack.push_back(node->childs[1]);
     }
   }
+}
+
+/// Visits the proxies of the broadphase leaves `ray` crosses: the same leaves, under the same ray-box test, as
+/// btDbvtBroadphase::rayTest, in another order (callers keep only order-free results). Given a filter, the walk leaves
+/// out the static proxies (the static collider tree holds them) and the proxies with no collider the filter passes.
+template <class Visit>
+void WalkRay(const SceneBroadphase& broadphase, const BroadphaseRay& ray, Visit& visit, const QueryFilter* filter) {
+  auto crosses = [&](const btDbvtNode* node) {
+    const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+    btScalar entry = 0.0f;
+    return ray.Crosses(bounds, entry);
+  };
+  auto leaf = [&](const btDbvtNode* node) {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+    if (filter && (SceneBroadphase::IsStatic(proxy) || !AnyPasses(proxy, *filter))) return;
+    if (crosses(node)) visit(proxy);
+  };
+  WalkTrees(broadphase, filter, crosses, leaf);
+}
+
+/// Visits, with its leaf's volume, each proxy whose broadphase leaf overlaps `bounds`: the leaves
+/// btDbvtBroadphase::aabbTest visits, under the same test, in another order. Given a filter, it leaves out and skips
+/// what WalkRay does.
+template <class Visit>
+void WalkBox(const SceneBroadphase& broadphase, const btDbvtVolume& bounds, Visit& visit, const QueryFilter* filter) {
+  auto overlaps = [&](const btDbvtNode* node) { return Intersect(node->volume, bounds); };
+  auto leaf = [&](const btDbvtNode* node) {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+    if (filter && (SceneBroadphase::IsStatic(proxy) || !AnyPasses(proxy, *filter))) return;
+    if (overlaps(node)) visit(proxy, node->volume);
+  };
+  WalkTrees(broadphase, filter, overlaps, leaf);
 }
 
 // Ray against primitives, in world space. Each returns nothing when the origin is inside the shape.
