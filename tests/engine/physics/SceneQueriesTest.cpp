@@ -1,3 +1,4 @@
+#include "SceneShapes.h"
 #include "engine/physics/bullet/SceneQueries.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,10 @@
 namespace engine {
 namespace {
 
-btTransform At(float x, float y, float z) { return btTransform(btQuaternion::getIdentity(), btVector3(x, y, z)); }
-
 class SceneQueriesTest : public ::testing::Test {
  protected:
   ColliderKey StaticBox(const btVector3& centre, const btVector3& half, int layer = 0, bool trigger = false) {
-    ColliderSettings settings;
-    settings.shape = ShapeDesc::Box(half);
-    settings.pose = At(centre.x(), centre.y(), centre.z());
-    settings.layer = layer;
-    settings.isTrigger = trigger;
-    return scene.AddCollider(settings);
+    return AddStaticBox(scene, centre, half, layer, trigger);
   }
 
   PhysicsScene scene;

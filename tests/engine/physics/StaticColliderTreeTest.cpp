@@ -1,3 +1,4 @@
+#include "SceneShapes.h"
 #include "engine/math/SameBits.h"
 #include "engine/physics/bullet/SceneQueries.h"
 
@@ -15,8 +16,6 @@
 
 namespace engine {
 namespace {
-
-btTransform At(float x, float y, float z) { return btTransform(btQuaternion::getIdentity(), btVector3(x, y, z)); }
 
 struct Ray {
   btVector3 origin;
@@ -115,12 +114,7 @@ class StaticColliderTreeTest : public ::testing::Test {
   }
 
   ColliderKey Box(const btVector3& centre, const btVector3& half, int layer = 0, bool trigger = false) {
-    ColliderSettings settings;
-    settings.shape = ShapeDesc::Box(half);
-    settings.pose = At(centre.x(), centre.y(), centre.z());
-    settings.layer = layer;
-    settings.isTrigger = trigger;
-    return scene.AddCollider(settings);
+    return AddStaticBox(scene, centre, half, layer, trigger);
   }
 
   void Steps(int count) {
